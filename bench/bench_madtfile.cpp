@@ -1,0 +1,106 @@
+// Reading and writing a full 201-row sign data file, each beside its floor:
+// the bytes read and decoded with no parsing, and the same bytes encoded and
+// written with no table walk and no atomic rename.
+#include "madtfile.h"
+#include "signtable.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+SignTable fullTable()
+{
+    SignTable table = SignTable::splitTemplate();
+    table.clearRows();
+    for (int r = 0; r < 40; ++r)
+        table.appendRow(QString("\\type%1.bmp").arg(r), QString("%1快速急行").arg(r % 100, 2, 10, QChar('0')), "up", "n");
+    table.appendRow("\\shiro.BMP", "99設定不可", "n", "n");
+    for (int r = 0; r < 158; ++r)
+        table.appendRow(QString("\\dest%1.bmp").arg(r), QString("%1髙島屋～①ｶﾅ行き").arg(r % 100, 2, 10, QChar('0')), "down", "n");
+    table.appendRow("\\shiro.BMP", "99設定不可", "n", "n");
+    table.appendRow("\\shiro.BMP", "99設定不可", "n", "n");
+    table.setHeader(SignTable::LastTypeIndex, "39");
+    table.setHeader(SignTable::LastDestinationIndex, "157");
+    return table;
+}
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString path = dir.filePath("bench.madt");
+    SignTable table = fullTable();
+    Fixture()
+    {
+        QString error;
+        if (table.rowCount() != SignTable::MaxRows || !MadtFile::write(path, table, &error))
+            qFatal("cannot prepare the benchmark file");
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void BM_Read(benchmark::State &state)
+{
+    SignTable table;
+    QString error;
+    for (auto _ : state) {
+        if (MadtFile::read(fixture().path, table, &error) != MadtFile::Read)
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(table);
+    }
+}
+
+void BM_ReadFloor(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile file(fixture().path);
+        file.open(QIODevice::ReadOnly);
+        QStringDecoder decoder("windows-31j", QStringConverter::Flag::Stateless);
+        QString text = decoder.decode(file.readAll());
+        benchmark::DoNotOptimize(text);
+    }
+}
+
+void BM_Write(benchmark::State &state)
+{
+    const QString path = fixture().dir.filePath("write.madt");
+    QString error;
+    for (auto _ : state) {
+        if (!MadtFile::write(path, fixture().table, &error))
+            state.SkipWithError("write failed");
+    }
+}
+
+void BM_WriteFloor(benchmark::State &state)
+{
+    const QString path = fixture().dir.filePath("floor.madt");
+    QFile source(fixture().path);
+    source.open(QIODevice::ReadOnly);
+    QStringDecoder decoder("windows-31j");
+    const QString text = decoder.decode(source.readAll());
+    for (auto _ : state) {
+        QStringEncoder encoder("windows-31j", QStringConverter::Flag::Stateless);
+        const QByteArray bytes = encoder.encode(text);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(bytes);
+        file.close();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Read);
+BENCHMARK(BM_ReadFloor);
+BENCHMARK(BM_Write);
+BENCHMARK(BM_WriteFloor);
+BENCHMARK_MAIN();

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class SignTable;
+
+// Reader and writer of sign data files (.madt): CP932 text, one header line
+// of twelve comma-separated items, then one line per row, CR LF everywhere.
+// Failures come back as a Japanese message for the window to show.
+class MadtFile
+{
+public:
+    enum ReadResult { Read, WrongVersion, Failed };
+
+    // Larger files cannot be sign data files; they are refused unread.
+    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+
+    // Fills table only on Read; on WrongVersion and Failed it is untouched.
+    static ReadResult read(const QString &path, SignTable &table, QString *error);
+    static ReadResult readData(const QByteArray &data, SignTable &table, QString *error);
+
+    // Replaces the file atomically: on failure the old file stays as it was.
+    static bool write(const QString &path, const SignTable &table, QString *error);
+
+    // The file's bytes, or an empty array and an error when the table would
+    // not read back the same.
+    static QByteArray encode(const SignTable &table, QString *error);
+
+    // Why a text cannot stand as one item of the file; empty when it can.
+    static QString itemProblem(const QString &item);
+};

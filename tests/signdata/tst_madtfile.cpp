@@ -1,0 +1,348 @@
+#include "madtfile.h"
+#include "signtable.h"
+
+#include <QtTest>
+
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray cp932(const QString &text)
+{
+    QStringEncoder encoder("windows-31j");
+    QByteArray bytes = encoder.encode(text);
+    Q_ASSERT(!encoder.hasError());
+    return bytes;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A table whose rows match its counts, with names the code page and the
+// display program care about.
+SignTable makeTable(bool split, int types, int destinations)
+{
+    const QStringList names{"00～①髙ｶﾅ行き", "01普通", "02", "03快速"};
+    SignTable table = split ? SignTable::splitTemplate() : SignTable::singleTemplate();
+    table.clearRows();
+    int n = 0;
+    auto entry = [&](const QString &prefix) {
+        table.appendRow(QString("\\%1%2.bmp").arg(prefix).arg(n), names.at(n % names.size()),
+                        QStringList{"n", "out", "up", "down", "f"}.at(n % 5), n % 2 ? "x" : "n");
+        ++n;
+    };
+    if (split) {
+        for (int i = 0; i < types; ++i)
+            entry("type");
+        table.appendRow("\\shiro.BMP", "99設定不可", "n", "n");
+    }
+    for (int i = 0; i < destinations; ++i)
+        entry("dest");
+    table.appendRow("\\shiro.BMP", "99設定不可", "n", "n");
+    table.appendRow("\\shiro.BMP", "99設定不可", "n", "n");
+    table.setHeader(SignTable::LastTypeIndex, QString::number(split ? types - 1 : 0));
+    table.setHeader(SignTable::LastDestinationIndex, QString::number(destinations - 1));
+    table.setHeader(SignTable::TypeSignX, "-12");
+    return table;
+}
+
+} // namespace
+
+class TestMadtFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void writesStartupTableExactly();
+    void roundTrip_data();
+    void roundTrip();
+    void wrongVersionLeavesTable_data();
+    void wrongVersionLeavesTable();
+    void readsVariants_data();
+    void readsVariants();
+    void readFailures_data();
+    void readFailures();
+    void refusesFilesOnDisk();
+    void writerRefusals_data();
+    void writerRefusals();
+    void writesRowsBehindEmptyImage();
+    void failedSaveKeepsOldFile();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestMadtFile::init()
+{
+    QVERIFY(m_dir.isValid());
+}
+
+void TestMadtFile::writesStartupTableExactly()
+{
+    const QString path = m_dir.filePath("startup.madt");
+    QString error;
+    QVERIFY2(MadtFile::write(path, SignTable::startupTable(), &error), qPrintable(error));
+    QCOMPARE(readBytes(path), readBytes(MAKUEDIT_TEST_DATA "/startup.madt"));
+    QCOMPARE(readBytes(path).count("\r\n"), 6);
+}
+
+void TestMadtFile::roundTrip_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<int>("types");
+    QTest::addColumn<int>("destinations");
+
+    QTest::newRow("single smallest") << false << 0 << 1;
+    QTest::newRow("single 201 rows") << false << 0 << 199;
+    QTest::newRow("split smallest") << true << 1 << 1;
+    QTest::newRow("split 201 rows") << true << 40 << 158;
+}
+
+void TestMadtFile::roundTrip()
+{
+    QFETCH(bool, split);
+    QFETCH(int, types);
+    QFETCH(int, destinations);
+
+    const SignTable table = makeTable(split, types, destinations);
+    const QString path = m_dir.filePath("round.madt");
+    QString error;
+    QVERIFY2(MadtFile::write(path, table, &error), qPrintable(error));
+    const QByteArray bytes = readBytes(path);
+    QVERIFY(bytes.contains(cp932("00～①髙ｶﾅ行き")));
+    QVERIFY(bytes.contains("\xfb\xfc")); // 髙 as Windows writes it
+    QVERIFY(bytes.endsWith("\r\n"));
+    QCOMPARE(bytes.count('\n'), bytes.count("\r\n"));
+
+    SignTable back;
+    QCOMPARE(MadtFile::read(path, back, &error), MadtFile::Read);
+    QCOMPARE(back, table);
+}
+
+void TestMadtFile::wrongVersionLeavesTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("ma3") << QByteArray("ma3,0,0,0,1,0,0,0,39,141,39,0\r\n");
+    QTest::newRow("older") << QByteArray("ma,0,0\r\n");
+    QTest::newRow("blank before tag") << QByteArray(" ma2,0,0,0,1,0,0,0,39,141,39,0\r\n");
+}
+
+void TestMadtFile::wrongVersionLeavesTable()
+{
+    QFETCH(QByteArray, bytes);
+    SignTable table = makeTable(true, 2, 3);
+    const SignTable before = table;
+    QString error;
+    QCOMPARE(MadtFile::readData(bytes, table, &error), MadtFile::WrongVersion);
+    QCOMPARE(table, before);
+}
+
+void TestMadtFile::readsVariants_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("lastName");
+
+    const QByteArray header = "ma2,0,0,0,0,0,1,0,39,141,39,n";
+    const QByteArray single = "\\a.bmp,00A,n,n\r\n\\b.bmp,01B,up,n\r\n\\s.bmp,99" + cp932("設定不可")
+        + ",n,n\r\n\\s.bmp,99" + cp932("設定不可") + ",n,n\r\n";
+    QTest::newRow("single N6+3 rows") << header + "\r\n" + single << 4 << "99設定不可";
+    QByteArray lf = header + "\n" + single;
+    lf.replace("\r\n", "\n");
+    QTest::newRow("bare LF") << lf << 4 << "99設定不可";
+    QByteArray cr = header + "\r" + single;
+    cr.replace("\r\n", "\r");
+    QTest::newRow("bare CR") << cr << 4 << "99設定不可";
+    QByteArray noEnd = header + "\r\n" + single;
+    noEnd.chop(2);
+    QTest::newRow("no final line end") << noEnd << 4 << "99設定不可";
+    QTest::newRow("empty lines after") << header + "\r\n" + single + "\r\n\r\n\n" << 4 << "99設定不可";
+    QTest::newRow("two extra lines become rows")
+        << header + "\r\n" + single + "\\x,X1,n,n\r\n\\y,X2,n,n\r\n\\z,X3,n,n\r\n" << 6 << "X2";
+    QTest::newRow("stops between rows") << header + "\r\n\\a.bmp,00A,n,n\r\n" << 1 << "00A";
+    QTest::newRow("fields across lines") << header + "\r\n\\a.bmp\r\n00A,n\r\nn,\\b.bmp,01B,n,n\r\n"
+                                         << 2 << "01B";
+    QTest::newRow("header only") << header + "\r\n" << 0 << "";
+    QTest::newRow("quotes kept") << header + "\r\n\\a.bmp,\"00A\", n ,n\r\n" << 1 << "\"00A\"";
+    QTest::newRow("huge counts") << QByteArray("ma2,0,0,0,1,0,2000000000,0,39,141,39,n\r\n\\a,00A,n,n\r\n")
+                                 << 1 << "00A";
+    QTest::newRow("negative counts") << QByteArray("ma2,0,0,0,1,-5,-9,0,39,141,39,n\r\n\\a,00A,n,n\r\n\\b,00B,n,n\r\n")
+                                     << 0 << "";
+}
+
+void TestMadtFile::readsVariants()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, rows);
+    QFETCH(QString, lastName);
+
+    SignTable table;
+    QString error;
+    QCOMPARE(MadtFile::readData(bytes, table, &error), MadtFile::Read);
+    QCOMPARE(table.headerCount(), 12);
+    QCOMPARE(table.rowCount(), rows);
+    QCOMPARE(table.item(SignTable::Name, rows - 1), lastName);
+}
+
+void TestMadtFile::readFailures_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty") << QByteArray() << "空";
+    QTest::newRow("inside header") << QByteArray("ma2,0,0,0,1,0\r\n") << "途中で終わって";
+    QTest::newRow("inside row") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,00A,n") << "途中で終わって";
+    QTest::newRow("invalid CP932") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,\xff\xfe,n,n\r\n")
+                                   << "CP932";
+    QTest::newRow("cut inside character") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,n,n,\x82")
+                                           << "CP932";
+}
+
+void TestMadtFile::readFailures()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    SignTable table = SignTable::splitTemplate();
+    QString error;
+    QCOMPARE(MadtFile::readData(bytes, table, &error), MadtFile::Failed);
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(table, SignTable::splitTemplate());
+}
+
+void TestMadtFile::refusesFilesOnDisk()
+{
+    struct Case { QString path; QString message; };
+    const QString big = m_dir.filePath("big.madt");
+    {
+        QFile file(big);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n") > 0);
+        QVERIFY(file.resize(MadtFile::MaxFileSize + 1)); // sparse: nothing to read into memory
+    }
+    const QString locked = m_dir.filePath("locked.madt");
+    QVERIFY(writeBytes(locked, readBytes(MAKUEDIT_TEST_DATA "/startup.madt")));
+    QFile::setPermissions(locked, QFileDevice::Permissions());
+    const bool root = ::geteuid() == 0;
+
+    const QList<Case> cases{{m_dir.filePath("missing.madt"), "見つかりません"},
+                            {m_dir.path(), "フォルダ"},
+                            {big, "大きすぎます"},
+                            {locked, "開けません"}};
+    for (const Case &c : cases) {
+        if (c.path == locked && root)
+            continue; // root reads whatever the permissions say
+        SignTable table = SignTable::splitTemplate();
+        QString error;
+        QCOMPARE(MadtFile::read(c.path, table, &error), MadtFile::Failed);
+        QVERIFY2(error.contains(c.message), qPrintable(error));
+        QCOMPARE(table, SignTable::splitTemplate());
+    }
+}
+
+void TestMadtFile::writerRefusals_data()
+{
+    QTest::addColumn<SignTable>("table");
+    QTest::addColumn<QString>("message");
+
+    SignTable tooLong = makeTable(true, 1, 198); // 202 rows
+    QTest::newRow("202 rows") << tooLong << "201";
+    SignTable comma = SignTable::startupTable();
+    comma.setItem(SignTable::Name, 2, "00a,b");
+    QTest::newRow("comma") << comma << "コンマ";
+    SignTable lineBreak = SignTable::startupTable();
+    lineBreak.setItem(SignTable::Image, 0, "\\a\nb.bmp");
+    QTest::newRow("line feed") << lineBreak << "改行";
+    SignTable cr = SignTable::startupTable();
+    cr.setHeader(SignTable::Reserved, "a\rb");
+    QTest::newRow("carriage return in header") << cr << "改行";
+    SignTable emoji = SignTable::startupTable();
+    emoji.setItem(SignTable::Name, 2, QString::fromUtf8("00駅😀"));
+    QTest::newRow("outside CP932") << emoji << "2行目";
+    SignTable waveDash = SignTable::startupTable();
+    waveDash.setItem(SignTable::Name, 0, QString::fromUtf8("00〜"));
+    QTest::newRow("wave dash U+301C") << waveDash << "U+301C";
+}
+
+void TestMadtFile::writerRefusals()
+{
+    QFETCH(SignTable, table);
+    QFETCH(QString, message);
+
+    const QString path = m_dir.filePath("refused.madt");
+    QVERIFY(writeBytes(path, "old"));
+    QString error;
+    QVERIFY(!MadtFile::write(path, table, &error));
+    QVERIFY2(error.contains(message), qPrintable(error));
+    QCOMPARE(readBytes(path), QByteArray("old"));
+}
+
+void TestMadtFile::writesRowsBehindEmptyImage()
+{
+    SignTable table = makeTable(false, 0, 3);
+    table.setItem(SignTable::Image, 1, QString());
+    const QString path = m_dir.filePath("empty-image.madt");
+    QString error;
+    QVERIFY2(MadtFile::write(path, table, &error), qPrintable(error));
+    SignTable back;
+    QCOMPARE(MadtFile::read(path, back, &error), MadtFile::Read);
+    QCOMPARE(back, table);
+}
+
+void TestMadtFile::failedSaveKeepsOldFile()
+{
+    const QString folder = m_dir.filePath("readonly");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + "/data.madt";
+    const QByteArray old = readBytes(MAKUEDIT_TEST_DATA "/startup.madt");
+    QVERIFY(writeBytes(path, old));
+
+    QString error;
+    // A folder where the file should be, and a folder that does not exist.
+    QVERIFY(!MadtFile::write(folder, SignTable::splitTemplate(), &error));
+    QVERIFY(error.contains("フォルダ"));
+    QVERIFY(!MadtFile::write(m_dir.filePath("no/such/dir/x.madt"), SignTable::splitTemplate(), &error));
+    QVERIFY(!error.isEmpty());
+
+    if (::geteuid() != 0) {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QVERIFY(!MadtFile::write(path, SignTable::splitTemplate(), &error));
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QCOMPARE(readBytes(path), old);
+    }
+
+    // A disk that fills up while writing: the file size limit makes the
+    // write fail part way, as a full disk would.
+    struct rlimit saved;
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 200;
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = MadtFile::write(path, makeTable(true, 40, 158), &error);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    QVERIFY(!written);
+    QVERIFY(error.contains("保存できません"));
+    QCOMPARE(readBytes(path), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"data.madt"}); // no temporary left
+}
+
+QTEST_APPLESS_MAIN(TestMadtFile)
+#include "tst_madtfile.moc"
