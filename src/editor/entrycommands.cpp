@@ -1,0 +1,107 @@
+#include "entrycommands.h"
+
+#include "editorstate.h"
+#include "entrylist.h"
+#include "entryview.h"
+#include "host.h"
+#include "madtfile.h"
+
+EntryCommands::EntryCommands(EditorState &state, EntryList &list, EntryView &view, Host &host)
+    : m_state(state), m_list(list), m_view(view), m_host(host)
+{
+}
+
+int EntryCommands::editableRow() const
+{
+    const int row = m_list.currentRow();
+    if (row < 0 || row >= m_state.table.rowCount() || m_state.table.isMarkerRow(row))
+        return -1;
+    return row;
+}
+
+void EntryCommands::add()
+{
+    const int row = editableRow();
+    if (row < 0)
+        return;
+    SignTable &table = m_state.table;
+    if (table.rowCount() >= SignTable::MaxRows) {
+        m_host.notify(QStringLiteral("データファイルに保存できるのは%1行までです。これ以上追加できません")
+                          .arg(SignTable::MaxRows));
+        return;
+    }
+    const int count = m_list.sectionCountItem();
+    table.setHeader(count, QString::number(table.headerNumber(count) + 1));
+    table.insertNewRow(row + 1);
+    m_list.hyoji();
+}
+
+void EntryCommands::remove()
+{
+    const int row = editableRow();
+    if (row < 0 || m_list.singleEntrySection())
+        return;
+    SignTable &table = m_state.table;
+    const QString question = QString::number(row) + QStringLiteral("行目「") + table.item(SignTable::Name, row)
+        + QStringLiteral("」のデータを完全に削除します。よろしいですか？");
+    if (!m_host.ask(question, QStringLiteral("削除")))
+        return;
+    const int count = m_list.sectionCountItem();
+    table.setHeader(count, QString::number(table.headerNumber(count) - 1));
+    table.setHeader(m_list.typeSection() ? SignTable::StartType : SignTable::StartDestination,
+                    QStringLiteral("0"));
+    table.removeRow(row);
+    m_list.hyoji();
+}
+
+QString EntryCommands::nameProblem(const QString &name)
+{
+    if (name.contains(u'"'))
+        return QStringLiteral("名前にダブルクォーテーション(\")は使えません");
+    // The display program drops blanks around an item when it reads it.
+    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    if (!name.isEmpty() && (blank(name.front()) || blank(name.back())))
+        return QStringLiteral("名前の最初と最後に空白は使えません");
+    const QString problem = MadtFile::itemProblem(name);
+    return problem.isEmpty() ? QString() : QStringLiteral("名前に") + problem;
+}
+
+void EntryCommands::commitName(const QString &name)
+{
+    const QString problem = nameProblem(name);
+    if (!problem.isEmpty()) {
+        m_host.notify(problem);
+        return;
+    }
+    const int index = m_state.sentaku01;
+    m_state.table.setItem(SignTable::Name, m_list.rowOf(index), name);
+    if (index >= 0 && index < m_view.entryCount()) {
+        m_view.setEntry(index, name);
+        m_view.highlightEntry(index);
+    }
+    m_list.select(index);
+}
+
+void EntryCommands::setDirection(int index)
+{
+    const QStringList &codes = EntryList::directionCodes();
+    if (index < 0 || index >= codes.size())
+        return;
+    m_state.table.setItem(SignTable::Direction, m_list.currentRow(), codes.at(index));
+    m_view.showDirection(EntryList::directionLabels().at(index));
+}
+
+void EntryCommands::setPicture()
+{
+    m_host.setStartFolder(Host::Chooser::Gopen, m_state.fpas);
+    if (!m_host.showOpen(Host::Chooser::Gopen))
+        return;
+    const QString name = m_host.bareFileName(m_host.fileName(Host::Chooser::Gopen));
+    const QString problem = MadtFile::itemProblem(name);
+    if (name.isEmpty() || !problem.isEmpty()) {
+        m_host.notify(QStringLiteral("この画像のファイル名は登録できません：") + problem);
+        return;
+    }
+    m_view.showPicture(QStringLiteral("\\") + name);
+    m_state.table.setItem(SignTable::Image, m_list.currentRow(), m_view.shownPicture());
+}

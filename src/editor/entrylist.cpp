@@ -1,0 +1,142 @@
+#include "entrylist.h"
+
+#include "editorstate.h"
+#include "entryview.h"
+
+#include <limits>
+
+namespace {
+
+int clampToInt(qint64 value)
+{
+    return int(qBound(qint64(-1), value, qint64(std::numeric_limits<int>::max() / 2)));
+}
+
+} // namespace
+
+EntryList::EntryList(EditorState &state, EntryView &view) : m_state(state), m_view(view) {}
+
+const QStringList &EntryList::directionCodes()
+{
+    static const QStringList codes{"n", "out", "up", "down", "f"};
+    return codes;
+}
+
+const QStringList &EntryList::directionLabels()
+{
+    static const QStringList labels{"設定なし", "回送", "上り", "下り", "上下"};
+    return labels;
+}
+
+void EntryList::sectionRows(int *first, int *last) const
+{
+    const SignTable &table = m_state.table;
+    const qint64 n5 = table.headerNumber(SignTable::LastTypeIndex);
+    const qint64 n6 = table.headerNumber(SignTable::LastDestinationIndex);
+    qint64 from = 0;
+    qint64 to = 0;
+    if (m_state.kirikae1 == 1) {
+        to = n5 + 1;
+    } else if (!table.isSplitLayout()) {
+        to = n6 + 1;
+    } else {
+        from = n5 + 2;
+        to = n5 + n6 + 3;
+    }
+    *first = clampToInt(qMax<qint64>(0, from));
+    *last = clampToInt(qMin<qint64>(to, table.rowCount() - 1));
+}
+
+int EntryList::rowOf(int viewIndex) const
+{
+    if (m_state.table.isSplitLayout() && m_state.kirikae1 == 0) {
+        int first = 0;
+        int last = 0;
+        sectionRows(&first, &last);
+        return first + viewIndex;
+    }
+    return viewIndex;
+}
+
+int EntryList::currentRow() const
+{
+    return rowOf(m_state.sentaku01);
+}
+
+bool EntryList::typeSection() const
+{
+    return m_state.table.isSplitLayout() && m_state.kirikae1 == 1;
+}
+
+int EntryList::sectionCountItem() const
+{
+    return typeSection() ? SignTable::LastTypeIndex : SignTable::LastDestinationIndex;
+}
+
+bool EntryList::singleEntrySection() const
+{
+    return m_state.table.headerNumber(sectionCountItem()) <= 0;
+}
+
+QString EntryList::displayText(int row) const
+{
+    if (!m_state.table.isMarkerRow(row))
+        return m_state.table.item(SignTable::Name, row);
+    return m_state.kirikae1 == 1 ? QStringLiteral("種別ここまで") : QStringLiteral("行先ここまで");
+}
+
+int EntryList::fill()
+{
+    m_view.clearEntries();
+    if (m_state.kirikae1 != 0 && m_state.kirikae1 != 1)
+        return 0;
+    int first = 0;
+    int last = 0;
+    sectionRows(&first, &last);
+    for (int row = first; row <= last; ++row)
+        m_view.addEntry(displayText(row));
+    return qMax(0, last - first + 1);
+}
+
+void EntryList::showStart()
+{
+    fill();
+}
+
+void EntryList::hyoji()
+{
+    const int count = fill();
+    if (count == 0)
+        return;
+    // A stored position beyond a shorter list (after opening another file)
+    // falls on the last item.
+    const int index = qBound(0, m_state.sentaku01, count - 1);
+    m_view.highlightEntry(index);
+    select(index);
+}
+
+void EntryList::select(int viewIndex)
+{
+    m_state.sentaku01 = viewIndex;
+    showFields(rowOf(viewIndex));
+}
+
+void EntryList::showFields(int row)
+{
+    const SignTable &table = m_state.table;
+    const int code = directionCodes().indexOf(table.item(SignTable::Direction, row));
+    if (code >= 0)
+        m_view.showDirection(directionLabels().at(code));
+    m_view.showName(table.item(SignTable::Name, row));
+    m_view.showPicture(table.item(SignTable::Image, row));
+    m_view.setEditingEnabled(!table.isMarkerRow(row));
+}
+
+void EntryList::switchView()
+{
+    if (!m_state.table.isSplitLayout())
+        return;
+    m_state.kirikae1 = m_state.kirikae1 == 0 ? 1 : 0;
+    m_state.sentaku01 = 0;
+    hyoji();
+}

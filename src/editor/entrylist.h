@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct EditorState;
+class EntryView;
+
+// One section of the table on view as a list: the rebuild (hyoji), the
+// reaction to a selection, the view switch and the mapping from list
+// positions to table rows.
+class EntryList
+{
+public:
+    EntryList(EditorState &state, EntryView &view);
+
+    // The direction codes in the order of the direction chooser, and the
+    // label each shows.
+    static const QStringList &directionCodes();
+    static const QStringList &directionLabels();
+
+    // Fills the list for the start of the process: the section's texts with
+    // nothing selected and no fields shown.
+    void showStart();
+
+    void hyoji();
+    void select(int viewIndex);
+    void switchView();
+
+    int rowOf(int viewIndex) const;
+    int currentRow() const;
+    // True when the list shows the type section of a split table, whose
+    // count is the last type index; every other view counts destinations.
+    bool typeSection() const;
+    int sectionCountItem() const;
+    // True when the section on view holds a single entry.
+    bool singleEntrySection() const;
+
+    void showFields(int row);
+
+private:
+    // First and last table row of the section on view, kept inside the table
+    // whatever its counts say; last < first when nothing can be shown.
+    void sectionRows(int *first, int *last) const;
+    QString displayText(int row) const;
+    int fill();
+
+    EditorState &m_state;
+    EntryView &m_view;
+};

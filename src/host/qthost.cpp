@@ -1,0 +1,118 @@
+#include "qthost.h"
+
+#include "picturepath.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace {
+
+// Pictures larger than this are no sign faces or backgrounds; decoding them
+// could exhaust memory.
+constexpr int maxPictureSide = 16384;
+constexpr int pictureAllocationLimitMiB = 256;
+
+QWidget *dialogParent()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
+bool QtHost::ask(const QString &text, const QString &title)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtHost::notify(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok,
+                    dialogParent());
+    box.exec();
+}
+
+bool QtHost::loadPicture(const QString &folder, const QString &storedName, QImage *picture)
+{
+    const QString path = PicturePath::resolve(folder, storedName);
+    return !path.isEmpty() && readPicture(path, picture);
+}
+
+bool QtHost::readPicture(const QString &path, QImage *picture)
+{
+    QImageReader reader(path);
+    reader.setAllocationLimit(pictureAllocationLimitMiB);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > maxPictureSide || size.height() > maxPictureSide))
+        return false;
+    QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    *picture = image;
+    return true;
+}
+
+QString QtHost::currentFolder() const
+{
+    return QDir::toNativeSeparators(QDir::currentPath());
+}
+
+void QtHost::setCurrentFolder(const QString &folder)
+{
+    QDir::setCurrent(folder);
+}
+
+void QtHost::quit()
+{
+    QApplication::closeAllWindows();
+    QApplication::quit();
+}
+
+std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QString &startFolder,
+                                          const QString &fileName)
+{
+    QFileDialog dialog(dialogParent());
+    dialog.setObjectName(chooser == Chooser::Fopen ? QStringLiteral("fopen") : QStringLiteral("gopen"));
+    dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    // The file need not exist, nothing is asked before replacing one and no
+    // extension is added: the commands decide what a name means.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setDefaultSuffix(QString());
+    const QString nameFilter = filter(chooser);
+    if (!nameFilter.isEmpty())
+        dialog.setNameFilter(nameFilter);
+    dialog.setDirectory(startFolder.isEmpty() ? QDir::currentPath() : startFolder);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        const QString chosen = dialog.selectedFiles().constFirst();
+        if (QFileInfo(chosen).absoluteDir().exists() && !QFileInfo(chosen).isDir())
+            return chosen;
+        QMessageBox::warning(&dialog, QString::fromLatin1(applicationTitle),
+                             QStringLiteral("フォルダ「%1」が見つかりません。")
+                                 .arg(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath())));
+    }
+}
+
+void QtHost::installJapanese(QApplication &app)
+{
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+    else
+        delete translator;
+}

@@ -1,0 +1,236 @@
+#include "gatyo.h"
+
+#include "editorstate.h"
+#include "host.h"
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include <limits>
+
+namespace {
+
+const QString stepTen = QStringLiteral("幕移動数１０");
+const QString stepOne = QStringLiteral("幕移動数１");
+const QString missingPicture = QStringLiteral("画像が見つかりません。同じフォルダ内に登録した画像を入れてください");
+
+constexpr qint64 minTwips = std::numeric_limits<qint16>::min();
+constexpr qint64 maxTwips = std::numeric_limits<qint16>::max();
+
+// Far beyond any screen, and small enough that no arithmetic overflows.
+constexpr qint64 pixelBound = 1000000;
+
+QLabel *addArea(QWidget *parent, const char *name, const QRect &geometry, QPalette::ColorRole colour)
+{
+    auto *area = new QLabel(parent);
+    area->setObjectName(QLatin1String(name));
+    area->setGeometry(geometry);
+    area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    area->setAutoFillBackground(true);
+    QPalette palette = area->palette();
+    palette.setColor(QPalette::Window, palette.color(colour));
+    area->setPalette(palette);
+    return area;
+}
+
+int toPixels(const QString &twips)
+{
+    return int(qBound(-pixelBound, SignTable::number(twips) / Twips::perPixel, pixelBound));
+}
+
+} // namespace
+
+Gatyo::Gatyo(EditorState &state, Host &host, QWidget &mainWindow)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_state(state),
+      m_host(host),
+      m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("gatyo"));
+    setWindowTitle(QStringLiteral("位置調整"));
+    setGeometry(Twips::rect(2475, 2475, 9135, 2655));
+    setFixedSize(size());
+
+    QPushButton *command8 = addButton("Command8", "決定", Twips::rect(0, 0, 1575, 375));
+    QPushButton *command9 = addButton("Command9", "もどる", Twips::rect(1560, 0, 1575, 375));
+    m_command10 = addButton("Command10", "幕移動数１０", Twips::rect(3120, 0, 1575, 375));
+
+    m_makuBG = addArea(this, "makuBG", Twips::rect(0, 360, 6700, 2170), QPalette::Mid);
+    m_makuS = addArea(m_makuBG, "makuS", Twips::rect(240, 720, 1575, 615), QPalette::Base);
+    m_makuI = addArea(m_makuBG, "makuI", Twips::rect(3000, 840, 2055, 615), QPalette::Base);
+
+    for (auto [name, top] : {std::pair{"Label1", 360}, std::pair{"Label2", 1560}}) {
+        auto *label = new QLabel(this);
+        label->setObjectName(QLatin1String(name));
+        label->setGeometry(Twips::rect(6840, top, 2175, 255));
+        label->setFrameShape(QFrame::Box);
+    }
+
+    struct Arrow
+    {
+        const char *name;
+        const char *caption;
+        QRect geometry;
+        WorkItem position;
+        WorkItem step;
+        int sign;
+    };
+    const Arrow arrows[] = {
+        {"Command4", "←", Twips::rect(6840, 600, 615, 735), DestinationX, StepX, -1},
+        {"Bup", "↑", Twips::rect(7440, 600, 975, 375), DestinationY, StepY, -1},
+        {"Command3", "↓", Twips::rect(7440, 960, 975, 375), DestinationY, StepY, +1},
+        {"Command5", "→", Twips::rect(8400, 600, 615, 735), DestinationX, StepX, +1},
+        {"Command6", "←", Twips::rect(6840, 1800, 615, 735), TypeX, StepX, -1},
+        {"Command1", "↑", Twips::rect(7440, 1800, 975, 375), TypeY, StepY, -1},
+        {"Command2", "↓", Twips::rect(7440, 2160, 975, 375), TypeY, StepY, +1},
+        {"Command7", "→", Twips::rect(8400, 1800, 615, 735), TypeX, StepX, +1},
+    };
+    QHash<QString, QPushButton *> buttons;
+    for (const Arrow &arrow : arrows) {
+        QPushButton *button = addButton(arrow.name, arrow.caption, arrow.geometry);
+        connect(button, &QPushButton::clicked, this,
+                [this, arrow] { move(arrow.position, arrow.step, arrow.sign); });
+        buttons.insert(QLatin1String(arrow.name), button);
+        if (arrow.position == TypeX || arrow.position == TypeY)
+            m_typeArrows.append(button);
+    }
+
+    const QList<QWidget *> order{buttons.value("Bup"),      buttons.value("Command1"), buttons.value("Command2"),
+                                 buttons.value("Command3"), buttons.value("Command4"), buttons.value("Command5"),
+                                 buttons.value("Command6"), buttons.value("Command7"), command8,
+                                 command9,                  m_command10};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
+
+    connect(command8, &QPushButton::clicked, this, &Gatyo::accept);
+    connect(command9, &QPushButton::clicked, this, &Gatyo::back);
+    connect(m_command10, &QPushButton::clicked, this, &Gatyo::toggleStep);
+}
+
+QPushButton *Gatyo::addButton(const char *name, const char *caption, const QRect &geometry)
+{
+    auto *button = new QPushButton(QString::fromUtf8(caption), this);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    button->setAutoDefault(false);
+    return button;
+}
+
+void Gatyo::place()
+{
+    m_makuS->move(toPixels(m_list1.at(TypeX)), toPixels(m_list1.at(TypeY)));
+    m_makuI->move(toPixels(m_list1.at(DestinationX)), toPixels(m_list1.at(DestinationY)));
+}
+
+bool Gatyo::load(const QString &storedName, QLabel *area, bool sizeToPicture)
+{
+    QImage picture;
+    if (!m_host.loadPicture(m_state.fpas, storedName, &picture))
+        return false;
+    const QPixmap pixmap = QPixmap::fromImage(picture);
+    area->setPixmap(pixmap);
+    if (sizeToPicture)
+        area->resize(pixmap.size());
+    return true;
+}
+
+void Gatyo::open()
+{
+    const SignTable &table = m_state.table;
+    const int headers[] = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX,
+                           SignTable::DestinationSignY};
+    for (int i = 0; i < 4; ++i) {
+        const qint64 pixels = qBound(-pixelBound, table.headerNumber(headers[i]), pixelBound);
+        m_list1[i] = QString::number(pixels * Twips::perPixel);
+        m_moved[i] = false;
+    }
+    place();
+
+    const QString background = table.header(SignTable::Background);
+    bool loaded = background == QLatin1String("0") || load(background, m_makuBG, false);
+    if (loaded && table.isSplitLayout()) {
+        if (!m_state.fpas.isEmpty()) {
+            const qint64 firstDestination = table.headerNumber(SignTable::LastTypeIndex) + 2;
+            const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
+            loaded = load(table.item(SignTable::Image, row), m_makuI, true)
+                && load(table.item(SignTable::Image, 0), m_makuS, true);
+        }
+        if (loaded) {
+            for (QPushButton *arrow : std::as_const(m_typeArrows))
+                arrow->setEnabled(true);
+            m_makuS->show();
+        }
+    } else if (loaded) {
+        if (!m_state.fpas.isEmpty())
+            loaded = load(table.item(SignTable::Image, 0), m_makuI, true);
+        if (loaded) {
+            for (QPushButton *arrow : std::as_const(m_typeArrows))
+                arrow->setEnabled(false);
+            m_makuS->hide();
+        }
+    }
+    if (!loaded) {
+        m_host.notify(missingPicture);
+        return;
+    }
+    m_mainWindow.hide();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Gatyo::move(WorkItem position, WorkItem step, int sign)
+{
+    const qint64 value = SignTable::number(m_list1.at(position)) + sign * SignTable::number(m_list1.at(step));
+    // Positions live in 16 bits; a press that would leave them does nothing.
+    if (value < minTwips || value > maxTwips)
+        return;
+    m_list1[position] = QString::number(value);
+    m_moved[position] = true;
+    place();
+}
+
+void Gatyo::toggleStep()
+{
+    QString step;
+    if (m_command10->text() == stepTen) {
+        step = QStringLiteral("150");
+        m_command10->setText(stepOne);
+    } else if (m_command10->text() == stepOne) {
+        step = QStringLiteral("15");
+        m_command10->setText(stepTen);
+    } else {
+        return;
+    }
+    m_list1[StepX] = step;
+    m_list1[StepY] = step;
+}
+
+void Gatyo::accept()
+{
+    const int headers[] = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX,
+                           SignTable::DestinationSignY};
+    for (int i = 0; i < 4; ++i) {
+        if (!m_moved[i])
+            continue;
+        const qint64 twips = SignTable::number(m_list1.at(i));
+        m_state.table.setHeader(headers[i], QString::number(qRound64(double(twips) / Twips::perPixel)));
+    }
+    back();
+}
+
+void Gatyo::back()
+{
+    hide();
+    m_mainWindow.show();
+}
+
+void Gatyo::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    back();
+}

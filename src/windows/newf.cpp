@@ -1,0 +1,51 @@
+#include "newf.h"
+
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPushButton>
+
+Newf::Newf(QWidget *parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setObjectName(QStringLiteral("newf"));
+    setWindowTitle(QStringLiteral("新規作成"));
+    setGeometry(Twips::rect(3015, 3270, 3735, 975));
+    setFixedSize(size());
+
+    auto *label = new QLabel(QStringLiteral("表示方式を選択してください"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(Twips::rect(120, 120, 3495, 255));
+
+    struct Button { const char *name; const char *caption; int left; Choice choice; };
+    const Button buttons[] = {{"Command1", "単体表示", 120, Single},
+                              {"Command2", "分割表示", 1320, Split},
+                              {"Command3", "キャンセル", 2520, Cancel}};
+    QWidget *previous = nullptr;
+    for (const Button &b : buttons) {
+        auto *button = new QPushButton(QString::fromUtf8(b.caption), this);
+        button->setObjectName(QLatin1String(b.name));
+        button->setGeometry(Twips::rect(b.left, 480, 1100, 375));
+        button->setAutoDefault(false);
+        const Choice choice = b.choice;
+        connect(button, &QPushButton::clicked, this, [this, choice] { emit chosen(choice); });
+        if (previous)
+            setTabOrder(previous, button);
+        else
+            m_first = button;
+        previous = button;
+    }
+}
+
+void Newf::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_first->setFocus();
+}
+
+void Newf::closeEvent(QCloseEvent *event)
+{
+    event->ignore();
+    emit chosen(Cancel);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QPushButton;
+
+// The new-document dialog: single display, split display or cancel. It
+// only reports the choice; the File commands act on it.
+class Newf : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum Choice { Single, Split, Cancel };
+
+    explicit Newf(QWidget *parent = nullptr);
+
+signals:
+    void chosen(Newf::Choice choice);
+
+protected:
+    // A close request from the window system is taken as cancel.
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QPushButton *m_first = nullptr;
+};
