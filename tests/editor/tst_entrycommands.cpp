@@ -1,0 +1,290 @@
+#include "editorstate.h"
+#include "entrycommands.h"
+#include "entrylist.h"
+#include "fakehost.h"
+#include "fakeview.h"
+#include "tables.h"
+
+#include <QtTest>
+
+// The editor with its list shown, as the main window holds it.
+struct Editor
+{
+    EditorState state;
+    FakeView view;
+    FakeHost host;
+    EntryList list{state, view};
+    EntryCommands commands{state, list, view, host};
+
+    Editor(const SignTable &table, int kirikae1 = 0, int sentaku01 = 0)
+    {
+        state.table = table;
+        state.kirikae1 = kirikae1;
+        state.sentaku01 = sentaku01;
+        list.hyoji();
+    }
+};
+
+class TestEntryCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void addInTypeView();
+    void addInDestinationView();
+    void addKeepsSelectionAndStartNumbers();
+    void addRefusedOnMarker();
+    void addRefusedAtRowLimit();
+    void deleteAsksAboutRow();
+    void deleteAnsweredNo();
+    void deleteLastEntrySelectsMarker();
+    void deleteRefusedSilently_data();
+    void deleteRefusedSilently();
+    void commitMarkerName();
+    void commitRightAfterStart();
+    void commitRefusesUnreadableNames_data();
+    void commitRefusesUnreadableNames();
+    void setDirection();
+    void setPictureFromAnotherFolder();
+    void setPictureCancelled();
+    void setPictureRefusesUnstorableName();
+};
+
+void TestEntryCommands::addInTypeView()
+{
+    Editor e(SignTable::splitTemplate(), 1);
+    e.commands.add();
+    QCOMPARE(e.state.table.rowCount(), 6);
+    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("1"));
+    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("0"));
+    QCOMPARE(e.view.entries, (QStringList{"00空白", "00空白", "種別ここまで"}));
+    QVERIFY(e.state.table.isMarkerRow(2));
+    QCOMPARE(e.state.table.item(SignTable::Name, 3), QStringLiteral("00空白"));
+}
+
+void TestEntryCommands::addInDestinationView()
+{
+    Editor e(SignTable::splitTemplate(), 0);
+    e.commands.add();
+    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
+    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
+    QCOMPARE(e.state.table.rowCount(), 6);
+    QCOMPARE(e.state.table.item(SignTable::Name, 3), QStringLiteral("00空白"));
+    QCOMPARE(e.state.table.item(SignTable::Image, 3), QStringLiteral("\\shiro.BMP"));
+    QCOMPARE(e.state.table.item(SignTable::Direction, 3), QStringLiteral("n"));
+    QCOMPARE(e.state.table.item(SignTable::Conversion, 3), QStringLiteral("n"));
+    QVERIFY(e.state.table.isMarkerRow(4));
+}
+
+void TestEntryCommands::addKeepsSelectionAndStartNumbers()
+{
+    SignTable table = makeTable(false, 0, 3);
+    table.setHeader(SignTable::StartDestination, "2");
+    Editor e(table, 0, 1);
+    e.commands.add();
+    QCOMPARE(e.view.entries, (QStringList{"d0", "d1", "00空白", "d2", "行先ここまで"}));
+    QCOMPARE(e.view.highlighted, 1);
+    QCOMPARE(e.view.name, QStringLiteral("d1"));
+    QCOMPARE(e.state.table.header(SignTable::StartDestination), QStringLiteral("2"));
+}
+
+void TestEntryCommands::addRefusedOnMarker()
+{
+    Editor e(SignTable::splitTemplate(), 0, 1);
+    const SignTable before = e.state.table;
+    e.commands.add();
+    QCOMPARE(e.state.table, before);
+    QVERIFY(e.host.notices.isEmpty());
+}
+
+void TestEntryCommands::addRefusedAtRowLimit()
+{
+    Editor e(makeTable(true, 40, 158)); // 201 rows
+    QCOMPARE(e.state.table.rowCount(), SignTable::MaxRows);
+    const SignTable before = e.state.table;
+    e.commands.add();
+    QCOMPARE(e.state.table, before);
+    QCOMPARE(e.host.notices.size(), 1);
+    QVERIFY(e.host.notices.first().contains("201"));
+}
+
+void TestEntryCommands::deleteAsksAboutRow()
+{
+    SignTable table = makeTable(true, 2, 3);
+    table.setHeader(SignTable::StartDestination, "1");
+    table.setHeader(SignTable::StartType, "1");
+    Editor e(table, 0, 2);
+    e.host.answers = {true};
+    e.commands.remove();
+    QCOMPARE(e.host.questions.size(), 1);
+    QCOMPARE(e.host.questions.first().title, QStringLiteral("削除"));
+    QCOMPARE(e.host.questions.first().text, QStringLiteral("5行目「d2」のデータを完全に削除します。よろしいですか？"));
+    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
+    QCOMPARE(e.state.table.header(SignTable::StartDestination), QStringLiteral("0"));
+    QCOMPARE(e.state.table.header(SignTable::StartType), QStringLiteral("1"));
+    QCOMPARE(e.state.table.rowCount(), 7);
+
+    // In the type view the type count and start number change instead.
+    e.state.kirikae1 = 1;
+    e.state.sentaku01 = 0;
+    e.list.hyoji();
+    e.host.answers = {true};
+    e.commands.remove();
+    QCOMPARE(e.host.questions.last().text, QStringLiteral("0行目「t0」のデータを完全に削除します。よろしいですか？"));
+    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
+    QCOMPARE(e.state.table.header(SignTable::StartType), QStringLiteral("0"));
+    QCOMPARE(e.view.entries, (QStringList{"t1", "種別ここまで"}));
+    QCOMPARE(e.view.highlighted, 0);
+}
+
+void TestEntryCommands::deleteAnsweredNo()
+{
+    Editor e(makeTable(false, 0, 3), 0, 1);
+    const SignTable before = e.state.table;
+    e.host.answers = {false};
+    e.commands.remove();
+    QCOMPARE(e.host.questions.size(), 1);
+    QCOMPARE(e.state.table, before);
+}
+
+void TestEntryCommands::deleteLastEntrySelectsMarker()
+{
+    Editor e(makeTable(false, 0, 2), 0, 1);
+    e.host.answers = {true};
+    e.commands.remove();
+    QCOMPARE(e.view.entries, (QStringList{"d0", "行先ここまで"}));
+    QCOMPARE(e.view.highlighted, 1);
+    QVERIFY(!e.view.editingEnabled);
+}
+
+void TestEntryCommands::deleteRefusedSilently_data()
+{
+    QTest::addColumn<SignTable>("table");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("only destination, split") << SignTable::splitTemplate() << 0 << 0;
+    QTest::newRow("only type") << SignTable::splitTemplate() << 1 << 0;
+    QTest::newRow("only destination, single") << SignTable::singleTemplate() << 0 << 0;
+    QTest::newRow("marker") << makeTable(false, 0, 3) << 0 << 3;
+}
+
+void TestEntryCommands::deleteRefusedSilently()
+{
+    QFETCH(SignTable, table);
+    QFETCH(int, view);
+    QFETCH(int, index);
+
+    Editor e(table, view, index);
+    e.host.answers = {true};
+    e.commands.remove();
+    QVERIFY(e.host.questions.isEmpty());
+    QCOMPARE(e.state.table, table);
+}
+
+void TestEntryCommands::commitMarkerName()
+{
+    Editor e(makeTable(false, 0, 2), 0, 1);
+    e.commands.commitName("99設定不可");
+    QCOMPARE(e.state.table.item(SignTable::Name, 1), QStringLiteral("99設定不可"));
+    QCOMPARE(e.view.entries.at(1), QStringLiteral("99設定不可"));
+    QVERIFY(!e.view.editingEnabled);
+    e.list.hyoji();
+    QCOMPARE(e.view.entries.at(1), QStringLiteral("行先ここまで"));
+}
+
+void TestEntryCommands::commitRightAfterStart()
+{
+    EditorState state;
+    FakeView view;
+    FakeHost host;
+    EntryList list(state, view);
+    EntryCommands commands(state, list, view, host);
+    list.showStart();
+    commands.commitName(QString());
+    QCOMPARE(state.table.item(SignTable::Name, 2), QString());
+    QCOMPARE(view.entries.at(0), QString());
+    QCOMPARE(view.highlighted, 0);
+    QVERIFY(host.notices.isEmpty());
+}
+
+void TestEntryCommands::commitRefusesUnreadableNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("comma") << "00a,b" << false;
+    QTest::newRow("double quote") << "00\"a\"" << false;
+    QTest::newRow("line feed") << "00a\nb" << false;
+    QTest::newRow("carriage return") << "00a\rb" << false;
+    QTest::newRow("leading blank") << " 00a" << false;
+    QTest::newRow("trailing blank") << "00a " << false;
+    QTest::newRow("trailing tab") << "00a\t" << false;
+    QTest::newRow("outside CP932") << QString::fromUtf8("00駅😀") << false;
+    QTest::newRow("wave dash U+301C") << QString::fromUtf8("00〜") << false;
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("CP932 characters") << "00髙島屋～①ｶﾅ" << true;
+    QTest::newRow("inner blank") << "00a b" << true;
+    QTest::newRow("full-width blank") << "00　a" << true;
+}
+
+void TestEntryCommands::commitRefusesUnreadableNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+
+    Editor e(makeTable(false, 0, 2), 0, 0);
+    e.commands.commitName(name);
+    QCOMPARE(e.state.table.item(SignTable::Name, 0), accepted ? name : QStringLiteral("d0"));
+    QCOMPARE(e.view.entries.at(0), accepted ? name : QStringLiteral("d0"));
+    QCOMPARE(e.host.notices.size(), accepted ? 0 : 1);
+}
+
+void TestEntryCommands::setDirection()
+{
+    Editor e(makeTable(true, 1, 2), 0, 1);
+    e.commands.setDirection(3);
+    QCOMPARE(e.state.table.item(SignTable::Direction, 3), QStringLiteral("down"));
+    QCOMPARE(e.view.direction, QStringLiteral("下り"));
+    e.commands.setDirection(-1);
+    QCOMPARE(e.state.table.item(SignTable::Direction, 3), QStringLiteral("down"));
+}
+
+void TestEntryCommands::setPictureFromAnotherFolder()
+{
+    Editor e(makeTable(true, 1, 2), 0, 1);
+    e.state.fpas = "/data/signs";
+    e.host.choices = {QStringLiteral("/elsewhere/pictures/kyuko.png")};
+    e.commands.setPicture();
+    QCOMPARE(e.host.chooserCalls.size(), 1);
+    QCOMPARE(e.host.chooserCalls.first().chooser, Host::Chooser::Gopen);
+    QCOMPARE(e.host.chooserCalls.first().startFolder, QStringLiteral("/data/signs"));
+    QVERIFY(!e.host.chooserCalls.first().save);
+    QCOMPARE(e.view.picture, QStringLiteral("\\kyuko.png"));
+    QCOMPARE(e.state.table.item(SignTable::Image, 3), QStringLiteral("\\kyuko.png"));
+    QCOMPARE(e.host.folder, QStringLiteral("/elsewhere/pictures"));
+}
+
+void TestEntryCommands::setPictureCancelled()
+{
+    Editor e(makeTable(false, 0, 2));
+    const SignTable before = e.state.table;
+    e.commands.setPicture();
+    QCOMPARE(e.state.table, before);
+    QCOMPARE(e.view.picture, QStringLiteral("\\d0.bmp"));
+}
+
+void TestEntryCommands::setPictureRefusesUnstorableName()
+{
+    Editor e(makeTable(false, 0, 2));
+    const SignTable before = e.state.table;
+    e.host.choices = {QStringLiteral("/p/a,b.png"), QString::fromUtf8("/p/😀.png")};
+    e.commands.setPicture();
+    e.commands.setPicture();
+    QCOMPARE(e.state.table, before);
+    QCOMPARE(e.view.picture, QStringLiteral("\\d0.bmp"));
+    QCOMPARE(e.host.notices.size(), 2);
+}
+
+QTEST_APPLESS_MAIN(TestEntryCommands)
+#include "tst_entrycommands.moc"

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "host.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+// A host that answers from a script and records what the windows asked.
+class FakeHost : public Host
+{
+public:
+    struct ChooserCall
+    {
+        Chooser chooser;
+        bool save;
+        QString startFolder;
+        QString fileName;
+    };
+    struct Question
+    {
+        QString text;
+        QString title;
+    };
+
+    // Answers, taken in order; an empty script cancels choosers and says No.
+    std::deque<std::optional<QString>> choices;
+    std::deque<bool> answers;
+
+    QList<ChooserCall> chooserCalls;
+    QList<Question> questions;
+    QStringList notices;
+    QStringList pictureRequests;
+    int quitCount = 0;
+    QString folder = QStringLiteral("/start");
+
+    // How pictures load; by default none can.
+    std::function<bool(const QString &folder, const QString &storedName, QImage *picture)> pictureLoader;
+
+    bool ask(const QString &text, const QString &title) override
+    {
+        questions.append({text, title});
+        if (answers.empty())
+            return false;
+        const bool answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    void notify(const QString &text) override { notices.append(text); }
+
+    bool loadPicture(const QString &dataFolder, const QString &storedName, QImage *picture) override
+    {
+        pictureRequests.append(storedName);
+        return pictureLoader && pictureLoader(dataFolder, storedName, picture);
+    }
+
+    QString currentFolder() const override { return folder; }
+    void quit() override { ++quitCount; }
+
+protected:
+    std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,
+                                      const QString &fileName) override
+    {
+        chooserCalls.append({chooser, mode == Mode::Save, startFolder, fileName});
+        if (choices.empty())
+            return std::nullopt;
+        const std::optional<QString> choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
+
+    void setCurrentFolder(const QString &newFolder) override { folder = newFolder; }
+};
