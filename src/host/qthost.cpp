@@ -88,6 +88,8 @@ std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QStr
     // extension is added: the commands decide what a name means.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    // Qt's own dialog speaks the translation loaded at start.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(QString());
     const QString nameFilter = filter(chooser);
     if (!nameFilter.isEmpty())

@@ -1,0 +1,140 @@
+#include "picturepath.h"
+#include "qthost.h"
+
+#include <QtTest>
+
+#include <QImage>
+#include <QTemporaryDir>
+
+class TestPicturePath : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void resolve_data();
+    void resolve();
+    void ambiguousCaseMatchIsMissing();
+    void loadsFormats_data();
+    void loadsFormats();
+    void refusesUnloadable_data();
+    void refusesUnloadable();
+
+private:
+    void touch(const QString &name);
+    QTemporaryDir m_dir;
+    QString m_data;
+};
+
+void TestPicturePath::touch(const QString &name)
+{
+    QFile file(QDir(m_data).filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+void TestPicturePath::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir(m_dir.path()).mkpath("data/sub"));
+    m_data = m_dir.filePath("data");
+    touch("shiro.bmp");
+    touch("Kyuko.PNG");
+    touch("sub/inner.bmp");
+    QFile outside(m_dir.filePath("outside.bmp"));
+    QVERIFY(outside.open(QIODevice::WriteOnly));
+}
+
+void TestPicturePath::resolve_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("found");
+
+    QTest::newRow("exact") << "\\shiro.bmp" << "shiro.bmp";
+    QTest::newRow("case differs") << "\\shiro.BMP" << "shiro.bmp";
+    QTest::newRow("case differs both ways") << "\\kyuko.png" << "Kyuko.PNG";
+    QTest::newRow("no leading backslash") << "shiro.bmp" << "shiro.bmp";
+    QTest::newRow("missing") << "\\nothing.bmp" << "";
+    QTest::newRow("parent folder") << "\\..\\outside.bmp" << "";
+    QTest::newRow("parent with slash") << "\\../outside.bmp" << "";
+    QTest::newRow("dot dot") << "\\.." << "";
+    QTest::newRow("subfolder") << "\\sub\\inner.bmp" << "";
+    QTest::newRow("absolute") << "/etc/passwd" << "";
+    QTest::newRow("folder itself") << "\\sub" << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("backslash only") << "\\" << "";
+}
+
+void TestPicturePath::resolve()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, found);
+
+    const QString path = PicturePath::resolve(m_data, stored);
+    QCOMPARE(path, found.isEmpty() ? QString() : QDir(m_data).filePath(found));
+    QCOMPARE(PicturePath::resolve(QString(), stored), QString()); // no data folder yet
+}
+
+void TestPicturePath::ambiguousCaseMatchIsMissing()
+{
+    touch("Twin.bmp");
+    touch("TWIN.bmp");
+    QCOMPARE(PicturePath::resolve(m_data, "\\twin.bmp"), QString());
+    QCOMPARE(PicturePath::resolve(m_data, "\\Twin.bmp"), QDir(m_data).filePath("Twin.bmp"));
+}
+
+void TestPicturePath::loadsFormats_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("BMP") << "bmp";
+    QTest::newRow("PNG") << "png";
+    QTest::newRow("JPEG") << "jpg";
+    QTest::newRow("GIF") << "gif";
+}
+
+void TestPicturePath::loadsFormats()
+{
+    QFETCH(QString, format);
+
+    const QString name = "face." + format;
+    if (format == "gif") {
+        QVERIFY(QFile::copy(MAKUEDIT_TEST_DATA "/dot.gif", QDir(m_data).filePath(name)));
+    } else {
+        QImage image(7, 5, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(QDir(m_data).filePath(name)));
+    }
+    QtHost host;
+    QImage picture;
+    QVERIFY(host.loadPicture(m_data, "\\" + name.toUpper(), &picture));
+    QCOMPARE(picture.size(), format == "gif" ? QSize(1, 1) : QSize(7, 5));
+}
+
+void TestPicturePath::refusesUnloadable_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QFile huge(MAKUEDIT_TEST_DATA "/huge.bmp");
+    QVERIFY(huge.open(QIODevice::ReadOnly));
+    QTest::newRow("60000 x 60000 bitmap") << "huge.bmp" << huge.readAll();
+    QTest::newRow("not a picture") << "text.bmp" << QByteArray("ma2,0,0,0,1\r\n");
+    QTest::newRow("empty file") << "empty.png" << QByteArray();
+}
+
+void TestPicturePath::refusesUnloadable()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+
+    QFile file(QDir(m_data).filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QtHost host;
+    QImage picture;
+    QVERIFY(!host.loadPicture(m_data, "\\" + name, &picture));
+    QVERIFY(picture.isNull());
+}
+
+QTEST_MAIN(TestPicturePath)
+#include "tst_picturepath.moc"

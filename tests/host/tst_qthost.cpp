@@ -1,0 +1,183 @@
+// The desktop host on a real X server: real message boxes and file dialogs,
+// answered from a timer the way a user would answer them.
+#include "qthost.h"
+
+#include <QtTest>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+// Runs answer on the modal widget of the given type once it is up.
+template <typename Dialog>
+void whenShown(std::function<void(Dialog *)> answer)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        timer->deleteLater();
+        answer(dialog);
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestQtHost : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void questionBox_data();
+    void questionBox();
+    void noticeBox();
+    void openChooser();
+    void saveChooserReplacesWithoutQuestion();
+    void cancelledChooserKeepsName();
+    void currentFolder();
+};
+
+void TestQtHost::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QtHost::installJapanese(*qApp);
+}
+
+void TestQtHost::questionBox_data()
+{
+    QTest::addColumn<bool>("pressYes");
+    QTest::newRow("Enter takes the default, Yes") << true;
+    QTest::newRow("No") << false;
+}
+
+void TestQtHost::questionBox()
+{
+    QFETCH(bool, pressYes);
+
+    QtHost host;
+    QString title, text, yesText, noText;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool yesIsDefault = false;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        yesText = box->button(QMessageBox::Yes)->text();
+        noText = box->button(QMessageBox::No)->text();
+        yesIsDefault = static_cast<QAbstractButton *>(box->defaultButton()) == box->button(QMessageBox::Yes);
+        if (pressYes)
+            QTest::keyClick(box, Qt::Key_Return);
+        else
+            box->button(QMessageBox::No)->click();
+    });
+    const bool answer = host.ask("終了しますか？保存していないデータは消えます", "終了");
+    QCOMPARE(answer, pressYes);
+    QCOMPARE(title, QStringLiteral("終了"));
+    QCOMPARE(text, QStringLiteral("終了しますか？保存していないデータは消えます"));
+    QCOMPARE(icon, QMessageBox::Question);
+    QVERIFY(yesIsDefault);
+    QVERIFY2(yesText.startsWith(QStringLiteral("はい")), qPrintable(yesText));
+    QVERIFY2(noText.startsWith(QStringLiteral("いいえ")), qPrintable(noText));
+}
+
+void TestQtHost::noticeBox()
+{
+    QtHost host;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::Warning;
+    int buttons = 0;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        title = box->windowTitle();
+        icon = box->icon();
+        buttons = int(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    host.notify("このデータファイルはVER.1です。編集できません");
+    QCOMPARE(title, QStringLiteral("makuedit"));
+    QCOMPARE(icon, QMessageBox::NoIcon);
+    QCOMPARE(buttons, 1);
+}
+
+void TestQtHost::openChooser()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("sign.madt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QtHost host;
+    host.setStartFolder(Host::Chooser::Fopen, dir.path());
+    QStringList filters;
+    QString directory;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        directory = dialog->directory().absolutePath();
+        dialog->selectFile(path);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QVERIFY(host.showOpen(Host::Chooser::Fopen));
+    QCOMPARE(filters, QStringList{"データファイル(*.madt)"});
+    QCOMPARE(directory, QDir(dir.path()).absolutePath());
+    QCOMPARE(host.fileName(Host::Chooser::Fopen), path);
+    QCOMPARE(host.currentFolder(), QDir(dir.path()).absolutePath());
+}
+
+void TestQtHost::saveChooserReplacesWithoutQuestion()
+{
+    QTemporaryDir dir;
+    const QString existing = dir.filePath("old.madt");
+    QFile file(existing);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QtHost host;
+    host.setStartFolder(Host::Chooser::Gopen, dir.path());
+    bool confirms = true;
+    QString suffix = "x";
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        suffix = dialog->defaultSuffix();
+        dialog->selectFile(existing);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QVERIFY(host.showSave(Host::Chooser::Gopen));
+    QVERIFY(!confirms);
+    QCOMPARE(suffix, QString());
+    QCOMPARE(host.fileName(Host::Chooser::Gopen), existing);
+    QVERIFY(!QApplication::activeModalWidget()); // no question was left open
+}
+
+void TestQtHost::cancelledChooserKeepsName()
+{
+    QtHost host;
+    host.setFileName(Host::Chooser::Fopen, "/somewhere/kept.madt");
+    const QString before = host.currentFolder();
+    whenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
+    QVERIFY(!host.showOpen(Host::Chooser::Fopen));
+    QCOMPARE(host.fileName(Host::Chooser::Fopen), QStringLiteral("/somewhere/kept.madt"));
+    QCOMPARE(host.currentFolder(), before);
+}
+
+void TestQtHost::currentFolder()
+{
+    QtHost host;
+    QVERIFY(QDir::setCurrent("/"));
+    QCOMPARE(host.currentFolder(), QStringLiteral("/"));
+    QCOMPARE(host.bareFileName("/a/b/c.madt"), QStringLiteral("c.madt"));
+}
+
+QTEST_MAIN(TestQtHost)
+#include "tst_qthost.moc"
