@@ -1,0 +1,415 @@
+#include "fakehost.h"
+#include "form1.h"
+#include "madtfile.h"
+#include "newf.h"
+#include "tables.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList listTexts(QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+} // namespace
+
+class TestFileCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void newDialogLayout_data();
+    void newDialogLayout();
+    void newSingleAndSplit();
+    void newCancelAndCloseRequest();
+    void openReadsFile();
+    void openSameFileAsks();
+    void openSameFileNo();
+    void openWrongVersion();
+    void openFailures_data();
+    void openFailures();
+    void openResetsViewForSingleLayout();
+    void openCancelledRebuildsOnly();
+    void saveThenOverwriteGiveSameBytes();
+    void saveFailureKeepsState();
+    void exitAnswers();
+
+private:
+    template <typename T>
+    T *find(const char *name) const
+    {
+        return m_form->findChild<T *>(QLatin1String(name));
+    }
+    QAction *action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    QString writeTable(const QString &name, const SignTable &table);
+    // Opens path through the menu; the chooser is answered with it.
+    void openPath(const QString &path);
+
+    QTemporaryDir *m_dir = nullptr;
+    FakeHost *m_host = nullptr;
+    Form1 *m_form = nullptr;
+};
+
+void TestFileCommands::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_host = new FakeHost;
+    m_form = new Form1(*m_host);
+    m_form->show();
+}
+
+void TestFileCommands::cleanup()
+{
+    delete m_form;
+    delete m_host;
+    delete m_dir;
+}
+
+QString TestFileCommands::writeFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture");
+    return path;
+}
+
+QString TestFileCommands::writeTable(const QString &name, const SignTable &table)
+{
+    const QString path = m_dir->filePath(name);
+    QString error;
+    if (!MadtFile::write(path, table, &error))
+        qFatal("cannot write the fixture");
+    return path;
+}
+
+void TestFileCommands::openPath(const QString &path)
+{
+    m_host->choices.push_back(path);
+    action("flopenm")->trigger();
+}
+
+void TestFileCommands::newDialogLayout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("twips");
+
+    QTest::newRow("Label1") << "Label1" << "表示方式を選択してください" << QRect(120, 120, 3495, 255);
+    QTest::newRow("Command1") << "Command1" << "単体表示" << QRect(120, 480, 1100, 375);
+    QTest::newRow("Command2") << "Command2" << "分割表示" << QRect(1320, 480, 1100, 375);
+    QTest::newRow("Command3") << "Command3" << "キャンセル" << QRect(2520, 480, 1100, 375);
+}
+
+void TestFileCommands::newDialogLayout()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, twips);
+
+    Newf &newf = m_form->newf();
+    QCOMPARE(newf.windowTitle(), QStringLiteral("新規作成"));
+    QCOMPARE(newf.geometry(), QRect(201, 218, 249, 65));
+    QVERIFY(!(newf.windowFlags() & Qt::WindowCloseButtonHint));
+    auto *widget = newf.findChild<QWidget *>(name);
+    QVERIFY(widget);
+    const QRect pixels(qRound(twips.x() / 15.0), qRound(twips.y() / 15.0), qRound(twips.width() / 15.0),
+                       qRound(twips.height() / 15.0));
+    QCOMPARE(widget->geometry(), pixels);
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        QCOMPARE(button->text(), text);
+    else
+        QCOMPARE(qobject_cast<QLabel *>(widget)->text(), text);
+
+    action("newda")->trigger();
+    QVERIFY(!m_form->isVisible());
+    QVERIFY(newf.isVisible());
+    QCOMPARE(newf.focusWidget(), newf.findChild<QWidget *>("Command1"));
+    QCOMPARE(newf.findChild<QWidget *>("Command1")->nextInFocusChain(), newf.findChild<QWidget *>("Command2"));
+    QCOMPARE(newf.findChild<QWidget *>("Command2")->nextInFocusChain(), newf.findChild<QWidget *>("Command3"));
+}
+
+void TestFileCommands::newSingleAndSplit()
+{
+    EditorState &state = m_form->state();
+    state.kirikae1 = 1;
+    state.fpas = "/kept";
+    state.makupas = "/kept/a.madt";
+    m_host->setFileName(Host::Chooser::Fopen, "/kept/a.madt");
+    action("Uhozonf")->setEnabled(true);
+
+    action("newda")->trigger();
+    m_form->newf().findChild<QPushButton *>("Command2")->click();
+    QVERIFY(m_form->isVisible());
+    QVERIFY(!m_form->newf().isVisible());
+    QCOMPARE(state.table, SignTable::splitTemplate());
+    QCOMPARE(state.kirikae1, 1); // a split document keeps the view
+    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00空白", "種別ここまで"}));
+    QVERIFY(!action("Uhozonf")->isEnabled());
+    QCOMPARE(m_host->fileName(Host::Chooser::Fopen), QString());
+    QCOMPARE(state.fpas, QStringLiteral("/kept"));
+    QCOMPARE(state.makupas, QStringLiteral("/kept/a.madt"));
+
+    action("newda")->trigger();
+    m_form->newf().findChild<QPushButton *>("Command1")->click();
+    QCOMPARE(state.table, SignTable::singleTemplate());
+    QCOMPARE(state.kirikae1, 0);
+    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00空白", "行先ここまで"}));
+    QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
+    QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
+}
+
+void TestFileCommands::newCancelAndCloseRequest()
+{
+    m_form->findChild<QPushButton *>("tsuika")->click(); // selects nothing, adds a row
+    EditorState &state = m_form->state();
+    state.sentaku01 = 1;
+    const SignTable before = state.table;
+
+    action("newda")->trigger();
+    m_form->newf().findChild<QPushButton *>("Command3")->click();
+    QVERIFY(m_form->isVisible());
+    QVERIFY(!m_form->newf().isVisible());
+    QCOMPARE(state.table, before);
+    QCOMPARE(find<QListWidget>("List1")->currentRow(), 1);
+    QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
+
+    action("newda")->trigger();
+    QVERIFY(!m_form->newf().close()); // the window manager's close acts as cancel
+    QVERIFY(m_form->isVisible());
+    QVERIFY(!m_form->newf().isVisible());
+    QCOMPARE(state.table, before);
+}
+
+void TestFileCommands::openReadsFile()
+{
+    const SignTable table = makeTable(true, 2, 3);
+    const QString path = writeTable("signs.madt", table);
+    m_host->folder = "/before";
+    openPath(path);
+    const EditorState &state = m_form->state();
+    QCOMPARE(m_host->chooserCalls.last().startFolder, QStringLiteral("/before"));
+    QCOMPARE(m_host->chooserCalls.last().chooser, Host::Chooser::Fopen);
+    QVERIFY(!m_host->chooserCalls.last().save);
+    QCOMPARE(state.table, table);
+    QCOMPARE(state.makupas, path);
+    QCOMPARE(state.fpas, m_dir->path());
+    QVERIFY(action("Uhozonf")->isEnabled());
+    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "d1", "d2", "行先ここまで"}));
+    QVERIFY(m_host->questions.isEmpty());
+}
+
+void TestFileCommands::openSameFileAsks()
+{
+    const QString path = writeTable("signs.madt", makeTable(false, 0, 2));
+    openPath(path);
+    m_host->answers = {true};
+    openPath(path);
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_host->questions.first().title, QStringLiteral("同じファイルを開きます"));
+    QCOMPARE(m_host->questions.first().text, QStringLiteral("作業しているデータは消えます。よろしいですか？"));
+
+    // After a new document the remembered name is gone: no question.
+    action("newda")->trigger();
+    m_form->newf().findChild<QPushButton *>("Command1")->click();
+    openPath(path);
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_form->state().table, makeTable(false, 0, 2));
+}
+
+void TestFileCommands::openSameFileNo()
+{
+    const QString path = writeTable("signs.madt", makeTable(false, 0, 2));
+    openPath(path);
+    m_form->findChild<QListWidget *>("List1")->setCurrentRow(1);
+    m_form->findChild<QPushButton *>("tsuika")->click();
+    const SignTable edited = m_form->state().table;
+    const QStringList texts = listTexts(find<QListWidget>("List1"));
+    find<QLineEdit>("komeH")->setText("typed, not committed");
+
+    m_host->answers = {false};
+    openPath(path);
+    QCOMPARE(m_form->state().table, edited);
+    QCOMPARE(listTexts(find<QListWidget>("List1")), texts);
+    QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("typed, not committed"));
+}
+
+void TestFileCommands::openWrongVersion()
+{
+    const QString first = writeTable("first.madt", makeTable(false, 0, 2));
+    openPath(first);
+    action("newda")->trigger();
+    m_form->newf().findChild<QPushButton *>("Command2")->click();
+    QVERIFY(!action("Uhozonf")->isEnabled());
+    const EditorState before = m_form->state();
+
+    const QString old = writeFile("old.madt", "ma,0,0,0\r\n");
+    openPath(old);
+    QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
+    QCOMPARE(m_form->state().table, before.table);
+    QCOMPARE(m_form->state().makupas, first);
+    QCOMPARE(m_form->state().fpas, before.fpas);
+    // Overwriting now would replace the first document's file unasked.
+    QVERIFY(!action("Uhozonf")->isEnabled());
+    QCOMPARE(m_host->fileName(Host::Chooser::Fopen), old);
+}
+
+void TestFileCommands::openFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing") << "missing.madt" << QByteArray() << "見つかりません";
+    QTest::newRow("cut inside a row") << "cut.madt" << QByteArray("ma2,0,0,0,0,0,0,0,39,141,39,n\r\n\\a,00") << "途中";
+    QTest::newRow("not CP932") << "bad.madt" << QByteArray("ma2,0,0,0,0,0,0,0,39,141,39,n\r\n\\a,\xff,n,n\r\n")
+                               << "CP932";
+}
+
+void TestFileCommands::openFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    const QString good = writeTable("good.madt", makeTable(true, 1, 2));
+    openPath(good);
+    const EditorState before = m_form->state();
+    const QString path = bytes.isEmpty() ? m_dir->filePath(name) : writeFile(name, bytes);
+    m_host->folder = "/elsewhere"; // where a real chooser would have moved
+    openPath(path);
+    QCOMPARE(m_host->notices.size(), 1);
+    QVERIFY2(m_host->notices.first().contains(message), qPrintable(m_host->notices.first()));
+    QCOMPARE(m_form->state().table, before.table);
+    QCOMPARE(m_form->state().makupas, before.makupas);
+    QCOMPARE(m_form->state().fpas, before.fpas);
+    QCOMPARE(m_form->state().kirikae1, before.kirikae1);
+    QVERIFY(action("Uhozonf")->isEnabled());
+}
+
+void TestFileCommands::openResetsViewForSingleLayout()
+{
+    const QString split = writeTable("split.madt", makeTable(true, 3, 3));
+    const QString single = writeTable("single.madt", makeTable(false, 0, 1));
+    openPath(split);
+    find<QPushButton>("Command4")->click();
+    find<QListWidget>("List1")->setCurrentRow(2);
+    QCOMPARE(m_form->state().kirikae1, 1);
+    QCOMPARE(m_form->state().sentaku01, 2);
+
+    openPath(single);
+    QCOMPARE(m_form->state().kirikae1, 0);
+    QCOMPARE(m_form->state().sentaku01, 0);
+    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "行先ここまで"}));
+    QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("d0"));
+
+    // A split table keeps the view but starts at its first entry.
+    openPath(split);
+    find<QPushButton>("Command4")->click();
+    find<QListWidget>("List1")->setCurrentRow(2);
+    m_host->answers = {true};
+    openPath(split);
+    QCOMPARE(m_form->state().kirikae1, 1);
+    QCOMPARE(m_form->state().sentaku01, 0);
+    QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
+}
+
+void TestFileCommands::openCancelledRebuildsOnly()
+{
+    find<QLineEdit>("komeH")->setText("typed");
+    action("flopenm")->trigger(); // the chooser is cancelled
+    QCOMPARE(m_form->state().table, SignTable::startupTable());
+    QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
+    QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
+    QVERIFY(!action("Uhozonf")->isEnabled());
+}
+
+void TestFileCommands::saveThenOverwriteGiveSameBytes()
+{
+    const QString path = m_dir->filePath("saved.madt");
+    m_host->choices.push_back(path);
+    action("hozonf")->trigger();
+    QVERIFY(m_host->chooserCalls.last().save);
+    QCOMPARE(m_form->state().makupas, path);
+    QCOMPARE(m_form->state().fpas, m_dir->path());
+    QVERIFY(action("Uhozonf")->isEnabled());
+    const QByteArray saved = readBytes(path);
+    QCOMPARE(saved, readBytes(MAKUEDIT_TEST_DATA "/startup.madt"));
+
+    QVERIFY(QFile::remove(path));
+    action("Uhozonf")->trigger();
+    QCOMPARE(readBytes(path), saved);
+    QVERIFY(m_host->notices.isEmpty());
+
+    // The save chooser opens where the last Open started it: Save sets no
+    // start folder of its own.
+    m_host->setStartFolder(Host::Chooser::Fopen, "/set/by/open");
+    action("hozonf")->trigger();
+    QCOMPARE(m_host->chooserCalls.last().startFolder, QStringLiteral("/set/by/open"));
+}
+
+void TestFileCommands::saveFailureKeepsState()
+{
+    const QString good = writeTable("good.madt", makeTable(false, 0, 2));
+    openPath(good);
+    const QByteArray goodBytes = readBytes(good);
+
+    // A name the file cannot carry: the save is refused and reported.
+    m_form->state().table.setItem(SignTable::Name, 0, QString::fromUtf8("😀"));
+    m_host->choices.push_back(m_dir->filePath("other.madt"));
+    action("hozonf")->trigger();
+    QCOMPARE(m_host->notices.size(), 1);
+    QVERIFY(!QFile::exists(m_dir->filePath("other.madt")));
+    QCOMPARE(m_form->state().makupas, good);
+
+    action("Uhozonf")->trigger();
+    QCOMPARE(m_host->notices.size(), 2);
+    QCOMPARE(readBytes(good), goodBytes);
+
+    // A folder that cannot be written to.
+    m_form->state().table.setItem(SignTable::Name, 0, "00ok");
+    m_host->choices.push_back(m_dir->filePath("no/such/folder/x.madt"));
+    m_host->folder = "/no/such/folder";
+    action("hozonf")->trigger();
+    QCOMPARE(m_host->notices.size(), 3);
+    QCOMPARE(m_form->state().makupas, good);
+    QCOMPARE(m_form->state().fpas, m_dir->path());
+}
+
+void TestFileCommands::exitAnswers()
+{
+    m_host->answers = {false};
+    action("sofend")->trigger();
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_host->questions.first().title, QStringLiteral("終了"));
+    QCOMPARE(m_host->quitCount, 0);
+    QCOMPARE(m_form->state().table, SignTable::startupTable());
+    m_host->answers = {true};
+    action("sofend")->trigger();
+    QCOMPARE(m_host->quitCount, 1);
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"
