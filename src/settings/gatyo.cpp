@@ -39,7 +39,8 @@ QLabel *addArea(QWidget *parent, const char *name, const QRect &geometry, QPalet
 
 int toPixels(const QString &twips)
 {
-    return int(qBound(-pixelBound, SignTable::number(twips) / Twips::perPixel, pixelBound));
+    const qint64 value = qBound(-pixelBound * Twips::perPixel, SignTable::number(twips), pixelBound * Twips::perPixel);
+    return int(qRound64(double(value) / Twips::perPixel));
 }
 
 } // namespace

@@ -1,0 +1,354 @@
+#include "editorstate.h"
+#include "fakehost.h"
+#include "gatyo.h"
+#include "qthost.h"
+#include "tables.h"
+
+#include <QtTest>
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+class TestGatyo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void controls_data();
+    void controls();
+    void tabOrder();
+    void openOnSplitTemplate();
+    void oneRightPressStoresOne();
+    void bigStepUpStoresNine();
+    void negativePosition();
+    void singleLayoutHidesTypeSign();
+    void loadsPictures();
+    void missingPictures_data();
+    void missingPictures();
+    void positionsBeyondSixteenBits();
+    void backAndCloseRequestWriteNothing();
+    void stepsKeptBetweenOpenings();
+
+private:
+    template <typename T>
+    T *find(const char *name) const
+    {
+        return m_window->findChild<T *>(QLatin1String(name));
+    }
+    void press(const char *name, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            find<QPushButton>(name)->click();
+    }
+    void savePicture(const QString &name, QSize size, QColor colour);
+
+    QTemporaryDir m_dir;
+    QtHost m_qtHost;
+    EditorState m_state;
+    FakeHost m_host;
+    QWidget *m_main = nullptr;
+    Gatyo *m_window = nullptr;
+};
+
+void TestGatyo::savePicture(const QString &name, QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QVERIFY(image.save(m_dir.filePath(name)));
+}
+
+void TestGatyo::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    savePicture("haikei.png", QSize(600, 200), Qt::darkGreen);
+    savePicture("shiro.bmp", QSize(120, 40), Qt::white);
+    savePicture("kaisoku.png", QSize(80, 30), Qt::red);
+}
+
+void TestGatyo::init()
+{
+    m_state = EditorState();
+    m_host = FakeHost();
+    m_host.pictureLoader = [this](const QString &folder, const QString &name, QImage *picture) {
+        return m_qtHost.loadPicture(folder, name, picture);
+    };
+    m_main = new QWidget;
+    m_main->show();
+    m_window = new Gatyo(m_state, m_host, *m_main);
+}
+
+void TestGatyo::cleanup()
+{
+    delete m_window;
+    delete m_main;
+}
+
+void TestGatyo::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("twips");
+
+    auto row = [](const char *name, const char *parent, const char *text, int l, int t, int w, int h) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << QString::fromUtf8(text)
+                            << QRect(l, t, w, h);
+    };
+    row("Command8", "gatyo", "決定", 0, 0, 1575, 375);
+    row("Command9", "gatyo", "もどる", 1560, 0, 1575, 375);
+    row("Command10", "gatyo", "幕移動数１０", 3120, 0, 1575, 375);
+    row("makuBG", "gatyo", "", 0, 360, 6700, 2170);
+    row("makuS", "makuBG", "", 240, 720, 1575, 615);
+    row("makuI", "makuBG", "", 3000, 840, 2055, 615);
+    row("Label1", "gatyo", "", 6840, 360, 2175, 255);
+    row("Command4", "gatyo", "←", 6840, 600, 615, 735);
+    row("Bup", "gatyo", "↑", 7440, 600, 975, 375);
+    row("Command3", "gatyo", "↓", 7440, 960, 975, 375);
+    row("Command5", "gatyo", "→", 8400, 600, 615, 735);
+    row("Label2", "gatyo", "", 6840, 1560, 2175, 255);
+    row("Command6", "gatyo", "←", 6840, 1800, 615, 735);
+    row("Command1", "gatyo", "↑", 7440, 1800, 975, 375);
+    row("Command2", "gatyo", "↓", 7440, 2160, 975, 375);
+    row("Command7", "gatyo", "→", 8400, 1800, 615, 735);
+}
+
+void TestGatyo::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, text);
+    QFETCH(QRect, twips);
+
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("位置調整"));
+    QCOMPARE(m_window->geometry(), QRect(165, 165, 609, 177));
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowCloseButtonHint));
+    auto *widget = m_window->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    const QRect pixels(qRound(twips.x() / 15.0), qRound(twips.y() / 15.0), qRound(twips.width() / 15.0),
+                       qRound(twips.height() / 15.0));
+    QCOMPARE(widget->geometry(), pixels);
+    if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QCOMPARE(button->text(), text);
+        QVERIFY(!button->autoDefault() && !button->isDefault());
+    } else {
+        QCOMPARE(qobject_cast<QLabel *>(widget)->text(), text);
+    }
+}
+
+void TestGatyo::tabOrder()
+{
+    const QStringList order{"Bup",      "Command1", "Command2", "Command3", "Command4", "Command5",
+                            "Command6", "Command7", "Command8", "Command9", "Command10"};
+    QWidget *widget = find<QWidget>("Bup");
+    for (const QString &name : order) {
+        QCOMPARE(widget->objectName(), name);
+        do
+            widget = widget->nextInFocusChain();
+        while (widget->focusPolicy() == Qt::NoFocus);
+    }
+}
+
+void TestGatyo::openOnSplitTemplate()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_window->open();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_main->isVisible());
+    QCOMPARE(m_window->workingList(), (QStringList{"0", "585", "2115", "585", "10", "10"}));
+    QCOMPARE(find<QLabel>("makuS")->pos(), QPoint(0, 39));
+    QCOMPARE(find<QLabel>("makuI")->pos(), QPoint(141, 39));
+    QVERIFY(m_host.pictureRequests.isEmpty()); // no data folder yet, no background
+    QVERIFY(m_host.notices.isEmpty());
+}
+
+void TestGatyo::oneRightPressStoresOne()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_window->open();
+    press("Command7");
+    QCOMPARE(m_window->workingList().at(Gatyo::TypeX), QStringLiteral("10"));
+    press("Command8");
+    QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("1"));
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_main->isVisible());
+}
+
+void TestGatyo::bigStepUpStoresNine()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_window->open();
+    press("Command10");
+    QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１"));
+    press("Bup", 3);
+    QCOMPARE(m_window->workingList().at(Gatyo::DestinationY), QStringLiteral("135"));
+    QCOMPARE(find<QLabel>("makuI")->y(), 9);
+    press("Command8");
+    QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("9"));
+    QCOMPARE(m_state.table.header(SignTable::DestinationSignX), QStringLiteral("141"));
+
+    m_window->open();
+    press("Command10");
+    QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１０"));
+    QCOMPARE(m_window->workingList().at(Gatyo::StepX), QStringLiteral("15"));
+    press("Command3", 2);
+    press("Command8");
+    QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("11"));
+}
+
+void TestGatyo::negativePosition()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_window->open();
+    press("Command6");
+    press("Command4", 3);
+    QCOMPARE(find<QLabel>("makuS")->x(), -1); // -10 twips: two thirds of a pixel
+    press("Command8");
+    QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("-1"));
+    QCOMPARE(m_state.table.header(SignTable::DestinationSignX), QStringLiteral("139"));
+
+    m_window->open();
+    QCOMPARE(m_window->workingList().at(Gatyo::TypeX), QStringLiteral("-15"));
+    QCOMPARE(find<QLabel>("makuS")->x(), -1);
+}
+
+void TestGatyo::singleLayoutHidesTypeSign()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_window->open();
+    press("Command9");
+    m_state.table = SignTable::singleTemplate();
+    m_window->open();
+    QVERIFY(find<QLabel>("makuS")->isHidden());
+    for (const char *name : {"Command6", "Command1", "Command2", "Command7"})
+        QVERIFY(!find<QPushButton>(name)->isEnabled());
+    for (const char *name : {"Command4", "Bup", "Command3", "Command5"})
+        QVERIFY(find<QPushButton>(name)->isEnabled());
+    press("Command9");
+
+    m_state.table = SignTable::splitTemplate();
+    m_window->open();
+    QVERIFY(!find<QLabel>("makuS")->isHidden());
+    QVERIFY(find<QPushButton>("Command6")->isEnabled());
+}
+
+void TestGatyo::loadsPictures()
+{
+    m_state.table = makeTable(true, 1, 1);
+    m_state.table.setItem(SignTable::Image, 0, "\\kaisoku.png");
+    m_state.table.setItem(SignTable::Image, 2, "\\shiro.BMP"); // the file is shiro.bmp
+    m_state.table.setHeader(SignTable::Background, "\\haikei.png");
+    m_state.fpas = m_dir.path();
+    m_window->open();
+    QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
+    QCOMPARE(m_host.pictureRequests, (QStringList{"\\haikei.png", "\\shiro.BMP", "\\kaisoku.png"}));
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(find<QLabel>("makuS")->size(), QSize(80, 30));
+    QCOMPARE(find<QLabel>("makuI")->size(), QSize(120, 40));
+    // The background keeps its area's size: the picture is cut off.
+    QCOMPARE(find<QLabel>("makuBG")->size(), QSize(447, 145));
+    QCOMPARE(find<QLabel>("makuBG")->pixmap().size(), QSize(600, 200));
+
+    const QImage shown = m_window->grab().toImage();
+    QCOMPARE(shown.pixelColor(5, 30), QColor(Qt::darkGreen));
+    QCOMPARE(shown.pixelColor(10, 24 + 50), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(150, 24 + 50), QColor(Qt::white));
+}
+
+void TestGatyo::missingPictures_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("fpas");
+
+    QTest::newRow("background missing") << "\\nothing.png" << "\\shiro.bmp" << "data";
+    QTest::newRow("background without a data folder") << "\\haikei.png" << "\\shiro.bmp" << "";
+    QTest::newRow("sign missing") << "0" << "\\nothing.bmp" << "data";
+    QTest::newRow("leading outside the folder") << "0" << "\\..\\shiro.bmp" << "data";
+    QTest::newRow("absolute name") << "/etc/passwd" << "\\shiro.bmp" << "data";
+}
+
+void TestGatyo::missingPictures()
+{
+    QFETCH(QString, background);
+    QFETCH(QString, destination);
+    QFETCH(QString, fpas);
+
+    QVERIFY(QDir(m_dir.path()).mkpath("inner"));
+    m_state.table = SignTable::singleTemplate();
+    m_state.table.setHeader(SignTable::Background, background);
+    m_state.table.setItem(SignTable::Image, 0, destination);
+    m_state.fpas = fpas.isEmpty() ? QString() : m_dir.filePath("inner");
+    if (!fpas.isEmpty()) {
+        QFile::remove(m_dir.filePath("inner/shiro.bmp"));
+        QVERIFY(QFile::copy(m_dir.filePath("shiro.bmp"), m_dir.filePath("inner/shiro.bmp")));
+    }
+    const SignTable before = m_state.table;
+    m_window->open();
+    QCOMPARE(m_host.notices,
+             QStringList{"画像が見つかりません。同じフォルダ内に登録した画像を入れてください"});
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(m_state.table, before);
+}
+
+void TestGatyo::positionsBeyondSixteenBits()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_state.table.setHeader(SignTable::TypeSignX, "2184");      // 32760 twips
+    m_state.table.setHeader(SignTable::TypeSignY, "-2184");     // -32760 twips
+    m_state.table.setHeader(SignTable::DestinationSignX, "99999999999999999999");
+    m_state.table.setHeader(SignTable::DestinationSignY, "39abc");
+    m_window->open();
+    press("Command7"); // 32770 would not fit
+    press("Command1");
+    QCOMPARE(m_window->workingList().at(Gatyo::TypeX), QStringLiteral("32760"));
+    QCOMPARE(m_window->workingList().at(Gatyo::TypeY), QStringLiteral("-32760"));
+    press("Command5");
+    press("Command8");
+    QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("2184"));
+    QCOMPARE(m_state.table.header(SignTable::TypeSignY), QStringLiteral("-2184"));
+    QCOMPARE(m_state.table.header(SignTable::DestinationSignX), QStringLiteral("99999999999999999999"));
+    QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("39abc"));
+
+    m_window->open();
+    press("Command6"); // back inside the range
+    press("Command8");
+    QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("2183"));
+}
+
+void TestGatyo::backAndCloseRequestWriteNothing()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_window->open();
+    press("Command7", 30);
+    press("Command9");
+    QCOMPARE(m_state.table, SignTable::splitTemplate());
+    QVERIFY(m_main->isVisible());
+
+    m_window->open();
+    press("Command3", 30);
+    QVERIFY(!m_window->close());
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(m_state.table, SignTable::splitTemplate());
+}
+
+void TestGatyo::stepsKeptBetweenOpenings()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_window->open();
+    press("Command10");
+    press("Command9");
+    m_window->open();
+    QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１"));
+    QCOMPARE(m_window->workingList().at(Gatyo::StepY), QStringLiteral("150"));
+}
+
+QTEST_MAIN(TestGatyo)
+#include "tst_gatyo.moc"

@@ -1,0 +1,315 @@
+#include "editorstate.h"
+#include "fakehost.h"
+#include "tables.h"
+#include "zsettei.h"
+
+#include <QtTest>
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QStringList items(QComboBox *combo)
+{
+    QStringList texts;
+    for (int i = 0; i < combo->count(); ++i)
+        texts.append(combo->itemText(i));
+    return texts;
+}
+
+} // namespace
+
+class TestZsettei : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void controls_data();
+    void controls();
+    void focusOrder();
+    void singleTemplate();
+    void ledToRollSign();
+    void browseFromAnotherFolder();
+    void browseCancelledAndRefused();
+    void noPicture();
+    void backWritesNothing();
+    void closeRequestActsAsBack();
+    void backgroundShownFromDataFolder();
+    void nothingTypedIsStored();
+    void startNumberBeyondItems();
+
+private:
+    template <typename T>
+    T *find(const char *name) const
+    {
+        return m_dialog->findChild<T *>(QLatin1String(name));
+    }
+    void press(const char *name) { find<QPushButton>(name)->click(); }
+
+    EditorState m_state;
+    FakeHost m_host;
+    QWidget *m_main = nullptr;
+    Zsettei *m_dialog = nullptr;
+};
+
+void TestZsettei::init()
+{
+    m_state = EditorState();
+    m_host = FakeHost();
+    m_main = new QWidget;
+    m_main->show();
+    m_dialog = new Zsettei(m_state, m_host, *m_main);
+}
+
+void TestZsettei::cleanup()
+{
+    delete m_dialog;
+    delete m_main;
+}
+
+void TestZsettei::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("twips");
+
+    auto row = [](const char *name, const char *parent, const char *text, int l, int t, int w, int h) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << QString::fromUtf8(text)
+                            << QRect(l, t, w, h);
+    };
+    row("Frame1", "zsettei", "背景画像", 120, 120, 7335, 1095);
+    row("Text1", "Frame1", "", 120, 240, 7095, 270);
+    row("Command1", "Frame1", "参照", 120, 600, 1095, 300);
+    row("Command4", "Frame1", "画像無し", 1320, 600, 1215, 300);
+    row("Frame2", "zsettei", "最初に表示する幕番号", 120, 1320, 3855, 1095);
+    row("Label1", "Frame2", "種別", 240, 360, 1215, 255);
+    row("Combo1", "Frame2", "", 240, 600, 1215, 300);
+    row("Label2", "Frame2", "行先", 2160, 360, 1215, 255);
+    row("Combo2", "Frame2", "", 2160, 600, 1215, 300);
+    row("Frame3", "zsettei", "行先表示", 4080, 1320, 2175, 1095);
+    row("Option1", "Frame3", "ＬＥＤ表示", 120, 360, 1815, 255);
+    row("Option2", "Frame3", "幕表示", 120, 720, 1095, 255);
+    row("Command3", "zsettei", "もどる", 6360, 1560, 1095, 375);
+    row("Command2", "zsettei", "決定", 6360, 2040, 1095, 375);
+}
+
+void TestZsettei::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, parent);
+    QFETCH(QString, text);
+    QFETCH(QRect, twips);
+
+    QCOMPARE(m_dialog->windowTitle(), QStringLiteral("全体の設定"));
+    QCOMPARE(m_dialog->size(), QSize(505, 168));
+    QVERIFY(!(m_dialog->windowFlags() & Qt::WindowCloseButtonHint));
+    auto *widget = m_dialog->findChild<QWidget *>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->parentWidget()->objectName(), parent);
+    QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
+    QString caption;
+    if (auto *button = qobject_cast<QAbstractButton *>(widget))
+        caption = button->text();
+    else if (auto *label = qobject_cast<QLabel *>(widget))
+        caption = label->text();
+    else if (auto *frame = qobject_cast<QGroupBox *>(widget))
+        caption = frame->title();
+    QCOMPARE(caption, text);
+    if (auto *button = qobject_cast<QPushButton *>(widget))
+        QVERIFY(!button->autoDefault() && !button->isDefault());
+}
+
+void TestZsettei::focusOrder()
+{
+    m_state.table = makeTable(true, 2, 2);
+    m_dialog->open();
+    QCOMPARE(m_dialog->focusWidget(), find<QWidget>("Text1"));
+    const QStringList order{"Text1", "Command1", "Combo1", "Command2", "Command3",
+                            "Combo2", "Command4", "Option1", "Option2"};
+    QWidget *widget = find<QWidget>("Text1");
+    for (const QString &name : order) {
+        QCOMPARE(widget->objectName(), name);
+        do
+            widget = widget->nextInFocusChain();
+        while (widget->focusPolicy() == Qt::NoFocus);
+    }
+}
+
+void TestZsettei::singleTemplate()
+{
+    m_state.table = SignTable::singleTemplate();
+    m_dialog->open();
+    QVERIFY(m_dialog->isVisible());
+    QVERIFY(!m_main->isEnabled());
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
+    QCOMPARE(items(find<QComboBox>("Combo2")), QStringList{"0"});
+    QCOMPARE(find<QComboBox>("Combo2")->currentIndex(), 0);
+    QCOMPARE(items(find<QComboBox>("Combo1")), QStringList{"0"});
+    QCOMPARE(find<QComboBox>("Combo1")->currentIndex(), 0);
+    QVERIFY(!find<QComboBox>("Combo1")->isEnabled());
+    QVERIFY(!find<QGroupBox>("Frame3")->isEnabled());
+    QVERIFY(!find<QComboBox>("Combo1")->isEditable() && !find<QComboBox>("Combo2")->isEditable());
+    QVERIFY(find<QLineEdit>("Text1")->isReadOnly());
+
+    press("Command2");
+    for (int i = 1; i <= 4; ++i)
+        QCOMPARE(m_state.table.header(i), QStringLiteral("0"));
+    QCOMPARE(m_state.table, SignTable::singleTemplate());
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(m_main->isEnabled());
+}
+
+void TestZsettei::ledToRollSign()
+{
+    m_state.table = makeTable(true, 3, 4);
+    m_state.table.setHeader(SignTable::LayoutCode, "2");
+    m_state.table.setHeader(SignTable::StartType, "2");
+    m_state.table.setHeader(SignTable::StartDestination, "1");
+    m_dialog->open();
+    QVERIFY(find<QRadioButton>("Option1")->isChecked());
+    QCOMPARE(items(find<QComboBox>("Combo1")), (QStringList{"0", "1", "2"}));
+    QCOMPARE(items(find<QComboBox>("Combo2")), (QStringList{"0", "1", "2", "3"}));
+    QCOMPARE(find<QComboBox>("Combo1")->currentIndex(), 2);
+    QCOMPARE(find<QComboBox>("Combo2")->currentIndex(), 1);
+
+    find<QRadioButton>("Option2")->click();
+    find<QComboBox>("Combo2")->setCurrentIndex(3);
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::LayoutCode), QStringLiteral("1"));
+    QCOMPARE(m_state.table.header(SignTable::StartDestination), QStringLiteral("3"));
+    QCOMPARE(m_state.table.header(SignTable::StartType), QStringLiteral("2"));
+
+    m_dialog->open();
+    QVERIFY(find<QRadioButton>("Option2")->isChecked());
+}
+
+void TestZsettei::browseFromAnotherFolder()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_state.fpas = "/data";
+    m_host.folder = "/now/here";
+    m_dialog->open();
+    m_host.choices = {QStringLiteral("/far/away/bg.png")};
+    press("Command1");
+    QCOMPARE(m_host.chooserCalls.size(), 1);
+    QCOMPARE(m_host.chooserCalls.first().chooser, Host::Chooser::Gopen);
+    QCOMPARE(m_host.chooserCalls.first().startFolder, QStringLiteral("/now/here"));
+    QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("/far/away/bg.png"));
+    QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\bg.png"));
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\bg.png"));
+}
+
+void TestZsettei::browseCancelledAndRefused()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_dialog->open();
+    press("Command1"); // cancelled
+    QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
+    m_host.choices = {QStringLiteral("/p/a,b.png")};
+    press("Command1");
+    QCOMPARE(m_host.notices.size(), 1);
+    QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("0"));
+}
+
+void TestZsettei::noPicture()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_state.table.setHeader(SignTable::Background, "\\bg.bmp");
+    m_state.fpas = "/data";
+    m_dialog->open();
+    press("Command4");
+    QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("0"));
+}
+
+void TestZsettei::backWritesNothing()
+{
+    m_state.table = makeTable(true, 2, 2);
+    const SignTable before = m_state.table;
+    m_dialog->open();
+    m_host.choices = {QStringLiteral("/x/bg.bmp")};
+    press("Command1");
+    find<QRadioButton>("Option1")->click();
+    find<QComboBox>("Combo1")->setCurrentIndex(1);
+    press("Command3");
+    QCOMPARE(m_state.table, before);
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(m_main->isEnabled() && m_main->isVisible());
+}
+
+void TestZsettei::closeRequestActsAsBack()
+{
+    m_state.table = makeTable(true, 2, 2);
+    const SignTable before = m_state.table;
+    m_dialog->open();
+    find<QRadioButton>("Option1")->click();
+    QVERIFY(!m_dialog->close());
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY(m_main->isEnabled());
+    QCOMPARE(m_state.table, before);
+}
+
+void TestZsettei::backgroundShownFromDataFolder()
+{
+    m_state.table = SignTable::splitTemplate();
+    m_state.table.setHeader(SignTable::Background, "\\haikei.bmp");
+    m_state.fpas = "/data/signs";
+    m_dialog->open();
+    QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("/data/signs/haikei.bmp"));
+    QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\haikei.bmp"));
+    press("Command3");
+
+    // The stored name is kept between openings, also where no data folder
+    // is known and the path cannot be shown.
+    m_state.fpas.clear();
+    m_state.table.setHeader(SignTable::Background, "\\haikei.bmp");
+    m_dialog->open();
+    QCOMPARE(find<QLineEdit>("Text1")->text(), QString());
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\haikei.bmp"));
+}
+
+void TestZsettei::nothingTypedIsStored()
+{
+    // A background named by a table, no data folder and no browse yet: 決定
+    // must not store a placeholder or an empty name.
+    m_state.table = SignTable::splitTemplate();
+    m_state.table.setHeader(SignTable::Background, "\\bg.bmp");
+    m_dialog->open();
+    QVERIFY(m_dialog->storedBackground().isEmpty());
+    QTest::keyClicks(find<QLineEdit>("Text1"), "typed.bmp");
+    QCOMPARE(find<QLineEdit>("Text1")->text(), QString());
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\bg.bmp"));
+}
+
+void TestZsettei::startNumberBeyondItems()
+{
+    m_state.table = makeTable(true, 2, 2);
+    m_state.table.setHeader(SignTable::StartDestination, "7");
+    m_state.table.setHeader(SignTable::StartType, "-1");
+    m_state.table.setHeader(SignTable::LastDestinationIndex, "2000000000"); // far beyond the rows
+    m_dialog->open();
+    QCOMPARE(find<QComboBox>("Combo2")->currentIndex(), -1);
+    QCOMPARE(find<QComboBox>("Combo1")->currentIndex(), -1);
+    QVERIFY(find<QComboBox>("Combo2")->count() <= m_state.table.rowCount());
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::StartDestination), QStringLiteral("7"));
+    QCOMPARE(m_state.table.header(SignTable::StartType), QStringLiteral("-1"));
+}
+
+QTEST_MAIN(TestZsettei)
+#include "tst_zsettei.moc"
