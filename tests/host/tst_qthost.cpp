@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -33,6 +34,15 @@ void whenShown(std::function<void(Dialog *)> answer)
 }
 
 } // namespace
+
+// Types the path into the file name field and presses Enter, as a user does.
+void type(QFileDialog *dialog, const QString &path)
+{
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(edit);
+    edit->setText(path);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
 
 class TestQtHost : public QObject
 {
@@ -125,8 +135,7 @@ void TestQtHost::openChooser()
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
         filters = dialog->nameFilters();
         directory = dialog->directory().absolutePath();
-        dialog->selectFile(path);
-        QMetaObject::invokeMethod(dialog, "accept");
+        type(dialog, path);
     });
     QVERIFY(host.showOpen(Host::Chooser::Fopen));
     QCOMPARE(filters, QStringList{"データファイル(*.madt)"});
@@ -150,8 +159,7 @@ void TestQtHost::saveChooserReplacesWithoutQuestion()
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
         confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         suffix = dialog->defaultSuffix();
-        dialog->selectFile(existing);
-        QMetaObject::invokeMethod(dialog, "accept");
+        type(dialog, existing);
     });
     QVERIFY(host.showSave(Host::Chooser::Gopen));
     QVERIFY(!confirms);
