@@ -74,8 +74,9 @@ void QtHost::setCurrentFolder(const QString &folder)
 
 void QtHost::quit()
 {
-    QApplication::closeAllWindows();
-    QApplication::quit();
+    // quit() would first send every window a close request, which the main
+    // window answers with the exit question again; exit() just ends.
+    QCoreApplication::exit(0);
 }
 
 std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QString &startFolder,

@@ -1,10 +1,12 @@
 // The desktop host on a real X server: real message boxes and file dialogs,
 // answered from a timer the way a user would answer them.
+#include "form1.h"
 #include "qthost.h"
 
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -57,6 +59,7 @@ private slots:
     void saveChooserReplacesWithoutQuestion();
     void cancelledChooserKeepsName();
     void currentFolder();
+    void exitEndsProcessAfterOneQuestion();
 };
 
 void TestQtHost::initTestCase()
@@ -185,6 +188,25 @@ void TestQtHost::currentFolder()
     QVERIFY(QDir::setCurrent("/"));
     QCOMPARE(host.currentFolder(), QStringLiteral("/"));
     QCOMPARE(host.bareFileName("/a/b/c.madt"), QStringLiteral("c.madt"));
+}
+
+void TestQtHost::exitEndsProcessAfterOneQuestion()
+{
+    QtHost host;
+    Form1 form(host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    int questions = 0;
+    std::function<void(QMessageBox *)> answer = [&](QMessageBox *box) {
+        ++questions;
+        box->button(QMessageBox::Yes)->click();
+        whenShown<QMessageBox>(answer); // a second question would be answered too, and counted
+    };
+    whenShown<QMessageBox>(answer);
+    QTimer::singleShot(0, &form, [&form] { form.findChild<QAction *>("sofend")->trigger(); });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(questions, 1);
 }
 
 QTEST_MAIN(TestQtHost)

@@ -1,0 +1,19 @@
+// The editor's start, exactly as main() does it, ended after the main
+// window's first paint.
+#include "appsetup.h"
+#include "firstpaint.h"
+#include "form1.h"
+#include "qthost.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    setUpApplication(app);
+    QtHost host;
+    Form1 form1(host);
+    FirstPaint paint(&form1);
+    form1.show();
+    return app.exec();
+}
