@@ -24,13 +24,20 @@ measure() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
-for name in bare makuedit; do
-    measure "$build/bench/startup_$name" >"$build/startup_$name.txt"
+# Interleaved, so that a slow spell of the machine hits all three alike.
+for _ in $(seq "$runs"); do
+    for name in bare bare_text makuedit; do
+        runs=1 measure "$build/bench/startup_$name" >>"$build/startup_$name.txt.new"
+    done
 done
-bare_us=$(cut -d' ' -f1 "$build/startup_bare.txt" | median)
-edit_us=$(cut -d' ' -f1 "$build/startup_makuedit.txt" | median)
-bare_kib=$(cut -d' ' -f2 "$build/startup_bare.txt" | median)
-edit_kib=$(cut -d' ' -f2 "$build/startup_makuedit.txt" | median)
-echo "runs: $runs"
-echo "start to first paint, median: bare ${bare_us} us, makuedit ${edit_us} us, ratio $(awk "BEGIN {printf \"%.2f\", $edit_us / $bare_us}")"
-echo "peak memory, median: bare ${bare_kib} KiB, makuedit ${edit_kib} KiB, ratio $(awk "BEGIN {printf \"%.2f\", $edit_kib / $bare_kib}")"
+for name in bare bare_text makuedit; do
+    mv "$build/startup_$name.txt.new" "$build/startup_$name.txt"
+done
+us() { cut -d' ' -f1 "$build/startup_$1.txt" | median; }
+kib() { cut -d' ' -f2 "$build/startup_$1.txt" | median; }
+ratio() { awk "BEGIN {printf \"%.2f\", $1 / $2}"; }
+echo "runs: $runs each"
+for floor in bare bare_text; do
+    echo "start to first paint, median: $floor $(us $floor) us, makuedit $(us makuedit) us, ratio $(ratio "$(us makuedit)" "$(us $floor)")"
+    echo "peak memory, median: $floor $(kib $floor) KiB, makuedit $(kib makuedit) KiB, ratio $(ratio "$(kib makuedit)" "$(kib $floor)")"
+done

@@ -32,8 +32,6 @@ Form1::Form1(Host &host, QWidget *parent)
     createControls(client);
 
     m_newf = std::make_unique<Newf>(this);
-    m_zsettei = std::make_unique<Zsettei>(m_state, host, *this);
-    m_gatyo = std::make_unique<Gatyo>(m_state, host, *this);
     createMenu();
     m_files = std::make_unique<FileCommands>(m_state, m_list, *this, host, *this, *m_uhozonf, *m_newf);
 
@@ -43,6 +41,20 @@ Form1::Form1(Host &host, QWidget *parent)
 }
 
 Form1::~Form1() = default;
+
+Zsettei &Form1::zsettei()
+{
+    if (!m_zsettei)
+        m_zsettei = std::make_unique<Zsettei>(m_state, m_host, *this);
+    return *m_zsettei;
+}
+
+Gatyo &Form1::gatyo()
+{
+    if (!m_gatyo)
+        m_gatyo = std::make_unique<Gatyo>(m_state, m_host, *this);
+    return *m_gatyo;
+}
 
 QPushButton *Form1::addButton(QWidget *client, const char *name, const char *caption, const QRect &geometry)
 {
@@ -119,8 +131,8 @@ void Form1::createControls(QWidget *client)
     connect(m_command2, &QPushButton::clicked, this, [this] { m_commands.remove(); });
     connect(m_komeK, &QPushButton::clicked, this, [this] { m_commands.commitName(m_komeH->text()); });
     connect(m_picS, &QPushButton::clicked, this, [this] { m_commands.setPicture(); });
-    connect(m_command3, &QPushButton::clicked, this, [this] { m_zsettei->open(); });
-    connect(m_command1, &QPushButton::clicked, this, [this] { m_gatyo->open(); });
+    connect(m_command3, &QPushButton::clicked, this, [this] { zsettei().open(); });
+    connect(m_command1, &QPushButton::clicked, this, [this] { gatyo().open(); });
 }
 
 void Form1::createMenu()

@@ -34,8 +34,10 @@ public:
     EditorState &state() { return m_state; }
     EntryList &entryList() { return m_list; }
     Newf &newf() { return *m_newf; }
-    Zsettei &zsettei() { return *m_zsettei; }
-    Gatyo &gatyo() { return *m_gatyo; }
+    // Made on first use, then kept with what they hold for the rest of the
+    // process; the main window shows sooner without them.
+    Zsettei &zsettei();
+    Gatyo &gatyo();
 
     void clearEntries() override;
     void addEntry(const QString &text) override;
