@@ -2,6 +2,7 @@
 
 #include "editorstate.h"
 #include "host.h"
+#include "controls.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -56,20 +57,16 @@ Gatyo::Gatyo(EditorState &state, Host &host, QWidget &mainWindow)
     setGeometry(Twips::rect(2475, 2475, 9135, 2655));
     setFixedSize(size());
 
-    QPushButton *command8 = addButton("Command8", "決定", Twips::rect(0, 0, 1575, 375));
-    QPushButton *command9 = addButton("Command9", "もどる", Twips::rect(1560, 0, 1575, 375));
-    m_command10 = addButton("Command10", "幕移動数１０", Twips::rect(3120, 0, 1575, 375));
+    QPushButton *command8 = Controls::button(this, "Command8", "決定", Twips::rect(0, 0, 1575, 375));
+    QPushButton *command9 = Controls::button(this, "Command9", "もどる", Twips::rect(1560, 0, 1575, 375));
+    m_command10 = Controls::button(this, "Command10", "幕移動数１０", Twips::rect(3120, 0, 1575, 375));
 
     m_makuBG = addArea(this, "makuBG", Twips::rect(0, 360, 6700, 2170), QPalette::Mid);
     m_makuS = addArea(m_makuBG, "makuS", Twips::rect(240, 720, 1575, 615), QPalette::Base);
     m_makuI = addArea(m_makuBG, "makuI", Twips::rect(3000, 840, 2055, 615), QPalette::Base);
 
-    for (auto [name, top] : {std::pair{"Label1", 360}, std::pair{"Label2", 1560}}) {
-        auto *label = new QLabel(this);
-        label->setObjectName(QLatin1String(name));
-        label->setGeometry(Twips::rect(6840, top, 2175, 255));
-        label->setFrameShape(QFrame::Box);
-    }
+    for (auto [name, top] : {std::pair{"Label1", 360}, std::pair{"Label2", 1560}})
+        Controls::label(this, name, "", Twips::rect(6840, top, 2175, 255))->setFrameShape(QFrame::Box);
 
     struct Arrow
     {
@@ -92,7 +89,7 @@ Gatyo::Gatyo(EditorState &state, Host &host, QWidget &mainWindow)
     };
     QHash<QString, QPushButton *> buttons;
     for (const Arrow &arrow : arrows) {
-        QPushButton *button = addButton(arrow.name, arrow.caption, arrow.geometry);
+        QPushButton *button = Controls::button(this, arrow.name, arrow.caption, arrow.geometry);
         connect(button, &QPushButton::clicked, this,
                 [this, arrow] { move(arrow.position, arrow.step, arrow.sign); });
         buttons.insert(QLatin1String(arrow.name), button);
@@ -110,15 +107,6 @@ Gatyo::Gatyo(EditorState &state, Host &host, QWidget &mainWindow)
     connect(command8, &QPushButton::clicked, this, &Gatyo::accept);
     connect(command9, &QPushButton::clicked, this, &Gatyo::back);
     connect(m_command10, &QPushButton::clicked, this, &Gatyo::toggleStep);
-}
-
-QPushButton *Gatyo::addButton(const char *name, const char *caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(QString::fromUtf8(caption), this);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
 }
 
 void Gatyo::place()

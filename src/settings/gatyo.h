@@ -40,7 +40,6 @@ private:
     void back();
     void place();
     bool load(const QString &storedName, QLabel *area, bool sizeToPicture);
-    QPushButton *addButton(const char *name, const char *caption, const QRect &geometry);
 
     EditorState &m_state;
     Host &m_host;

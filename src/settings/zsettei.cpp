@@ -4,6 +4,7 @@
 #include "host.h"
 #include "madtfile.h"
 #include "picturepath.h"
+#include "controls.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -25,14 +26,6 @@ QGroupBox *addFrame(QWidget *parent, const char *name, const char *caption, cons
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(geometry);
     return frame;
-}
-
-QLabel *addLabel(QWidget *parent, const char *name, const char *caption, const QRect &geometry)
-{
-    auto *label = new QLabel(QString::fromUtf8(caption), parent);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(geometry);
-    return label;
 }
 
 QComboBox *addCombo(QWidget *parent, const char *name, const QRect &geometry)
@@ -73,13 +66,13 @@ Zsettei::Zsettei(EditorState &state, Host &host, QWidget &mainWindow)
     m_text1->setGeometry(Twips::rect(120, 240, 7095, 270));
     // It shows the chosen picture; what is stored comes from the chooser.
     m_text1->setReadOnly(true);
-    QPushButton *command1 = addButton(frame1, "Command1", "参照", Twips::rect(120, 600, 1095, 300));
-    QPushButton *command4 = addButton(frame1, "Command4", "画像無し", Twips::rect(1320, 600, 1215, 300));
+    QPushButton *command1 = Controls::button(frame1, "Command1", "参照", Twips::rect(120, 600, 1095, 300));
+    QPushButton *command4 = Controls::button(frame1, "Command4", "画像無し", Twips::rect(1320, 600, 1215, 300));
 
     QGroupBox *frame2 = addFrame(this, "Frame2", "最初に表示する幕番号", Twips::rect(120, 1320, 3855, 1095));
-    addLabel(frame2, "Label1", "種別", Twips::rect(240, 360, 1215, 255));
+    Controls::label(frame2, "Label1", "種別", Twips::rect(240, 360, 1215, 255));
     m_combo1 = addCombo(frame2, "Combo1", Twips::rect(240, 600, 1215, 300));
-    addLabel(frame2, "Label2", "行先", Twips::rect(2160, 360, 1215, 255));
+    Controls::label(frame2, "Label2", "行先", Twips::rect(2160, 360, 1215, 255));
     m_combo2 = addCombo(frame2, "Combo2", Twips::rect(2160, 600, 1215, 300));
 
     m_frame3 = addFrame(this, "Frame3", "行先表示", Twips::rect(4080, 1320, 2175, 1095));
@@ -90,8 +83,8 @@ Zsettei::Zsettei(EditorState &state, Host &host, QWidget &mainWindow)
     m_option2->setObjectName(QStringLiteral("Option2"));
     m_option2->setGeometry(Twips::rect(120, 720, 1095, 255));
 
-    QPushButton *command3 = addButton(this, "Command3", "もどる", Twips::rect(6360, 1560, 1095, 375));
-    QPushButton *command2 = addButton(this, "Command2", "決定", Twips::rect(6360, 2040, 1095, 375));
+    QPushButton *command3 = Controls::button(this, "Command3", "もどる", Twips::rect(6360, 1560, 1095, 375));
+    QPushButton *command2 = Controls::button(this, "Command2", "決定", Twips::rect(6360, 2040, 1095, 375));
 
     const QList<QWidget *> order{m_text1, command1, m_combo1, command2, command3,
                                  m_combo2, command4, m_option1, m_option2};
@@ -102,15 +95,6 @@ Zsettei::Zsettei(EditorState &state, Host &host, QWidget &mainWindow)
     connect(command4, &QPushButton::clicked, this, [this] { m_text1->setText(noPicture); });
     connect(command2, &QPushButton::clicked, this, &Zsettei::accept);
     connect(command3, &QPushButton::clicked, this, &Zsettei::back);
-}
-
-QPushButton *Zsettei::addButton(QWidget *parent, const char *name, const char *caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(QString::fromUtf8(caption), parent);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
 }
 
 void Zsettei::open()

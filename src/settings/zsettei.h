@@ -36,7 +36,6 @@ private:
     void browse();
     void accept();
     void back();
-    QPushButton *addButton(QWidget *parent, const char *name, const char *caption, const QRect &geometry);
 
     EditorState &m_state;
     Host &m_host;

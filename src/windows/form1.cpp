@@ -4,6 +4,7 @@
 #include "gatyo.h"
 #include "host.h"
 #include "newf.h"
+#include "controls.h"
 #include "twips.h"
 #include "zsettei.h"
 
@@ -56,22 +57,13 @@ Gatyo &Form1::gatyo()
     return *m_gatyo;
 }
 
-QPushButton *Form1::addButton(QWidget *client, const char *name, const char *caption, const QRect &geometry)
-{
-    auto *button = new QPushButton(QString::fromUtf8(caption), client);
-    button->setObjectName(QLatin1String(name));
-    button->setGeometry(geometry);
-    button->setAutoDefault(false);
-    return button;
-}
-
 void Form1::createControls(QWidget *client)
 {
-    m_tsuika = addButton(client, "tsuika", "データ追加", Twips::rect(120, 120, 1215, 375));
-    m_command2 = addButton(client, "Command2", "削除", Twips::rect(1320, 120, 1335, 375));
-    m_command1 = addButton(client, "Command1", "位置調整", Twips::rect(2760, 120, 1215, 375));
-    m_command3 = addButton(client, "Command3", "全体の設定", Twips::rect(3960, 120, 1095, 375));
-    m_command4 = addButton(client, "Command4", "種別／行先切り替え", Twips::rect(120, 480, 2535, 375));
+    m_tsuika = Controls::button(client, "tsuika", "データ追加", Twips::rect(120, 120, 1215, 375));
+    m_command2 = Controls::button(client, "Command2", "削除", Twips::rect(1320, 120, 1335, 375));
+    m_command1 = Controls::button(client, "Command1", "位置調整", Twips::rect(2760, 120, 1215, 375));
+    m_command3 = Controls::button(client, "Command3", "全体の設定", Twips::rect(3960, 120, 1095, 375));
+    m_command4 = Controls::button(client, "Command4", "種別／行先切り替え", Twips::rect(120, 480, 2535, 375));
 
     m_jidoS = new QLineEdit(client);
     m_jidoS->setObjectName(QStringLiteral("jidoS"));
@@ -97,22 +89,18 @@ void Form1::createControls(QWidget *client)
     m_komeH->setObjectName(QStringLiteral("komeH"));
     m_komeH->setGeometry(Twips::rect(2760, 1920, 2295, 270));
 
-    m_komeK = addButton(client, "komeK", "決定", Twips::rect(2760, 2160, 1215, 375));
+    m_komeK = Controls::button(client, "komeK", "決定", Twips::rect(2760, 2160, 1215, 375));
 
-    m_label1 = new QLabel(client);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(Twips::rect(2760, 2520, 2295, 255));
+    m_label1 = Controls::label(client, "Label1", "", Twips::rect(2760, 2520, 2295, 255));
     m_label1->setFrameShape(QFrame::Box);
     m_label1->setAutoFillBackground(true);
     QPalette labelPalette = m_label1->palette();
     labelPalette.setColor(QPalette::Window, labelPalette.color(QPalette::HighlightedText));
     m_label1->setPalette(labelPalette);
 
-    m_picS = addButton(client, "picS", "画像", Twips::rect(2760, 2760, 1215, 375));
+    m_picS = Controls::button(client, "picS", "画像", Twips::rect(2760, 2760, 1215, 375));
 
-    m_label2 = new QLabel(QStringLiteral("makuedit  方向幕データ編集  Ver.1.0"), client);
-    m_label2->setObjectName(QStringLiteral("Label2"));
-    m_label2->setGeometry(Twips::rect(120, 3240, 4935, 255));
+    m_label2 = Controls::label(client, "Label2", "makuedit  方向幕データ編集  Ver.1.0", Twips::rect(120, 3240, 4935, 255));
     m_label2->setAlignment(Qt::AlignCenter);
     m_label2->setFrameShape(QFrame::Box);
 

@@ -57,7 +57,6 @@ protected:
 private:
     void createControls(QWidget *client);
     void createMenu();
-    QPushButton *addButton(QWidget *client, const char *name, const char *caption, const QRect &geometry);
 
     Host &m_host;
     EditorState m_state;

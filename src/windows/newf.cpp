@@ -1,5 +1,6 @@
 #include "newf.h"
 
+#include "controls.h"
 #include "twips.h"
 
 #include <QCloseEvent>
@@ -14,9 +15,7 @@ Newf::Newf(QWidget *parent)
     setGeometry(Twips::rect(3015, 3270, 3735, 975));
     setFixedSize(size());
 
-    auto *label = new QLabel(QStringLiteral("表示方式を選択してください"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setGeometry(Twips::rect(120, 120, 3495, 255));
+    Controls::label(this, "Label1", "表示方式を選択してください", Twips::rect(120, 120, 3495, 255));
 
     struct Button { const char *name; const char *caption; int left; Choice choice; };
     const Button buttons[] = {{"Command1", "単体表示", 120, Single},
@@ -24,10 +23,7 @@ Newf::Newf(QWidget *parent)
                               {"Command3", "キャンセル", 2520, Cancel}};
     QWidget *previous = nullptr;
     for (const Button &b : buttons) {
-        auto *button = new QPushButton(QString::fromUtf8(b.caption), this);
-        button->setObjectName(QLatin1String(b.name));
-        button->setGeometry(Twips::rect(b.left, 480, 1100, 375));
-        button->setAutoDefault(false);
+        QPushButton *button = Controls::button(this, b.name, b.caption, Twips::rect(b.left, 480, 1100, 375));
         const Choice choice = b.choice;
         connect(button, &QPushButton::clicked, this, [this, choice] { emit chosen(choice); });
         if (previous)

@@ -1,3 +1,4 @@
+#include "controlcheck.h"
 #include "editorstate.h"
 #include "fakehost.h"
 #include "gatyo.h"
@@ -127,18 +128,7 @@ void TestGatyo::controls()
     QCOMPARE(m_window->windowTitle(), QStringLiteral("位置調整"));
     QCOMPARE(m_window->geometry(), QRect(165, 165, 609, 177));
     QVERIFY(!(m_window->windowFlags() & Qt::WindowCloseButtonHint));
-    auto *widget = m_window->findChild<QWidget *>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->parentWidget()->objectName(), parent);
-    const QRect pixels(qRound(twips.x() / 15.0), qRound(twips.y() / 15.0), qRound(twips.width() / 15.0),
-                       qRound(twips.height() / 15.0));
-    QCOMPARE(widget->geometry(), pixels);
-    if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        QCOMPARE(button->text(), text);
-        QVERIFY(!button->autoDefault() && !button->isDefault());
-    } else {
-        QCOMPARE(qobject_cast<QLabel *>(widget)->text(), text);
-    }
+    checkControl(m_window, name, parent, text, twips);
 }
 
 void TestGatyo::tabOrder()

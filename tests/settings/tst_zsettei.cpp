@@ -1,3 +1,4 @@
+#include "controlcheck.h"
 #include "editorstate.h"
 #include "fakehost.h"
 #include "tables.h"
@@ -111,20 +112,7 @@ void TestZsettei::controls()
     QCOMPARE(m_dialog->windowTitle(), QStringLiteral("全体の設定"));
     QCOMPARE(m_dialog->size(), QSize(505, 168));
     QVERIFY(!(m_dialog->windowFlags() & Qt::WindowCloseButtonHint));
-    auto *widget = m_dialog->findChild<QWidget *>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->parentWidget()->objectName(), parent);
-    QCOMPARE(widget->geometry(), QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
-    QString caption;
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        caption = button->text();
-    else if (auto *label = qobject_cast<QLabel *>(widget))
-        caption = label->text();
-    else if (auto *frame = qobject_cast<QGroupBox *>(widget))
-        caption = frame->title();
-    QCOMPARE(caption, text);
-    if (auto *button = qobject_cast<QPushButton *>(widget))
-        QVERIFY(!button->autoDefault() && !button->isDefault());
+    checkControl(m_dialog, name, parent, text, twips);
 }
 
 void TestZsettei::focusOrder()

@@ -1,3 +1,4 @@
+#include "controlcheck.h"
 #include "fakehost.h"
 #include "form1.h"
 #include "madtfile.h"
@@ -133,15 +134,7 @@ void TestFileCommands::newDialogLayout()
     QCOMPARE(newf.windowTitle(), QStringLiteral("新規作成"));
     QCOMPARE(newf.geometry(), QRect(201, 218, 249, 65));
     QVERIFY(!(newf.windowFlags() & Qt::WindowCloseButtonHint));
-    auto *widget = newf.findChild<QWidget *>(name);
-    QVERIFY(widget);
-    const QRect pixels(qRound(twips.x() / 15.0), qRound(twips.y() / 15.0), qRound(twips.width() / 15.0),
-                       qRound(twips.height() / 15.0));
-    QCOMPARE(widget->geometry(), pixels);
-    if (auto *button = qobject_cast<QPushButton *>(widget))
-        QCOMPARE(button->text(), text);
-    else
-        QCOMPARE(qobject_cast<QLabel *>(widget)->text(), text);
+    checkControl(&newf, name, "newf", text, twips);
 
     action("newda")->trigger();
     QVERIFY(!m_form->isVisible());

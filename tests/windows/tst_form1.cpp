@@ -1,3 +1,4 @@
+#include "controlcheck.h"
 #include "fakehost.h"
 #include "form1.h"
 #include "newf.h"
@@ -12,27 +13,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-
-namespace {
-
-QString caption(QWidget *widget)
-{
-    if (auto *button = qobject_cast<QAbstractButton *>(widget))
-        return button->text();
-    if (auto *label = qobject_cast<QLabel *>(widget))
-        return label->text();
-    if (auto *edit = qobject_cast<QLineEdit *>(widget))
-        return edit->text();
-    if (auto *list = qobject_cast<QListWidget *>(widget)) {
-        QStringList items;
-        for (int i = 0; i < list->count(); ++i)
-            items.append(list->item(i)->text());
-        return items.join(u'|');
-    }
-    return QString();
-}
-
-} // namespace
 
 class TestForm1 : public QObject
 {
@@ -164,16 +144,8 @@ void TestForm1::controls()
     QFETCH(QString, text);
     QFETCH(QRect, twips);
 
-    auto *widget = m_form->findChild<QWidget *>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->parentWidget(), m_form->centralWidget());
-    QCOMPARE(widget->geometry(),
-             QRect(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15));
-    QCOMPARE(caption(widget), text);
-    if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        QVERIFY(!button->isDefault() && !button->autoDefault());
-        QVERIFY(button->shortcut().isEmpty());
-    }
+    m_form->centralWidget()->setObjectName("client");
+    checkControl(m_form, name, "client", text, twips);
 }
 
 void TestForm1::tabOrder()
