@@ -1,7 +1,5 @@
 #include "signtable.h"
 
-#include <limits>
-
 namespace {
 
 const QString markerText = QStringLiteral("設定不可");
@@ -147,7 +145,6 @@ bool SignTable::isMarkerName(const QString &name)
 
 qint64 SignTable::number(const QString &text)
 {
-    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 10 - 10;
     int i = 0;
     const int n = int(text.size());
     while (i < n && (text.at(i) == u' ' || text.at(i) == u'\t'))
@@ -158,10 +155,8 @@ qint64 SignTable::number(const QString &text)
         ++i;
     }
     qint64 value = 0;
-    for (; i < n && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i) {
-        if (value < limit)
-            value = value * 10 + (text.at(i).unicode() - u'0');
-    }
+    for (; i < n && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
+        value = qMin(value * 10 + (text.at(i).unicode() - u'0'), NumberLimit);
     return negative ? -value : value;
 }
 

@@ -66,7 +66,9 @@ public:
     static bool isMarkerName(const QString &name);
 
     // The leading numeric part of a text (blanks, an optional sign, digits),
-    // 0 when there is none; saturates instead of overflowing.
+    // 0 when there is none. It saturates at NumberLimit, far beyond any count
+    // or position, so that sums and products of a few numbers never overflow.
+    static constexpr qint64 NumberLimit = Q_INT64_C(1000000000000000);
     static qint64 number(const QString &text);
 
     bool operator==(const SignTable &other) const;

@@ -183,6 +183,8 @@ void TestMadtFile::readsVariants_data()
     QTest::newRow("quotes kept") << header + "\r\n\\a.bmp,\"00A\", n ,n\r\n" << 1 << "\"00A\"";
     QTest::newRow("huge counts") << QByteArray("ma2,0,0,0,1,0,2000000000,0,39,141,39,n\r\n\\a,00A,n,n\r\n")
                                  << 1 << "00A";
+    QTest::newRow("saturated counts") << QByteArray("ma2,0,0,0,1,99999999999999999999,5555555555555555555,0,39,141,39,n\r\n\\a,00A,n,n\r\n")
+                                      << 1 << "00A";
     QTest::newRow("negative counts") << QByteArray("ma2,0,0,0,1,-5,-9,0,39,141,39,n\r\n\\a,00A,n,n\r\n\\b,00B,n,n\r\n")
                                      << 0 << "";
 }

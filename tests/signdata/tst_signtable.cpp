@@ -144,9 +144,11 @@ void TestSignTable::number()
 void TestSignTable::numberSaturates()
 {
     const qint64 huge = SignTable::number("99999999999999999999");
-    QVERIFY(huge > Q_INT64_C(100000000000000000));
+    QCOMPARE(huge, SignTable::NumberLimit);
     QCOMPARE(SignTable::number("-99999999999999999999"), -huge);
     QCOMPARE(SignTable::number(QString(5000, u'9')), huge);
+    QCOMPARE(SignTable::number("5555555555555555555"), huge);
+    QCOMPARE(SignTable::number("999999999999999"), Q_INT64_C(999999999999999));
 }
 
 QTEST_APPLESS_MAIN(TestSignTable)
