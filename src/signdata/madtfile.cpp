@@ -25,10 +25,7 @@ void setError(QString *error, const QString &message)
 class FieldStream
 {
 public:
-    explicit FieldStream(const QString &text)
-        : m_pos(reinterpret_cast<const char16_t *>(text.constData())), m_end(m_pos + text.size())
-    {
-    }
+    explicit FieldStream(const QString &text) : m_text(text) {}
 
     // True when nothing but line ends remains and no field is owed after a
     // trailing comma.
@@ -36,7 +33,11 @@ public:
     {
         if (m_afterComma)
             return false;
-        return std::all_of(m_pos, m_end, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+        for (qsizetype i = m_pos; i < m_text.size(); ++i) {
+            if (m_text[i] != u'\r' && m_text[i] != u'\n')
+                return false;
+        }
+        return true;
     }
 
     bool next(QString *field)
@@ -50,26 +51,40 @@ public:
 
     bool next(QStringView *field)
     {
-        if (m_pos == m_end && !m_afterComma)
+        if (m_pos == m_text.size() && !m_afterComma)
             return false;
-        const char16_t *start = m_pos;
-        while (m_pos != m_end && *m_pos != u',' && *m_pos != u'\r' && *m_pos != u'\n')
-            ++m_pos;
-        *field = QStringView(start, m_pos);
+        // The next comma, CR and LF are each searched once with Qt's
+        // vectorised search and remembered until passed.
+        const qsizetype end = qMin(nextOf(u',', m_comma), qMin(nextOf(u'\r', m_cr), nextOf(u'\n', m_lf)));
+        *field = m_text.sliced(m_pos, end - m_pos);
+        m_pos = end;
         m_afterComma = false;
-        if (m_pos != m_end) {
-            const char16_t c = *m_pos++;
+        if (m_pos != m_text.size()) {
+            const QChar c = m_text[m_pos++];
             if (c == u',')
                 m_afterComma = true;
-            else if (c == u'\r' && m_pos != m_end && *m_pos == u'\n')
+            else if (c == u'\r' && m_pos != m_text.size() && m_text[m_pos] == u'\n')
                 ++m_pos;
         }
         return true;
     }
 
 private:
-    const char16_t *m_pos;
-    const char16_t *m_end;
+    qsizetype nextOf(char16_t c, qsizetype &cached)
+    {
+        if (cached < m_pos) {
+            cached = m_text.indexOf(QChar(c), m_pos);
+            if (cached < 0)
+                cached = m_text.size();
+        }
+        return cached;
+    }
+
+    const QStringView m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_comma = -1;
+    qsizetype m_cr = -1;
+    qsizetype m_lf = -1;
     bool m_afterComma = false;
 };
 
@@ -182,8 +197,11 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
         + result.headerNumber(SignTable::LastDestinationIndex) + 4;
     // A row takes at least four characters (three commas and a line end).
     result.reserveRows(int(qBound<qint64>(0, count + 1, text.size() / 4 + 1)));
+    // Codes and picture names repeat from row to row; sharing the previous
+    // row's text saves an allocation per repeat.
     const SignTable::Column columns[] = {SignTable::Image, SignTable::Name, SignTable::Direction,
                                          SignTable::Conversion};
+    QStringView previous[4];
     for (qint64 r = 0; r <= count; ++r) {
         if (fields.atEnd())
             break;
@@ -194,10 +212,11 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
                 setError(error, truncated);
                 return Failed;
             }
-            // Codes and picture names repeat from row to row; sharing the
-            // previous row's text saves an allocation per repeat.
-            const QString previous = result.item(columns[c], int(r) - 1);
-            row[c] = field == previous ? previous : field.toString();
+            if (r > 0 && field == previous[c])
+                row[c] = result.item(columns[c], int(r) - 1);
+            else
+                row[c] = field.toString();
+            previous[c] = field;
         }
         result.appendRow(std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]));
     }
