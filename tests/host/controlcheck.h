@@ -30,7 +30,23 @@ inline QString caption(QWidget *widget)
     return QString();
 }
 
-// Checks one row of a window's layout table, given in twips.
+// The columns and rows of a window's layout table, positions in twips.
+inline void addControlColumns()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("twips");
+}
+
+inline void addControlRow(const char *name, const char *parent, const char *text, int left, int top, int width,
+                          int height)
+{
+    QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << QString::fromUtf8(text)
+                        << QRect(left, top, width, height);
+}
+
+// Checks one row of a window's layout table.
 inline void checkControl(QWidget *window, const QString &name, const QString &parent, const QString &text,
                          const QRect &twips)
 {

@@ -91,31 +91,23 @@ void TestGatyo::cleanup()
 
 void TestGatyo::controls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QRect>("twips");
-
-    auto row = [](const char *name, const char *parent, const char *text, int l, int t, int w, int h) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << QString::fromUtf8(text)
-                            << QRect(l, t, w, h);
-    };
-    row("Command8", "gatyo", "決定", 0, 0, 1575, 375);
-    row("Command9", "gatyo", "もどる", 1560, 0, 1575, 375);
-    row("Command10", "gatyo", "幕移動数１０", 3120, 0, 1575, 375);
-    row("makuBG", "gatyo", "", 0, 360, 6700, 2170);
-    row("makuS", "makuBG", "", 240, 720, 1575, 615);
-    row("makuI", "makuBG", "", 3000, 840, 2055, 615);
-    row("Label1", "gatyo", "", 6840, 360, 2175, 255);
-    row("Command4", "gatyo", "←", 6840, 600, 615, 735);
-    row("Bup", "gatyo", "↑", 7440, 600, 975, 375);
-    row("Command3", "gatyo", "↓", 7440, 960, 975, 375);
-    row("Command5", "gatyo", "→", 8400, 600, 615, 735);
-    row("Label2", "gatyo", "", 6840, 1560, 2175, 255);
-    row("Command6", "gatyo", "←", 6840, 1800, 615, 735);
-    row("Command1", "gatyo", "↑", 7440, 1800, 975, 375);
-    row("Command2", "gatyo", "↓", 7440, 2160, 975, 375);
-    row("Command7", "gatyo", "→", 8400, 1800, 615, 735);
+    addControlColumns();
+    addControlRow("Command8", "gatyo", "決定", 0, 0, 1575, 375);
+    addControlRow("Command9", "gatyo", "もどる", 1560, 0, 1575, 375);
+    addControlRow("Command10", "gatyo", "幕移動数１０", 3120, 0, 1575, 375);
+    addControlRow("makuBG", "gatyo", "", 0, 360, 6700, 2170);
+    addControlRow("makuS", "makuBG", "", 240, 720, 1575, 615);
+    addControlRow("makuI", "makuBG", "", 3000, 840, 2055, 615);
+    addControlRow("Label1", "gatyo", "", 6840, 360, 2175, 255);
+    addControlRow("Command4", "gatyo", "←", 6840, 600, 615, 735);
+    addControlRow("Bup", "gatyo", "↑", 7440, 600, 975, 375);
+    addControlRow("Command3", "gatyo", "↓", 7440, 960, 975, 375);
+    addControlRow("Command5", "gatyo", "→", 8400, 600, 615, 735);
+    addControlRow("Label2", "gatyo", "", 6840, 1560, 2175, 255);
+    addControlRow("Command6", "gatyo", "←", 6840, 1800, 615, 735);
+    addControlRow("Command1", "gatyo", "↑", 7440, 1800, 975, 375);
+    addControlRow("Command2", "gatyo", "↓", 7440, 2160, 975, 375);
+    addControlRow("Command7", "gatyo", "→", 8400, 1800, 615, 735);
 }
 
 void TestGatyo::controls()

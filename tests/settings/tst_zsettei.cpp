@@ -77,29 +77,21 @@ void TestZsettei::cleanup()
 
 void TestZsettei::controls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("parent");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QRect>("twips");
-
-    auto row = [](const char *name, const char *parent, const char *text, int l, int t, int w, int h) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << QString::fromUtf8(text)
-                            << QRect(l, t, w, h);
-    };
-    row("Frame1", "zsettei", "背景画像", 120, 120, 7335, 1095);
-    row("Text1", "Frame1", "", 120, 240, 7095, 270);
-    row("Command1", "Frame1", "参照", 120, 600, 1095, 300);
-    row("Command4", "Frame1", "画像無し", 1320, 600, 1215, 300);
-    row("Frame2", "zsettei", "最初に表示する幕番号", 120, 1320, 3855, 1095);
-    row("Label1", "Frame2", "種別", 240, 360, 1215, 255);
-    row("Combo1", "Frame2", "", 240, 600, 1215, 300);
-    row("Label2", "Frame2", "行先", 2160, 360, 1215, 255);
-    row("Combo2", "Frame2", "", 2160, 600, 1215, 300);
-    row("Frame3", "zsettei", "行先表示", 4080, 1320, 2175, 1095);
-    row("Option1", "Frame3", "ＬＥＤ表示", 120, 360, 1815, 255);
-    row("Option2", "Frame3", "幕表示", 120, 720, 1095, 255);
-    row("Command3", "zsettei", "もどる", 6360, 1560, 1095, 375);
-    row("Command2", "zsettei", "決定", 6360, 2040, 1095, 375);
+    addControlColumns();
+    addControlRow("Frame1", "zsettei", "背景画像", 120, 120, 7335, 1095);
+    addControlRow("Text1", "Frame1", "", 120, 240, 7095, 270);
+    addControlRow("Command1", "Frame1", "参照", 120, 600, 1095, 300);
+    addControlRow("Command4", "Frame1", "画像無し", 1320, 600, 1215, 300);
+    addControlRow("Frame2", "zsettei", "最初に表示する幕番号", 120, 1320, 3855, 1095);
+    addControlRow("Label1", "Frame2", "種別", 240, 360, 1215, 255);
+    addControlRow("Combo1", "Frame2", "", 240, 600, 1215, 300);
+    addControlRow("Label2", "Frame2", "行先", 2160, 360, 1215, 255);
+    addControlRow("Combo2", "Frame2", "", 2160, 600, 1215, 300);
+    addControlRow("Frame3", "zsettei", "行先表示", 4080, 1320, 2175, 1095);
+    addControlRow("Option1", "Frame3", "ＬＥＤ表示", 120, 360, 1815, 255);
+    addControlRow("Option2", "Frame3", "幕表示", 120, 720, 1095, 255);
+    addControlRow("Command3", "zsettei", "もどる", 6360, 1560, 1095, 375);
+    addControlRow("Command2", "zsettei", "決定", 6360, 2040, 1095, 375);
 }
 
 void TestZsettei::controls()

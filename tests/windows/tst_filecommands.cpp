@@ -114,19 +114,17 @@ void TestFileCommands::openPath(const QString &path)
 
 void TestFileCommands::newDialogLayout_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QRect>("twips");
-
-    QTest::newRow("Label1") << "Label1" << "表示方式を選択してください" << QRect(120, 120, 3495, 255);
-    QTest::newRow("Command1") << "Command1" << "単体表示" << QRect(120, 480, 1100, 375);
-    QTest::newRow("Command2") << "Command2" << "分割表示" << QRect(1320, 480, 1100, 375);
-    QTest::newRow("Command3") << "Command3" << "キャンセル" << QRect(2520, 480, 1100, 375);
+    addControlColumns();
+    addControlRow("Label1", "newf", "表示方式を選択してください", 120, 120, 3495, 255);
+    addControlRow("Command1", "newf", "単体表示", 120, 480, 1100, 375);
+    addControlRow("Command2", "newf", "分割表示", 1320, 480, 1100, 375);
+    addControlRow("Command3", "newf", "キャンセル", 2520, 480, 1100, 375);
 }
 
 void TestFileCommands::newDialogLayout()
 {
     QFETCH(QString, name);
+    QFETCH(QString, parent);
     QFETCH(QString, text);
     QFETCH(QRect, twips);
 
@@ -134,7 +132,7 @@ void TestFileCommands::newDialogLayout()
     QCOMPARE(newf.windowTitle(), QStringLiteral("新規作成"));
     QCOMPARE(newf.geometry(), QRect(201, 218, 249, 65));
     QVERIFY(!(newf.windowFlags() & Qt::WindowCloseButtonHint));
-    checkControl(&newf, name, "newf", text, twips);
+    checkControl(&newf, name, parent, text, twips);
 
     action("newda")->trigger();
     QVERIFY(!m_form->isVisible());

@@ -117,35 +117,31 @@ void TestForm1::menu()
 
 void TestForm1::controls_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QRect>("twips");
-
-    auto row = [](const char *name, const char *text, int l, int t, int w, int h) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text) << QRect(l, t, w, h);
-    };
-    row("tsuika", "データ追加", 120, 120, 1215, 375);
-    row("Command2", "削除", 1320, 120, 1335, 375);
-    row("Command1", "位置調整", 2760, 120, 1215, 375);
-    row("Command3", "全体の設定", 3960, 120, 1095, 375);
-    row("Command4", "種別／行先切り替え", 120, 480, 2535, 375);
-    row("jidoS", "", 2760, 600, 1095, 270);
-    row("List2", "設定なし|回送|上り|下り|上下", 2760, 840, 1095, 960);
-    row("List1", "00空白|行先ここまで", 120, 960, 2535, 2055);
-    row("komeH", "", 2760, 1920, 2295, 270);
-    row("komeK", "決定", 2760, 2160, 1215, 375);
-    row("Label1", "", 2760, 2520, 2295, 255);
-    row("picS", "画像", 2760, 2760, 1215, 375);
+    addControlColumns();
+    addControlRow("tsuika", "client", "データ追加", 120, 120, 1215, 375);
+    addControlRow("Command2", "client", "削除", 1320, 120, 1335, 375);
+    addControlRow("Command1", "client", "位置調整", 2760, 120, 1215, 375);
+    addControlRow("Command3", "client", "全体の設定", 3960, 120, 1095, 375);
+    addControlRow("Command4", "client", "種別／行先切り替え", 120, 480, 2535, 375);
+    addControlRow("jidoS", "client", "", 2760, 600, 1095, 270);
+    addControlRow("List2", "client", "設定なし|回送|上り|下り|上下", 2760, 840, 1095, 960);
+    addControlRow("List1", "client", "00空白|行先ここまで", 120, 960, 2535, 2055);
+    addControlRow("komeH", "client", "", 2760, 1920, 2295, 270);
+    addControlRow("komeK", "client", "決定", 2760, 2160, 1215, 375);
+    addControlRow("Label1", "client", "", 2760, 2520, 2295, 255);
+    addControlRow("picS", "client", "画像", 2760, 2760, 1215, 375);
+    addControlRow("Label2", "client", "makuedit  方向幕データ編集  Ver.1.0", 120, 3240, 4935, 255);
 }
 
 void TestForm1::controls()
 {
     QFETCH(QString, name);
+    QFETCH(QString, parent);
     QFETCH(QString, text);
     QFETCH(QRect, twips);
 
-    m_form->centralWidget()->setObjectName("client");
-    checkControl(m_form, name, "client", text, twips);
+    m_form->centralWidget()->setObjectName(parent);
+    checkControl(m_form, name, parent, text, twips);
 }
 
 void TestForm1::tabOrder()
