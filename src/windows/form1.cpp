@@ -73,6 +73,10 @@ void Form1::createControls(QWidget *client)
     m_list2->setObjectName(QStringLiteral("List2"));
     m_list2->setGeometry(Twips::rect(2760, 840, 1095, 960));
     m_list2->addItems(EntryList::directionLabels());
+    // All five directions fit the list's height without scrolling.
+    const int rowHeight = (m_list2->height() - 2 * m_list2->frameWidth()) / m_list2->count();
+    for (int i = 0; i < m_list2->count(); ++i)
+        m_list2->item(i)->setSizeHint(QSize(0, rowHeight));
     m_list2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list2->setCurrentRow(-1);
 
