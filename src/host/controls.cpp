@@ -1,5 +1,7 @@
 #include "controls.h"
 
+#include <QFont>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,6 +22,17 @@ QLabel *label(QWidget *parent, const char *name, const char *caption, const QRec
     label->setObjectName(QLatin1String(name));
     label->setGeometry(geometry);
     return label;
+}
+
+QFont japaneseFont(qreal pointSize)
+{
+    static const QString family = [] {
+        const QString original = QStringLiteral("ＭＳ Ｐゴシック");
+        return QFontDatabase::hasFamily(original) ? original : QStringLiteral("IPAPGothic");
+    }();
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    return font;
 }
 
 } // namespace Controls

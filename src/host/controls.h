@@ -2,6 +2,7 @@
 
 #include <QRect>
 
+class QFont;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -13,5 +14,10 @@ namespace Controls {
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption, const QRect &geometry);
 QLabel *label(QWidget *parent, const char *name, const char *caption, const QRect &geometry);
+
+// The Japanese proportional font the windows are laid out for, or the
+// installed stand-in for it. Naming only a family that exists spares a
+// costly fallback search at start-up.
+QFont japaneseFont(qreal pointSize);
 
 } // namespace Controls

@@ -1,5 +1,6 @@
 #include "appsetup.h"
 
+#include "controls.h"
 #include "qthost.h"
 
 #include <QApplication>
@@ -10,8 +11,5 @@ void setUpApplication(QApplication &app)
     QApplication::setApplicationName(QStringLiteral("makuedit"));
     QtHost::installJapanese(app);
 
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
-    font.setPointSize(9);
-    QApplication::setFont(font);
+    QApplication::setFont(Controls::japaneseFont(9));
 }

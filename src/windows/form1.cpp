@@ -9,7 +9,6 @@
 #include "zsettei.h"
 
 #include <QCloseEvent>
-#include <QFont>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -84,10 +83,7 @@ void Form1::createControls(QWidget *client)
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setGeometry(Twips::rect(120, 960, 2535, 2055));
     m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
-    QFont listFont;
-    listFont.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
-    listFont.setPointSizeF(14.25);
-    m_list1->setFont(listFont);
+    m_list1->setFont(Controls::japaneseFont(14.25));
 
     m_komeH = new QLineEdit(client);
     m_komeH->setObjectName(QStringLiteral("komeH"));
