@@ -96,12 +96,20 @@ void EntryCommands::setPicture()
     m_host.setStartFolder(Host::Chooser::Gopen, m_state.fpas);
     if (!m_host.showOpen(Host::Chooser::Gopen))
         return;
-    const QString name = m_host.bareFileName(m_host.fileName(Host::Chooser::Gopen));
+    const std::optional<QString> item = chosenPictureItem(m_host);
+    if (!item)
+        return;
+    m_view.showPicture(*item);
+    m_state.table.setItem(SignTable::Image, m_list.currentRow(), m_view.shownPicture());
+}
+
+std::optional<QString> EntryCommands::chosenPictureItem(Host &host)
+{
+    const QString name = host.bareFileName(host.fileName(Host::Chooser::Gopen));
     const QString problem = MadtFile::itemProblem(name);
     if (name.isEmpty() || !problem.isEmpty()) {
-        m_host.notify(QStringLiteral("この画像のファイル名は登録できません：") + problem);
-        return;
+        host.notify(QStringLiteral("この画像のファイル名は登録できません：") + problem);
+        return std::nullopt;
     }
-    m_view.showPicture(QStringLiteral("\\") + name);
-    m_state.table.setItem(SignTable::Image, m_list.currentRow(), m_view.shownPicture());
+    return QStringLiteral("\\") + name;
 }

@@ -3,22 +3,30 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString PicturePath::bareName(const QString &storedName)
+namespace {
+
+// Names in the table begin with the Windows separator; a "/" is taken alike.
+QString withoutLeadingSeparator(const QString &storedName)
 {
-    QString name = storedName;
-    if (name.startsWith(u'\\') || name.startsWith(u'/'))
-        name.remove(0, 1);
+    return storedName.startsWith(u'\\') || storedName.startsWith(u'/') ? storedName.mid(1) : storedName;
+}
+
+// The bare file name inside a stored name, or empty text when the stored
+// name is not one plain file name.
+QString bareName(const QString &storedName)
+{
+    const QString name = withoutLeadingSeparator(storedName);
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
         || name.contains(u'\\') || name.contains(u'/') || name.contains(QChar(0)))
         return QString();
     return name;
 }
 
+} // namespace
+
 QString PicturePath::join(const QString &folder, const QString &storedName)
 {
-    QString name = storedName;
-    if (name.startsWith(u'\\') || name.startsWith(u'/'))
-        name.remove(0, 1);
+    const QString name = withoutLeadingSeparator(storedName);
     if (folder.isEmpty())
         return name;
     return QDir::toNativeSeparators(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);

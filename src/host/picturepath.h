@@ -15,8 +15,4 @@ public:
 
     // The full path for showing the user, whether or not the file exists.
     static QString join(const QString &folder, const QString &storedName);
-
-    // The bare file name inside a stored name, or empty text when the stored
-    // name is not one plain file name.
-    static QString bareName(const QString &storedName);
 };

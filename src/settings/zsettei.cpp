@@ -2,7 +2,7 @@
 
 #include "editorstate.h"
 #include "host.h"
-#include "madtfile.h"
+#include "entrycommands.h"
 #include "picturepath.h"
 #include "controls.h"
 #include "twips.h"
@@ -135,15 +135,11 @@ void Zsettei::browse()
     m_host.setStartFolder(Host::Chooser::Gopen, m_host.currentFolder());
     if (!m_host.showOpen(Host::Chooser::Gopen))
         return;
-    const QString path = m_host.fileName(Host::Chooser::Gopen);
-    const QString name = m_host.bareFileName(path);
-    const QString problem = MadtFile::itemProblem(name);
-    if (name.isEmpty() || !problem.isEmpty()) {
-        m_host.notify(QStringLiteral("この画像のファイル名は登録できません：") + problem);
+    const std::optional<QString> item = EntryCommands::chosenPictureItem(m_host);
+    if (!item)
         return;
-    }
-    m_text1->setText(QDir::toNativeSeparators(path));
-    m_text2 = QStringLiteral("\\") + name;
+    m_text1->setText(QDir::toNativeSeparators(m_host.fileName(Host::Chooser::Gopen)));
+    m_text2 = *item;
 }
 
 void Zsettei::accept()
