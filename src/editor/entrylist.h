@@ -36,9 +36,8 @@ public:
     // True when the section on view holds a single entry.
     bool singleEntrySection() const;
 
-    void showFields(int row);
-
 private:
+    void showFields(int row);
     // First and last table row of the section on view, kept inside the table
     // whatever its counts say; last < first when nothing can be shown.
     void sectionRows(int *first, int *last) const;

@@ -24,6 +24,12 @@ QLabel *label(QWidget *parent, const char *name, const char *caption, const QRec
     return label;
 }
 
+void setTabOrder(const QList<QWidget *> &order)
+{
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
 QFont japaneseFont(qreal pointSize)
 {
     static const QString family = [] {

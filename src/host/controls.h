@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
 
 class QFont;
@@ -14,6 +15,9 @@ namespace Controls {
 
 QPushButton *button(QWidget *parent, const char *name, const char *caption, const QRect &geometry);
 QLabel *label(QWidget *parent, const char *name, const char *caption, const QRect &geometry);
+
+// Tab moves through the widgets in the order given.
+void setTabOrder(const QList<QWidget *> &order);
 
 // The Japanese proportional font the windows are laid out for, or the
 // installed stand-in for it. Naming only a family that exists spares a

@@ -22,6 +22,10 @@ const QString missingPicture = QStringLiteral("画像が見つかりません。
 constexpr qint64 minTwips = std::numeric_limits<qint16>::min();
 constexpr qint64 maxTwips = std::numeric_limits<qint16>::max();
 
+// The header items of the four positions, in the order of the working list.
+constexpr int positionHeaders[] = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX,
+                                   SignTable::DestinationSignY};
+
 // Far beyond any screen, and small enough that no arithmetic overflows.
 constexpr qint64 pixelBound = 1000000;
 
@@ -101,8 +105,7 @@ Gatyo::Gatyo(EditorState &state, Host &host, QWidget &mainWindow)
                                  buttons.value("Command3"), buttons.value("Command4"), buttons.value("Command5"),
                                  buttons.value("Command6"), buttons.value("Command7"), command8,
                                  command9,                  m_command10};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    Controls::setTabOrder(order);
 
     connect(command8, &QPushButton::clicked, this, &Gatyo::accept);
     connect(command9, &QPushButton::clicked, this, &Gatyo::back);
@@ -130,42 +133,31 @@ bool Gatyo::load(const QString &storedName, QLabel *area, bool sizeToPicture)
 void Gatyo::open()
 {
     const SignTable &table = m_state.table;
-    const int headers[] = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX,
-                           SignTable::DestinationSignY};
     for (int i = 0; i < 4; ++i) {
-        const qint64 pixels = qBound(-pixelBound, table.headerNumber(headers[i]), pixelBound);
+        const qint64 pixels = qBound(-pixelBound, table.headerNumber(positionHeaders[i]), pixelBound);
         m_list1[i] = QString::number(pixels * Twips::perPixel);
         m_moved[i] = false;
     }
     place();
 
+    // The background, then the first destination face, then (split layout
+    // only) the first type face; the first picture missing ends it.
     const QString background = table.header(SignTable::Background);
+    const bool split = table.isSplitLayout();
     bool loaded = background == QLatin1String("0") || load(background, m_makuBG, false);
-    if (loaded && table.isSplitLayout()) {
-        if (!m_state.fpas.isEmpty()) {
-            const qint64 firstDestination = table.headerNumber(SignTable::LastTypeIndex) + 2;
-            const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
-            loaded = load(table.item(SignTable::Image, row), m_makuI, true)
-                && load(table.item(SignTable::Image, 0), m_makuS, true);
-        }
-        if (loaded) {
-            for (QPushButton *arrow : std::as_const(m_typeArrows))
-                arrow->setEnabled(true);
-            m_makuS->show();
-        }
-    } else if (loaded) {
-        if (!m_state.fpas.isEmpty())
-            loaded = load(table.item(SignTable::Image, 0), m_makuI, true);
-        if (loaded) {
-            for (QPushButton *arrow : std::as_const(m_typeArrows))
-                arrow->setEnabled(false);
-            m_makuS->hide();
-        }
+    if (loaded && !m_state.fpas.isEmpty()) {
+        const qint64 firstDestination = split ? table.headerNumber(SignTable::LastTypeIndex) + 2 : 0;
+        const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
+        loaded = load(table.item(SignTable::Image, row), m_makuI, true)
+            && (!split || load(table.item(SignTable::Image, 0), m_makuS, true));
     }
     if (!loaded) {
         m_host.notify(missingPicture);
         return;
     }
+    for (QPushButton *arrow : std::as_const(m_typeArrows))
+        arrow->setEnabled(split);
+    m_makuS->setVisible(split);
     m_mainWindow.hide();
     show();
     raise();
@@ -201,13 +193,11 @@ void Gatyo::toggleStep()
 
 void Gatyo::accept()
 {
-    const int headers[] = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX,
-                           SignTable::DestinationSignY};
     for (int i = 0; i < 4; ++i) {
         if (!m_moved[i])
             continue;
         const qint64 twips = SignTable::number(m_list1.at(i));
-        m_state.table.setHeader(headers[i], QString::number(qRound64(double(twips) / Twips::perPixel)));
+        m_state.table.setHeader(positionHeaders[i], QString::number(qRound64(double(twips) / Twips::perPixel)));
     }
     back();
 }

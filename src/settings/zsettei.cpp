@@ -88,8 +88,7 @@ Zsettei::Zsettei(EditorState &state, Host &host, QWidget &mainWindow)
 
     const QList<QWidget *> order{m_text1, command1, m_combo1, command2, command3,
                                  m_combo2, command4, m_option1, m_option2};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    Controls::setTabOrder(order);
 
     connect(command1, &QPushButton::clicked, this, &Zsettei::browse);
     connect(command4, &QPushButton::clicked, this, [this] { m_text1->setText(noPicture); });

@@ -106,8 +106,7 @@ void Form1::createControls(QWidget *client)
 
     const QList<QWidget *> order{m_tsuika, m_list1,    m_list2, m_komeH,    m_komeK,   m_picS,
                                  m_command4, m_command2, m_jidoS, m_command1, m_command3};
-    for (int i = 1; i < order.size(); ++i)
-        setTabOrder(order.at(i - 1), order.at(i));
+    Controls::setTabOrder(order);
 
     connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)

@@ -21,17 +21,15 @@ Newf::Newf(QWidget *parent)
     const Button buttons[] = {{"Command1", "単体表示", 120, Single},
                               {"Command2", "分割表示", 1320, Split},
                               {"Command3", "キャンセル", 2520, Cancel}};
-    QWidget *previous = nullptr;
+    QList<QWidget *> order;
     for (const Button &b : buttons) {
         QPushButton *button = Controls::button(this, b.name, b.caption, Twips::rect(b.left, 480, 1100, 375));
         const Choice choice = b.choice;
         connect(button, &QPushButton::clicked, this, [this, choice] { emit chosen(choice); });
-        if (previous)
-            setTabOrder(previous, button);
-        else
-            m_first = button;
-        previous = button;
+        order.append(button);
     }
+    Controls::setTabOrder(order);
+    m_first = order.constFirst();
 }
 
 void Newf::showEvent(QShowEvent *event)

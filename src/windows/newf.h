@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-class QPushButton;
 
 // The new-document dialog: single display, split display or cancel. It
 // only reports the choice; the File commands act on it.
@@ -24,5 +23,5 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QPushButton *m_first = nullptr;
+    QWidget *m_first = nullptr;
 };
