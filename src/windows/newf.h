@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-
 // The new-document dialog: single display, split display or cancel. It
 // only reports the choice; the File commands act on it.
 class Newf : public QWidget
