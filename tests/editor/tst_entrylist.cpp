@@ -1,6 +1,4 @@
-#include "editorstate.h"
-#include "entrylist.h"
-#include "fakeview.h"
+#include "editorfixture.h"
 #include "tables.h"
 
 #include <QtTest>
@@ -57,12 +55,8 @@ void TestEntryList::rowMapping()
     QFETCH(int, index);
     QFETCH(int, row);
 
-    EditorState state;
-    state.table = table;
-    state.kirikae1 = view;
-    FakeView fake;
-    EntryList list(state, fake);
-    QCOMPARE(list.rowOf(index), row);
+    Editor e(table, view);
+    QCOMPARE(e.list.rowOf(index), row);
 }
 
 void TestEntryList::sectionTexts_data()
@@ -88,44 +82,32 @@ void TestEntryList::sectionTexts()
     QFETCH(int, view);
     QFETCH(QStringList, texts);
 
-    EditorState state;
-    state.table = table;
-    state.kirikae1 = view;
-    FakeView fake;
-    EntryList list(state, fake);
-    list.hyoji();
-    QCOMPARE(fake.entries, texts);
-    QCOMPARE(fake.highlighted, 0);
+    Editor e(table, view);
+    QCOMPARE(e.view.entries, texts);
+    QCOMPARE(e.view.highlighted, 0);
 }
 
 void TestEntryList::selectShowsFields()
 {
-    EditorState state;
-    state.table = makeTable(true, 2, 3);
-    state.table.setItem(SignTable::Direction, 5, "out");
-    FakeView view;
-    EntryList list(state, view);
-    list.hyoji();
-    list.select(2);
-    QCOMPARE(state.sentaku01, 2);
-    QCOMPARE(view.name, QStringLiteral("d2"));
-    QCOMPARE(view.picture, QStringLiteral("\\d2.bmp"));
-    QCOMPARE(view.direction, QStringLiteral("回送"));
-    QVERIFY(view.editingEnabled);
+    SignTable table = makeTable(true, 2, 3);
+    table.setItem(SignTable::Direction, 5, "out");
+    Editor e(table);
+    e.list.select(2);
+    QCOMPARE(e.state.sentaku01, 2);
+    QCOMPARE(e.view.name, QStringLiteral("d2"));
+    QCOMPARE(e.view.picture, QStringLiteral("\\d2.bmp"));
+    QCOMPARE(e.view.direction, QStringLiteral("回送"));
+    QVERIFY(e.view.editingEnabled);
 }
 
 void TestEntryList::selectMarkerDisablesEditing()
 {
-    EditorState state;
-    state.table = SignTable::splitTemplate();
-    FakeView view;
-    EntryList list(state, view);
-    list.hyoji();
-    list.select(1);
-    QCOMPARE(view.name, QStringLiteral("99設定不可"));
-    QVERIFY(!view.editingEnabled);
-    list.select(0);
-    QVERIFY(view.editingEnabled);
+    Editor e(SignTable::splitTemplate());
+    e.list.select(1);
+    QCOMPARE(e.view.name, QStringLiteral("99設定不可"));
+    QVERIFY(!e.view.editingEnabled);
+    e.list.select(0);
+    QVERIFY(e.view.editingEnabled);
 }
 
 void TestEntryList::unknownDirectionKeepsLabel()
@@ -170,15 +152,10 @@ void TestEntryList::viewSwitch()
 
 void TestEntryList::storedIndexBeyondListSelectsLast()
 {
-    EditorState state;
-    state.table = makeTable(false, 0, 2);
-    state.sentaku01 = 7;
-    FakeView view;
-    EntryList list(state, view);
-    list.hyoji();
-    QCOMPARE(view.highlighted, 2);
-    QCOMPARE(state.sentaku01, 2);
-    QCOMPARE(view.name, QStringLiteral("99設定不可"));
+    Editor e(makeTable(false, 0, 2), 0, 7);
+    QCOMPARE(e.view.highlighted, 2);
+    QCOMPARE(e.state.sentaku01, 2);
+    QCOMPARE(e.view.name, QStringLiteral("99設定不可"));
 }
 
 void TestEntryList::countsNotMatchingRows_data()
