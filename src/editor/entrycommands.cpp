@@ -4,6 +4,7 @@
 #include "entrylist.h"
 #include "entryview.h"
 #include "host.h"
+#include "cp932.h"
 #include "madtfile.h"
 
 EntryCommands::EntryCommands(EditorState &state, EntryList &list, EntryView &view, Host &host)
@@ -66,8 +67,10 @@ QString EntryCommands::nameProblem(const QString &name)
     return problem.isEmpty() ? QString() : QStringLiteral("名前に") + problem;
 }
 
-void EntryCommands::commitName(const QString &name)
+void EntryCommands::commitName(const QString &typed)
 {
+    // Stored as the file will read it back, in Windows's characters.
+    const QString name = Cp932::windowsForm(typed);
     const QString problem = nameProblem(name);
     if (!problem.isEmpty()) {
         m_host.notify(problem);
@@ -105,8 +108,10 @@ void EntryCommands::setPicture()
 
 std::optional<QString> EntryCommands::chosenPictureItem(Host &host)
 {
-    const QString name = host.bareFileName(host.fileName(Host::Chooser::Gopen));
-    const QString problem = MadtFile::itemProblem(name);
+    const QString name = Cp932::windowsForm(host.bareFileName(host.fileName(Host::Chooser::Gopen)));
+    // A "\" (also a typed "¥") inside the name would read as a subfolder.
+    const QString problem = name.contains(u'\\') ? QStringLiteral("「\\」(¥)はファイル名に使えません")
+                                                 : MadtFile::itemProblem(name);
     if (name.isEmpty() || !problem.isEmpty()) {
         host.notify(QStringLiteral("この画像のファイル名は登録できません：") + problem);
         return std::nullopt;

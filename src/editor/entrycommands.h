@@ -18,7 +18,7 @@ public:
 
     void add();
     void remove();
-    void commitName(const QString &name);
+    void commitName(const QString &typed);
     void setDirection(int index);
     void setPicture();
 

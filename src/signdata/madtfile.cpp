@@ -1,18 +1,15 @@
 #include "madtfile.h"
 
+#include "cp932.h"
 #include "signtable.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <algorithm>
 
 namespace {
-
-const char codec[] = "windows-31j";
 
 void setError(QString *error, const QString &message)
 {
@@ -20,67 +17,61 @@ void setError(QString *error, const QString &message)
         *error = message;
 }
 
-// The file as a stream of fields: a field ends at a comma or at a line end
-// (CR LF, LF or CR); lines carry no other meaning.
+// The file as a stream of fields over its bytes: a field ends at a comma or
+// at a line end (CR LF, LF or CR); lines carry no other meaning. CP932 never
+// uses these bytes inside a character, so the bytes can be split before
+// they are decoded, and only what is read is ever decoded.
 class FieldStream
 {
 public:
-    explicit FieldStream(const QString &text) : m_text(text) {}
+    explicit FieldStream(QByteArrayView bytes) : m_bytes(bytes) {}
 
-    // True when nothing but line ends remains and no field is owed after a
-    // trailing comma.
+    // True when nothing but blanks, tabs and line ends remains and no field
+    // is owed after a trailing comma.
     bool atEnd() const
     {
         if (m_afterComma)
             return false;
-        for (qsizetype i = m_pos; i < m_text.size(); ++i) {
-            if (m_text[i] != u'\r' && m_text[i] != u'\n')
+        for (qsizetype i = m_pos; i < m_bytes.size(); ++i) {
+            const char b = m_bytes[i];
+            if (b != '\r' && b != '\n' && b != ' ' && b != '\t')
                 return false;
         }
         return true;
     }
 
-    bool next(QString *field)
+    bool next(QByteArrayView *field)
     {
-        QStringView view;
-        if (!next(&view))
+        if (m_pos == m_bytes.size() && !m_afterComma)
             return false;
-        *field = view.toString();
-        return true;
-    }
-
-    bool next(QStringView *field)
-    {
-        if (m_pos == m_text.size() && !m_afterComma)
-            return false;
-        // The next comma, CR and LF are each searched once with Qt's
-        // vectorised search and remembered until passed.
-        const qsizetype end = qMin(nextOf(u',', m_comma), qMin(nextOf(u'\r', m_cr), nextOf(u'\n', m_lf)));
-        *field = m_text.sliced(m_pos, end - m_pos);
+        // The next comma, CR and LF are each searched once (memchr) and
+        // remembered until passed.
+        const qsizetype end = qMin(nextOf(',', m_comma), qMin(nextOf('\r', m_cr), nextOf('\n', m_lf)));
+        *field = m_bytes.sliced(m_pos, end - m_pos);
         m_pos = end;
         m_afterComma = false;
-        if (m_pos != m_text.size()) {
-            const QChar c = m_text[m_pos++];
-            if (c == u',')
+        if (m_pos != m_bytes.size()) {
+            const char b = m_bytes[m_pos++];
+            if (b == ',')
                 m_afterComma = true;
-            else if (c == u'\r' && m_pos != m_text.size() && m_text[m_pos] == u'\n')
+            else if (b == '\r' && m_pos != m_bytes.size() && m_bytes[m_pos] == '\n')
                 ++m_pos;
         }
         return true;
     }
 
 private:
-    qsizetype nextOf(char16_t c, qsizetype &cached)
+    qsizetype nextOf(char c, qsizetype &cached)
     {
         if (cached < m_pos) {
-            cached = m_text.indexOf(QChar(c), m_pos);
+            cached = m_bytes.indexOf(c, m_pos);
             if (cached < 0)
-                cached = m_text.size();
+                cached = m_bytes.size();
         }
         return cached;
     }
 
-    const QStringView m_text;
+    const QByteArrayView m_bytes;
     qsizetype m_pos = 0;
     qsizetype m_comma = -1;
     qsizetype m_cr = -1;
@@ -88,20 +79,21 @@ private:
     bool m_afterComma = false;
 };
 
-QString describeChar(const QString &text)
+// Old Windows editors end a text file with the byte 0x1A; the file ends
+// there, as it does for the display program.
+constexpr char endOfFileMark = 0x1A;
+
+QByteArrayView readablePart(QByteArrayView data)
 {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
-        const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        const QString one = text.mid(i, len);
-        QByteArray bytes = encoder.encode(one);
-        if (encoder.hasError())
-            return QStringLiteral("「%1」(U+%2)")
-                .arg(one)
-                .arg(QString::number(one.toUcs4().value(0), 16).toUpper(), 4, QLatin1Char('0'));
-        i += len - 1;
-    }
-    return QString();
+    const qsizetype mark = data.indexOf(endOfFileMark);
+    return mark < 0 ? data : data.first(mark);
+}
+
+QString describeChar(const QString &one)
+{
+    return QStringLiteral("「%1」(U+%2)")
+        .arg(one)
+        .arg(QString::number(one.toUcs4().value(0), 16).toUpper(), 4, QLatin1Char('0'));
 }
 
 } // namespace
@@ -112,11 +104,19 @@ QString MadtFile::itemProblem(const QString &item)
         return QStringLiteral("コンマ(,)は使えません");
     if (item.contains(u'\r') || item.contains(u'\n'))
         return QStringLiteral("改行は使えません");
-    QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(item);
-    if (encoder.hasError())
-        return QStringLiteral("文字%1はデータファイルに保存できません").arg(describeChar(item));
+    if (item.contains(QChar(endOfFileMark)))
+        return QStringLiteral("制御文字(U+001A)は使えません。ファイルの終わりの印になります");
+    const QString bad = Cp932::firstUnencodable(item);
+    if (!bad.isEmpty())
+        return QStringLiteral("文字%1はデータファイルに保存できません").arg(describeChar(bad));
     return QString();
+}
+
+bool MadtFile::isCurrentFormat(QByteArrayView start)
+{
+    FieldStream fields(readablePart(start));
+    QByteArrayView first;
+    return fields.next(&first) && first == "ma2";
 }
 
 MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QString *error)
@@ -136,6 +136,9 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
         return Failed;
     }
     if (file.size() > MaxFileSize) {
+        // An older file is told apart by its first field alone, whatever follows.
+        if (!isCurrentFormat(file.read(64)))
+            return WrongVersion;
         setError(error, QStringLiteral("ファイル「%1」は大きすぎます。データファイルではありません").arg(path));
         return Failed;
     }
@@ -159,63 +162,68 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
 
 MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table, QString *error)
 {
+    // The first field decides the format before anything else can fail.
+    if (!data.isEmpty() && !isCurrentFormat(QByteArrayView(data).first(qMin<qsizetype>(data.size(), 64))))
+        return WrongVersion;
     if (data.size() > MaxFileSize) {
         setError(error, QStringLiteral("ファイルが大きすぎます。データファイルではありません"));
         return Failed;
     }
-    QStringDecoder decoder(codec, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(data);
-    if (decoder.hasError()) {
-        // Replacement characters would be saved back over the real data.
-        setError(error, QStringLiteral("ファイルにShift_JIS(CP932)として読めない文字があります"));
-        return Failed;
-    }
 
-    const QString truncated = QStringLiteral("ファイルが途中で終わっています。データが壊れています");
-    FieldStream fields(text);
-    QString field;
+    const QByteArrayView bytes = readablePart(data);
+    FieldStream fields(bytes);
+    QByteArrayView field;
     if (!fields.next(&field)) {
         setError(error, QStringLiteral("ファイルが空です"));
         return Failed;
     }
-    if (field != QLatin1String("ma2"))
-        return WrongVersion;
+
+    const QString truncated = QStringLiteral("ファイルが途中で終わっています。データが壊れています");
+    // Replacement characters would be saved back over the real data.
+    const QString undecodable = QStringLiteral("ファイルにShift_JIS(CP932)として読めない文字があります");
+    Cp932::Decoder decoder;
+    QString text;
 
     SignTable result;
-    result.appendHeader(field);
+    result.appendHeader(QStringLiteral("ma2"));
     for (int i = 1; i < SignTable::HeaderItemCount; ++i) {
         if (!fields.next(&field)) {
             setError(error, truncated);
             return Failed;
         }
-        result.appendHeader(field);
+        if (!decoder.decode(field, &text)) {
+            setError(error, undecodable);
+            return Failed;
+        }
+        result.appendHeader(text);
     }
 
     // The counts come from the file and may be anything; the loop below
     // ends with the data, so they bound nothing but the number of rows.
     const qint64 count = result.headerNumber(SignTable::LastTypeIndex)
         + result.headerNumber(SignTable::LastDestinationIndex) + 4;
-    // A row takes at least four characters (three commas and a line end).
-    result.reserveRows(int(qBound<qint64>(0, count + 1, text.size() / 4 + 1)));
+    // A row takes at least four bytes (three commas and a line end).
+    result.reserveRows(int(qBound<qint64>(0, count + 1, bytes.size() / 4 + 1)));
     // Codes and picture names repeat from row to row; sharing the previous
-    // row's text saves an allocation per repeat.
+    // row's text saves a decode and an allocation per repeat.
     const SignTable::Column columns[] = {SignTable::Image, SignTable::Name, SignTable::Direction,
                                          SignTable::Conversion};
-    QStringView previous[4];
+    QByteArrayView previous[4];
     for (qint64 r = 0; r <= count; ++r) {
         if (fields.atEnd())
             break;
         QString row[4];
         for (int c = 0; c < 4; ++c) {
-            QStringView field;
             if (!fields.next(&field)) {
                 setError(error, truncated);
                 return Failed;
             }
-            if (r > 0 && field == previous[c])
+            if (r > 0 && field == previous[c]) {
                 row[c] = result.item(columns[c], int(r) - 1);
-            else
-                row[c] = field.toString();
+            } else if (!decoder.decode(field, &row[c])) {
+                setError(error, undecodable);
+                return Failed;
+            }
             previous[c] = field;
         }
         result.appendRow(std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]));
@@ -252,10 +260,9 @@ QByteArray MadtFile::encode(const SignTable &table, QString *error)
     // An item holding a separator shows as one separator too many.
     const qsizetype lines = table.rowCount() + 1;
     const bool separatorsMatch = text.count(u',') == 11 + 3 * qsizetype(table.rowCount())
-        && text.count(u'\r') == lines && text.count(u'\n') == lines;
-    QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
-    QByteArray bytes = encoder.encode(text);
-    if (separatorsMatch && !encoder.hasError())
+        && text.count(u'\r') == lines && text.count(u'\n') == lines && !text.contains(QChar(endOfFileMark));
+    QByteArray bytes;
+    if (separatorsMatch && Cp932::encode(text, &bytes))
         return bytes;
 
     // Something cannot be written; find the first item to blame.
@@ -290,6 +297,10 @@ bool MadtFile::write(const QString &path, const SignTable &table, QString *error
     if (bytes.isEmpty())
         return false;
     QSaveFile file(path);
+    // A folder may let its files be written but refuse new ones (a shared
+    // folder); the file is then rewritten in place. The content is complete
+    // by now, and a failure while writing is still reported.
+    file.setDirectWriteFallback(true);
     const QString failed = QStringLiteral("ファイル「%1」に保存できません（%2）");
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, failed.arg(path, file.errorString()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class SignTable;
@@ -28,5 +29,11 @@ public:
     static QByteArray encode(const SignTable &table, QString *error);
 
     // Why a text cannot stand as one item of the file; empty when it can.
+    // Characters with a Windows form (see Cp932::windowsForm) are written in
+    // that form and are no problem.
     static QString itemProblem(const QString &item);
+
+    // True when the first field of a file beginning with these bytes is
+    // "ma2", the tag of the files this editor reads.
+    static bool isCurrentFormat(QByteArrayView start);
 };

@@ -26,6 +26,7 @@ private slots:
     void setPictureFromAnotherFolder();
     void setPictureCancelled();
     void setPictureRefusesUnstorableName();
+    void setPictureStoresWindowsForm();
 };
 
 void TestEntryCommands::addInTypeView()
@@ -189,32 +190,37 @@ void TestEntryCommands::commitRightAfterStart()
 void TestEntryCommands::commitRefusesUnreadableNames_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("stored"); // empty when refused
 
-    QTest::newRow("comma") << "00a,b" << false;
-    QTest::newRow("double quote") << "00\"a\"" << false;
-    QTest::newRow("line feed") << "00a\nb" << false;
-    QTest::newRow("carriage return") << "00a\rb" << false;
-    QTest::newRow("leading blank") << " 00a" << false;
-    QTest::newRow("trailing blank") << "00a " << false;
-    QTest::newRow("trailing tab") << "00a\t" << false;
-    QTest::newRow("outside CP932") << QString::fromUtf8("00駅😀") << false;
-    QTest::newRow("wave dash U+301C") << QString::fromUtf8("00〜") << false;
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("CP932 characters") << "00髙島屋～①ｶﾅ" << true;
-    QTest::newRow("inner blank") << "00a b" << true;
-    QTest::newRow("full-width blank") << "00　a" << true;
+    QTest::newRow("comma") << "00a,b" << "";
+    QTest::newRow("double quote") << "00\"a\"" << "";
+    QTest::newRow("line feed") << "00a\nb" << "";
+    QTest::newRow("carriage return") << "00a\rb" << "";
+    QTest::newRow("leading blank") << " 00a" << "";
+    QTest::newRow("trailing blank") << "00a " << "";
+    QTest::newRow("trailing tab") << "00a\t" << "";
+    QTest::newRow("outside CP932") << QString::fromUtf8("00駅😀") << "";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("CP932 characters") << "00髙島屋～①ｶﾅ" << "00髙島屋～①ｶﾅ";
+    QTest::newRow("inner blank") << "00a b" << "00a b";
+    QTest::newRow("full-width blank") << "00　a" << "00　a";
+    // Linux input methods type these where Windows has other characters.
+    QTest::newRow("wave dash U+301C") << QString::fromUtf8("00〜") << QString::fromUtf8("00～");
+    QTest::newRow("JIS forms") << QString::fromUtf8("00東京〜新宿−‖—¢£¬¥‾")
+                               << QString::fromUtf8("00東京～新宿－∥―￠￡￢\\~");
 }
 
 void TestEntryCommands::commitRefusesUnreadableNames()
 {
     QFETCH(QString, name);
-    QFETCH(bool, accepted);
+    QFETCH(QString, stored);
 
     Editor e(makeTable(false, 0, 2), 0, 0);
     e.commands.commitName(name);
-    QCOMPARE(e.state.table.item(SignTable::Name, 0), accepted ? name : QStringLiteral("d0"));
-    QCOMPARE(e.view.entries.at(0), accepted ? name : QStringLiteral("d0"));
+    const bool accepted = !stored.isEmpty() || name.isEmpty();
+    QCOMPARE(e.state.table.item(SignTable::Name, 0), accepted ? stored : QStringLiteral("d0"));
+    QCOMPARE(e.view.entries.at(0), accepted ? stored : QStringLiteral("d0"));
+    QCOMPARE(e.view.name, accepted ? stored : QStringLiteral("d0"));
     QCOMPARE(e.host.notices.size(), accepted ? 0 : 1);
 }
 
@@ -256,12 +262,22 @@ void TestEntryCommands::setPictureRefusesUnstorableName()
 {
     Editor e(makeTable(false, 0, 2));
     const SignTable before = e.state.table;
-    e.host.choices = {QStringLiteral("/p/a,b.png"), QString::fromUtf8("/p/😀.png")};
-    e.commands.setPicture();
-    e.commands.setPicture();
+    e.host.choices = {QStringLiteral("/p/a,b.png"), QString::fromUtf8("/p/😀.png"),
+                      QString::fromUtf8("/p/a¥b.png"), QStringLiteral("/p/a\\b.png")};
+    for (int i = 0; i < 4; ++i)
+        e.commands.setPicture();
     QCOMPARE(e.state.table, before);
     QCOMPARE(e.view.picture, QStringLiteral("\\d0.bmp"));
-    QCOMPARE(e.host.notices.size(), 2);
+    QCOMPARE(e.host.notices.size(), 4);
+}
+
+void TestEntryCommands::setPictureStoresWindowsForm()
+{
+    Editor e(makeTable(false, 0, 2));
+    e.host.choices = {QString::fromUtf8("/p/東京〜新宿.png")};
+    e.commands.setPicture();
+    QCOMPARE(e.state.table.item(SignTable::Image, 0), QString::fromUtf8("\\東京～新宿.png"));
+    QCOMPARE(e.view.picture, QString::fromUtf8("\\東京～新宿.png"));
 }
 
 QTEST_APPLESS_MAIN(TestEntryCommands)

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <grp.h>
+#include <iconv.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -62,6 +65,26 @@ SignTable makeTable(bool split, int types, int destinations)
     return table;
 }
 
+// Runs a step as an unprivileged user: under root in a child process that
+// drops to "nobody", since root writes wherever the permissions say not to.
+// The step's result is its exit status.
+int runUnprivileged(const std::function<bool()> &step)
+{
+    if (::geteuid() != 0)
+        return step() ? 0 : 1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(3);
+        ::_exit(step() ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 } // namespace
 
 class TestMadtFile : public QObject
@@ -84,6 +107,11 @@ private slots:
     void writerRefusals();
     void writesRowsBehindEmptyImage();
     void failedSaveKeepsOldFile();
+    void savesInPlaceWhereFolderRefusesNewFiles();
+    void oversizedOlderFileIsWrongVersion();
+    void windowsFormsOfTypedCharacters();
+    void controlBytesKeepTheirMeaning();
+    void encodesAsTheCLibraryTable();
 
 private:
     QTemporaryDir m_dir;
@@ -142,6 +170,11 @@ void TestMadtFile::wrongVersionLeavesTable_data()
     QTest::newRow("ma3") << QByteArray("ma3,0,0,0,1,0,0,0,39,141,39,0\r\n");
     QTest::newRow("older") << QByteArray("ma,0,0\r\n");
     QTest::newRow("blank before tag") << QByteArray(" ma2,0,0,0,1,0,0,0,39,141,39,0\r\n");
+    // The first field decides before any later byte can make the file fail.
+    QTest::newRow("older, then bytes not CP932") << QByteArray("ma1,\xff\xfe,0\r\n\\a,\x82");
+    QTest::newRow("older, cut inside header") << QByteArray("ma,0");
+    QTest::newRow("tag with more behind it") << QByteArray("ma2x,0,0,0,1,0,0,0,39,141,39,0\r\n");
+    QTest::newRow("UTF-8 byte order mark") << QByteArray("\xef\xbb\xbfma2,0,0,0,1,0,0,0,39,141,39,0\r\n");
 }
 
 void TestMadtFile::wrongVersionLeavesTable()
@@ -185,6 +218,16 @@ void TestMadtFile::readsVariants_data()
                                  << 1 << "00A";
     QTest::newRow("saturated counts") << QByteArray("ma2,0,0,0,1,99999999999999999999,5555555555555555555,0,39,141,39,n\r\n\\a,00A,n,n\r\n")
                                       << 1 << "00A";
+    // What old Windows editors and other tools leave behind the last row.
+    QTest::newRow("end-of-file mark") << header + "\r\n" + single + "\x1a" << 4 << "99設定不可";
+    QTest::newRow("bytes behind the end-of-file mark")
+        << header + "\r\n" + single + "\x1a\xff\xfe,,\x82" << 4 << "99設定不可";
+    QTest::newRow("blanks and tabs behind the last row")
+        << header + "\r\n" + single + "  \t\r\n \r\n\t" << 4 << "99設定不可";
+    QTest::newRow("UTF-8 memo behind the counted rows")
+        << header + "\r\n" + single + "\\x,X1,n,n\r\n\\y,X2,n,n\r\n"
+               + QString("メモ：2024年改訂 東京〜新宿\r\n").toUtf8()
+        << 6 << "X2";
     QTest::newRow("negative counts") << QByteArray("ma2,0,0,0,1,-5,-9,0,39,141,39,n\r\n\\a,00A,n,n\r\n\\b,00B,n,n\r\n")
                                      << 0 << "";
 }
@@ -215,6 +258,11 @@ void TestMadtFile::readFailures_data()
                                    << "CP932";
     QTest::newRow("cut inside character") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,n,n,\x82")
                                            << "CP932";
+    QTest::newRow("lead byte before a comma") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,\x82,n,n\r\n")
+                                              << "CP932";
+    QTest::newRow("invalid CP932 in header") << QByteArray("ma2,0,0,\xff,1,0,0,0,39,141,39,0\r\n") << "CP932";
+    QTest::newRow("end-of-file mark inside a row")
+        << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,00A\x1a,n,n\r\n") << "途中で終わって";
 }
 
 void TestMadtFile::readFailures()
@@ -278,9 +326,12 @@ void TestMadtFile::writerRefusals_data()
     SignTable emoji = SignTable::startupTable();
     emoji.setItem(SignTable::Name, 2, QString::fromUtf8("00駅😀"));
     QTest::newRow("outside CP932") << emoji << "2行目";
-    SignTable waveDash = SignTable::startupTable();
-    waveDash.setItem(SignTable::Name, 0, QString::fromUtf8("00〜"));
-    QTest::newRow("wave dash U+301C") << waveDash << "U+301C";
+    SignTable hangul = SignTable::startupTable();
+    hangul.setItem(SignTable::Name, 0, QString::fromUtf8("00한"));
+    QTest::newRow("no CP932 form") << hangul << "U+D55C";
+    SignTable endMark = SignTable::startupTable();
+    endMark.setItem(SignTable::Name, 0, QString("00a") + QChar(0x1a));
+    QTest::newRow("end-of-file mark") << endMark << "U+001A";
 }
 
 void TestMadtFile::writerRefusals()
@@ -323,13 +374,6 @@ void TestMadtFile::failedSaveKeepsOldFile()
     QVERIFY(!MadtFile::write(m_dir.filePath("no/such/dir/x.madt"), SignTable::splitTemplate(), &error));
     QVERIFY(!error.isEmpty());
 
-    if (::geteuid() != 0) {
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        QVERIFY(!MadtFile::write(path, SignTable::splitTemplate(), &error));
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QCOMPARE(readBytes(path), old);
-    }
-
     // A disk that fills up while writing: the file size limit makes the
     // write fail part way, as a full disk would.
     struct rlimit saved;
@@ -344,6 +388,130 @@ void TestMadtFile::failedSaveKeepsOldFile()
     QVERIFY(error.contains("保存できません"));
     QCOMPARE(readBytes(path), old);
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"data.madt"}); // no temporary left
+}
+
+void TestMadtFile::savesInPlaceWhereFolderRefusesNewFiles()
+{
+    // A folder that others may enter but where the unprivileged user can
+    // create nothing, holding one file the user may write and one not.
+    QTemporaryDir top;
+    QVERIFY(top.isValid());
+    QVERIFY(QFile::setPermissions(top.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                  | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
+                                                  | QFile::ExeGroup));
+    const QString folder = top.filePath("shared");
+    QVERIFY(QDir().mkdir(folder));
+    const QString writable = folder + "/data.madt";
+    const QString locked = folder + "/locked.madt";
+    const QByteArray old = readBytes(MAKUEDIT_TEST_DATA "/startup.madt");
+    QVERIFY(writeBytes(writable, old));
+    QVERIFY(writeBytes(locked, old));
+    const auto readAll = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(writable, readAll | QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    QVERIFY(QFile::setPermissions(locked, readAll));
+    QVERIFY(QFile::setPermissions(folder, readAll | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+
+    const SignTable table = makeTable(true, 3, 4);
+    QCOMPARE(runUnprivileged([&] {
+                 QString error;
+                 return MadtFile::write(writable, table, &error);
+             }),
+             0);
+    QCOMPARE(readBytes(writable), MadtFile::encode(table, nullptr));
+
+    // A new file, and a file the user may not write, still fail.
+    for (const QString &path : {QString(folder + "/new.madt"), locked}) {
+        QCOMPARE(runUnprivileged([&] {
+                     QString error;
+                     return !MadtFile::write(path, table, &error) && error.contains("保存できません");
+                 }),
+                 0);
+    }
+    QCOMPARE(readBytes(locked), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), (QStringList{"data.madt", "locked.madt"}));
+}
+
+void TestMadtFile::oversizedOlderFileIsWrongVersion()
+{
+    const QString path = m_dir.filePath("big-older.madt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("ma1,0,0,0,1,0,0,0,39,141,39,0\r\n") > 0);
+        QVERIFY(file.resize(MadtFile::MaxFileSize + 1));
+    }
+    SignTable table = SignTable::splitTemplate();
+    QString error;
+    QCOMPARE(MadtFile::read(path, table, &error), MadtFile::WrongVersion);
+    QCOMPARE(table, SignTable::splitTemplate());
+}
+
+void TestMadtFile::windowsFormsOfTypedCharacters()
+{
+    // What Linux input methods type, and the Windows characters the file
+    // stores for them.
+    const QString typed = QString::fromUtf8("00東京〜新宿−‖—¢£¬¥‾");
+    const QString stored = QString::fromUtf8("00東京～新宿－∥―￠￡￢\\~");
+    SignTable table = SignTable::startupTable();
+    table.setItem(SignTable::Name, 2, typed);
+    table.setItem(SignTable::Image, 2, QString::fromUtf8("\\〜.bmp"));
+
+    QCOMPARE(MadtFile::itemProblem(typed), QString());
+    const QString path = m_dir.filePath("typed.madt");
+    QString error;
+    QVERIFY2(MadtFile::write(path, table, &error), qPrintable(error));
+    QVERIFY(readBytes(path).contains(cp932(stored)));
+    QVERIFY(readBytes(path).contains("\\\x81\x60.bmp"));
+    SignTable back;
+    QCOMPARE(MadtFile::read(path, back, &error), MadtFile::Read);
+    QCOMPARE(back.item(SignTable::Name, 2), stored);
+    QCOMPARE(back.item(SignTable::Image, 2), QString::fromUtf8("\\～.bmp"));
+}
+
+void TestMadtFile::controlBytesKeepTheirMeaning()
+{
+    const QByteArray bytes = "ma2,0,0,0,0,0,0,0,39,141,39,\x7f\r\n\\a\x1c.bmp,00\x7f\x82\xa0\x1c,n,\x1c\r\n";
+    SignTable table;
+    QString error;
+    QCOMPARE(MadtFile::readData(bytes, table, &error), MadtFile::Read);
+    QCOMPARE(table.header(SignTable::Reserved), QString(QChar(0x7f)));
+    QCOMPARE(table.item(SignTable::Image, 0), QString("\\a") + QChar(0x1c) + ".bmp");
+    QCOMPARE(table.item(SignTable::Name, 0), QString("00") + QChar(0x7f) + QString::fromUtf8("あ") + QChar(0x1c));
+    QCOMPARE(MadtFile::encode(table, &error), bytes);
+}
+
+void TestMadtFile::encodesAsTheCLibraryTable()
+{
+    // Wherever the C library's CP932 table stores a character of the Basic
+    // Multilingual Plane, the writer stores the same bytes.
+    iconv_t cd = ::iconv_open("CP932", "UTF-16LE");
+    QVERIFY(cd != iconv_t(-1));
+    QStringList differences;
+    for (char32_t c = 1; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        char16_t in = char16_t(c);
+        char out[8];
+        char *inPtr = reinterpret_cast<char *>(&in);
+        char *outPtr = out;
+        size_t inLeft = sizeof in;
+        size_t outLeft = sizeof out;
+        ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (::iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == size_t(-1))
+            continue;
+        const QByteArray expected(out, outPtr - out);
+        const QString text{QChar(char16_t(c))};
+        if (text == "," || text == "\r" || text == "\n" || c == 0x1a)
+            continue; // separators and the end-of-file mark
+        SignTable table = SignTable::startupTable();
+        table.setHeader(SignTable::Reserved, text);
+        const QByteArray file = MadtFile::encode(table, nullptr);
+        const QByteArray headerEnd = "39,141,39," + expected + "\r\n";
+        if (!file.contains(headerEnd))
+            differences << QString("U+%1").arg(uint(c), 4, 16, QChar('0'));
+    }
+    ::iconv_close(cd);
+    QVERIFY2(differences.isEmpty(), qPrintable(differences.join(", ")));
 }
 
 QTEST_APPLESS_MAIN(TestMadtFile)

@@ -1,0 +1,112 @@
+#include "cp932.h"
+
+#include <QStringEncoder>
+
+namespace {
+
+const char codec[] = "windows-31j";
+
+// ICU decodes 0x1A as U+001C, 0x1C as U+007F and 0x7F as U+001A; Windows
+// and the C library take each byte as itself. The same rotation, run one
+// way before encoding and the other way after decoding, undoes it.
+char16_t toIcu(char16_t c)
+{
+    switch (c) {
+    case 0x1A: return 0x1C;
+    case 0x1C: return 0x7F;
+    case 0x7F: return 0x1A;
+    }
+    return c;
+}
+
+char16_t fromIcu(char16_t c)
+{
+    switch (c) {
+    case 0x1C: return 0x1A;
+    case 0x7F: return 0x1C;
+    case 0x1A: return 0x7F;
+    }
+    return c;
+}
+
+char16_t windowsChar(char16_t c)
+{
+    switch (c) {
+    case 0x301C: return 0xFF5E; // 〜 wave dash
+    case 0x2212: return 0xFF0D; // − minus sign
+    case 0x2016: return 0x2225; // ‖ double vertical line
+    case 0x2014: return 0x2015; // — em dash
+    case 0x00A2: return 0xFFE0; // ¢
+    case 0x00A3: return 0xFFE1; // £
+    case 0x00AC: return 0xFFE2; // ¬
+    case 0x00A5: return 0x005C; // ¥, the byte 0x5C that Japanese fonts draw so
+    case 0x203E: return 0x007E; // ‾, the byte 0x7E
+    }
+    return c;
+}
+
+} // namespace
+
+namespace Cp932 {
+
+QString windowsForm(QString text)
+{
+    for (QChar &c : text)
+        c = QChar(windowsChar(c.unicode()));
+    return text;
+}
+
+Decoder::Decoder() : m_decoder(codec, QStringConverter::Flag::Stateless) {}
+
+bool Decoder::decode(QByteArrayView bytes, QString *text)
+{
+    // Plain ASCII needs no table (every byte below 0x80 stands for itself);
+    // most items, codes, numbers and file names, are nothing else.
+    bool ascii = true;
+    for (char b : bytes) {
+        if (uchar(b) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        *text = QString::fromLatin1(bytes);
+        return true;
+    }
+    // A decoder that met an error is not used again: the read stops.
+    QString decoded = m_decoder.decode(bytes);
+    if (m_decoder.hasError())
+        return false;
+    for (QChar &c : decoded)
+        c = QChar(fromIcu(c.unicode()));
+    *text = std::move(decoded);
+    return true;
+}
+
+bool encode(const QString &text, QByteArray *bytes)
+{
+    QString prepared = windowsForm(text);
+    for (QChar &c : prepared)
+        c = QChar(toIcu(c.unicode()));
+    QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
+    QByteArray encoded = encoder.encode(prepared);
+    if (encoder.hasError())
+        return false;
+    *bytes = std::move(encoded);
+    return true;
+}
+
+QString firstUnencodable(const QString &text)
+{
+    QByteArray bytes;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString one = text.mid(i, len);
+        if (!encode(one, &bytes))
+            return one;
+        i += len - 1;
+    }
+    return QString();
+}
+
+} // namespace Cp932
