@@ -2,54 +2,88 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
+
+bool isSeparator(QChar c)
+{
+    return c == u'\\' || c == u'/';
+}
 
 // Names in the table begin with the Windows separator; a "/" is taken alike.
 QString withoutLeadingSeparator(const QString &storedName)
 {
-    return storedName.startsWith(u'\\') || storedName.startsWith(u'/') ? storedName.mid(1) : storedName;
+    return !storedName.isEmpty() && isSeparator(storedName.front()) ? storedName.mid(1) : storedName;
 }
 
-// The bare file name inside a stored name, or empty text when the stored
-// name is not one plain file name.
-QString bareName(const QString &storedName)
+// The folder and file names a stored name walks down from the data folder,
+// or nothing when it would leave the folder or could mean more than one
+// place: a parent or current folder part, a drive ("C:"), a second leading
+// separator (a network or root path), doubled or trailing separators.
+QStringList parts(const QString &storedName)
 {
     const QString name = withoutLeadingSeparator(storedName);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
-        || name.contains(u'\\') || name.contains(u'/') || name.contains(QChar(0)))
-        return QString();
-    return name;
+    if (name.contains(QChar(0)))
+        return {};
+    const QStringList list = name.split(QRegularExpression(QStringLiteral("[\\\\/]")));
+    for (const QString &part : list) {
+        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
+            return {};
+    }
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    if (drive.match(list.first()).hasMatch())
+        return {};
+    return list;
+}
+
+// The entry of dir that name stands for: the exact name when it is there,
+// else the one entry of that kind matching without regard to case. Data made
+// on Windows may differ from the disk in case only ("shiro.BMP").
+QString findEntry(const QDir &dir, const QString &name, bool folder)
+{
+    const QFileInfo exact(dir.filePath(name));
+    if (folder ? exact.isDir() : exact.isFile())
+        return name;
+
+    QString match;
+    const QDir::Filters kind = folder ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files;
+    const QStringList entries = dir.entryList(kind | QDir::Hidden | QDir::System);
+    for (const QString &entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            if (!match.isEmpty())
+                return QString(); // several candidates: none is the one meant
+            match = entry;
+        }
+    }
+    return match;
 }
 
 } // namespace
 
 QString PicturePath::join(const QString &folder, const QString &storedName)
 {
-    const QString name = withoutLeadingSeparator(storedName);
+    QString name = withoutLeadingSeparator(storedName);
+    name.replace(u'\\', u'/');
     if (folder.isEmpty())
-        return name;
+        return QDir::toNativeSeparators(name);
     return QDir::toNativeSeparators(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
 }
 
 QString PicturePath::resolve(const QString &folder, const QString &storedName)
 {
-    const QString name = bareName(storedName);
-    if (folder.isEmpty() || name.isEmpty())
+    const QStringList names = parts(storedName);
+    if (folder.isEmpty() || names.isEmpty())
         return QString();
-    const QDir dir(folder);
-    const QString exact = dir.filePath(name);
-    if (QFileInfo(exact).isFile())
-        return exact;
-
-    QString match;
-    const QStringList files = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &file : files) {
-        if (file.compare(name, Qt::CaseInsensitive) == 0) {
-            if (!match.isEmpty())
-                return QString(); // several candidates: none is the one meant
-            match = file;
-        }
+    QDir dir(folder);
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const bool last = i == names.size() - 1;
+        const QString entry = findEntry(dir, names.at(i), !last);
+        if (entry.isEmpty())
+            return QString();
+        if (last)
+            return dir.filePath(entry);
+        dir.setPath(dir.filePath(entry));
     }
-    return match.isEmpty() ? QString() : dir.filePath(match);
+    return QString();
 }

@@ -2,17 +2,21 @@
 
 #include <QString>
 
-// Where a picture named in the table ("\name.ext") lies in the data folder.
+// Where a picture named in the table ("\name.ext", or "\folder\name.ext" for
+// one in a subfolder) lies in the data folder.
 class PicturePath
 {
 public:
     // The existing file the name stands for, or empty text when there is
-    // none: no data folder, a name that would lead outside the folder, or no
-    // such file. Data made on Windows may differ from the file's name in case
-    // only ("shiro.BMP" for "shiro.bmp"); the one file matching without
-    // regard to case is taken then.
+    // none: no data folder, a name that would lead outside the folder or is
+    // not one plain path below it, or no such file. "\" and "/" both separate
+    // folders. Data made on Windows may differ from the disk in case only
+    // ("shiro.BMP" for "shiro.bmp", "\IMG\bg.bmp" for "img/bg.bmp"): where a
+    // part is not there exactly, the one folder or file matching it without
+    // regard to case is taken; several such make the name missing.
     static QString resolve(const QString &folder, const QString &storedName);
 
-    // The full path for showing the user, whether or not the file exists.
+    // The full path for showing the user, whether or not the file exists,
+    // with the host's own separators.
     static QString join(const QString &folder, const QString &storedName);
 };

@@ -166,9 +166,14 @@ void Gatyo::open()
 
 void Gatyo::move(WorkItem position, WorkItem step, int sign)
 {
-    const qint64 value = SignTable::number(m_list1.at(position)) + sign * SignTable::number(m_list1.at(step));
-    // Positions live in 16 bits; a press that would leave them does nothing.
-    if (value < minTwips || value > maxTwips)
+    const qint64 current = SignTable::number(m_list1.at(position));
+    const qint64 value = current + sign * SignTable::number(m_list1.at(step));
+    // Positions live in 16 bits; a press that would leave them, or take a
+    // position read from a file beyond them further out, does nothing. One
+    // that brings such a position back toward them is taken.
+    const bool inside = value >= minTwips && value <= maxTwips;
+    const bool closer = (current > maxTwips && value < current) || (current < minTwips && value > current);
+    if (!inside && !closer)
         return;
     m_list1[position] = QString::number(value);
     m_moved[position] = true;

@@ -108,6 +108,7 @@ void Zsettei::open()
     } else {
         m_text1->setText(QString());
     }
+    m_text2AtOpen = m_text2;
 
     fillNumbers(m_combo2, table.headerNumber(SignTable::LastDestinationIndex),
                 table.headerNumber(SignTable::StartDestination), table.rowCount());
@@ -158,10 +159,16 @@ void Zsettei::accept()
         else if (m_option1->isChecked())
             table.setHeader(SignTable::LayoutCode, QStringLiteral("2"));
     }
-    back();
+    handBack();
 }
 
 void Zsettei::back()
+{
+    m_text2 = m_text2AtOpen;
+    handBack();
+}
+
+void Zsettei::handBack()
 {
     hide();
     m_mainWindow.setEnabled(true);

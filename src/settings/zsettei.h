@@ -36,11 +36,15 @@ private:
     void browse();
     void accept();
     void back();
+    void handBack();
 
     EditorState &m_state;
     Host &m_host;
     QWidget &m_mainWindow;
     QString m_text2;
+    // What m_text2 held once the dialog was filled: もどる puts it back, so
+    // a browse the user backed out of is never stored by a later 決定.
+    QString m_text2AtOpen;
 
     QLineEdit *m_text1 = nullptr;
     QComboBox *m_combo1 = nullptr;

@@ -15,6 +15,8 @@ private slots:
     void resolve_data();
     void resolve();
     void ambiguousCaseMatchIsMissing();
+    void join_data();
+    void join();
     void loadsFormats_data();
     void loadsFormats();
     void refusesUnloadable_data();
@@ -35,11 +37,19 @@ void TestPicturePath::touch(const QString &name)
 void TestPicturePath::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(QDir(m_dir.path()).mkpath("data/sub"));
+    const QDir root(m_dir.path());
+    for (const char *folder : {"data/sub", "data/Img/Deep", "data/etc", "data/C:", "data/dir.bmp",
+                               "data/Pair", "data/PAIR"})
+        QVERIFY(root.mkpath(folder));
     m_data = m_dir.filePath("data");
     touch("shiro.bmp");
     touch("Kyuko.PNG");
     touch("sub/inner.bmp");
+    touch("Img/Deep/Bg.BMP");
+    touch("etc/passwd");
+    touch("C:/shiro.bmp");
+    touch("Pair/x.bmp");
+    touch("PAIR/x.bmp");
     QFile outside(m_dir.filePath("outside.bmp"));
     QVERIFY(outside.open(QIODevice::WriteOnly));
 }
@@ -57,11 +67,31 @@ void TestPicturePath::resolve_data()
     QTest::newRow("parent folder") << "\\..\\outside.bmp" << "";
     QTest::newRow("parent with slash") << "\\../outside.bmp" << "";
     QTest::newRow("dot dot") << "\\.." << "";
-    QTest::newRow("subfolder") << "\\sub\\inner.bmp" << "";
-    QTest::newRow("absolute") << "/etc/passwd" << "";
     QTest::newRow("folder itself") << "\\sub" << "";
+    QTest::newRow("folder named like a picture") << "\\dir.bmp" << "";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("backslash only") << "\\" << "";
+    QTest::newRow("nul in the name") << QString("\\shiro.bmp") + QChar(0) << "";
+
+    QTest::newRow("subfolder") << "\\sub\\inner.bmp" << "sub/inner.bmp";
+    QTest::newRow("subfolder with slashes") << "/sub/inner.bmp" << "sub/inner.bmp";
+    QTest::newRow("mixed separators") << "\\sub/inner.bmp" << "sub/inner.bmp";
+    QTest::newRow("subfolder, case differs") << "\\SUB\\Inner.BMP" << "sub/inner.bmp";
+    QTest::newRow("two levels, case differs") << "\\img\\deep\\bg.bmp" << "Img/Deep/Bg.BMP";
+    QTest::newRow("rooted at slash stays inside") << "/etc/passwd" << "etc/passwd";
+    QTest::newRow("missing in subfolder") << "\\sub\\nothing.bmp" << "";
+    QTest::newRow("missing subfolder") << "\\nowhere\\inner.bmp" << "";
+    QTest::newRow("file taken as folder") << "\\shiro.bmp\\inner.bmp" << "";
+    QTest::newRow("subfolder, case matches two") << "\\pair\\x.bmp" << "";
+    QTest::newRow("subfolder, exact among two") << "\\Pair\\x.bmp" << "Pair/x.bmp";
+    QTest::newRow("parent inside subfolder") << "\\sub\\..\\shiro.bmp" << "";
+    QTest::newRow("current folder part") << "\\.\\shiro.bmp" << "";
+    QTest::newRow("doubled separator") << "\\sub\\\\inner.bmp" << "";
+    QTest::newRow("trailing separator") << "\\sub\\" << "";
+    QTest::newRow("network path") << "\\\\server\\share\\shiro.bmp" << "";
+    QTest::newRow("double slash") << "//sub/inner.bmp" << "";
+    QTest::newRow("drive letter") << "C:\\shiro.bmp" << "";
+    QTest::newRow("drive letter after backslash") << "\\c:\\shiro.bmp" << "";
 }
 
 void TestPicturePath::resolve()
@@ -80,6 +110,26 @@ void TestPicturePath::ambiguousCaseMatchIsMissing()
     touch("TWIN.bmp");
     QCOMPARE(PicturePath::resolve(m_data, "\\twin.bmp"), QString());
     QCOMPARE(PicturePath::resolve(m_data, "\\Twin.bmp"), QDir(m_data).filePath("Twin.bmp"));
+}
+
+void TestPicturePath::join_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("plain name") << "/data/signs" << "\\haikei.bmp" << "/data/signs/haikei.bmp";
+    QTest::newRow("subfolder") << "/data/signs" << "\\img\\bg.bmp" << "/data/signs/img/bg.bmp";
+    QTest::newRow("folder ending in a separator") << "/" << "\\img\\bg.bmp" << "/img/bg.bmp";
+}
+
+void TestPicturePath::join()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+
+    QCOMPARE(PicturePath::join(folder, stored), shown);
 }
 
 void TestPicturePath::loadsFormats_data()

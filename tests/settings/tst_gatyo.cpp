@@ -29,9 +29,12 @@ private slots:
     void negativePosition();
     void singleLayoutHidesTypeSign();
     void loadsPictures();
+    void firstDestinationAfterTypeSection();
     void missingPictures_data();
     void missingPictures();
     void positionsBeyondSixteenBits();
+    void movesBackTowardSixteenBits_data();
+    void movesBackTowardSixteenBits();
     void backAndCloseRequestWriteNothing();
     void stepsKeptBetweenOpenings();
 
@@ -242,6 +245,25 @@ void TestGatyo::loadsPictures()
     QCOMPARE(shown.pixelColor(150, 24 + 50), QColor(Qt::white));
 }
 
+void TestGatyo::firstDestinationAfterTypeSection()
+{
+    // Three type entries: the type section ends at row 3 and the first
+    // destination entry is row N5 + 2 = 4.
+    m_state.table = makeTable(true, 3, 2);
+    QCOMPARE(m_state.table.header(SignTable::LastTypeIndex), QStringLiteral("2"));
+    m_state.table.setHeader(SignTable::Background, "\\haikei.png");
+    m_state.fpas = "/data";
+    m_host.pictureLoader = [](const QString &, const QString &name, QImage *picture) {
+        *picture = QImage(name == "\\d0.bmp" ? QSize(70, 20) : QSize(50, 10), QImage::Format_RGB32);
+        return true;
+    };
+    m_window->open();
+    QCOMPARE(m_host.pictureRequests, (QStringList{"\\haikei.png", "\\d0.bmp", "\\t0.bmp"}));
+    QCOMPARE(find<QLabel>("makuI")->size(), QSize(70, 20));
+    QCOMPARE(find<QLabel>("makuS")->size(), QSize(50, 10));
+    QVERIFY(m_window->isVisible());
+}
+
 void TestGatyo::missingPictures_data()
 {
     QTest::addColumn<QString>("background");
@@ -302,6 +324,53 @@ void TestGatyo::positionsBeyondSixteenBits()
     press("Command6"); // back inside the range
     press("Command8");
     QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("2183"));
+}
+
+void TestGatyo::movesBackTowardSixteenBits_data()
+{
+    QTest::addColumn<int>("header");
+    QTest::addColumn<QString>("pixels");
+    QTest::addColumn<QString>("inward");
+    QTest::addColumn<QString>("outward");
+    QTest::addColumn<QString>("moved");
+    QTest::addColumn<QString>("stored");
+
+    // 3000 pixels are 45000 twips, beyond 32767.
+    QTest::newRow("type sign right of the range")
+        << int(SignTable::TypeSignX) << "3000" << "Command6" << "Command7" << "44985" << "2999";
+    QTest::newRow("type sign above the range")
+        << int(SignTable::TypeSignY) << "-3000" << "Command2" << "Command1" << "-44985" << "-2999";
+    QTest::newRow("destination sign left of the range")
+        << int(SignTable::DestinationSignX) << "-3000" << "Command5" << "Command4" << "-44985" << "-2999";
+    QTest::newRow("destination sign below the range")
+        << int(SignTable::DestinationSignY) << "3000" << "Bup" << "Command3" << "44985" << "2999";
+}
+
+void TestGatyo::movesBackTowardSixteenBits()
+{
+    QFETCH(int, header);
+    QFETCH(QString, pixels);
+    QFETCH(QString, inward);
+    QFETCH(QString, outward);
+    QFETCH(QString, moved);
+    QFETCH(QString, stored);
+
+    const int item = header - SignTable::TypeSignX;
+    m_state.table = SignTable::splitTemplate();
+    m_state.table.setHeader(header, pixels);
+    m_window->open();
+    const QString start = m_window->workingList().at(item);
+
+    press(outward.toLatin1().constData());
+    QCOMPARE(m_window->workingList().at(item), start);
+    press("Command10"); // 150 twips: ten pixels
+    press(outward.toLatin1().constData());
+    QCOMPARE(m_window->workingList().at(item), start);
+    press("Command10"); // 15 twips: one pixel
+    press(inward.toLatin1().constData());
+    QCOMPARE(m_window->workingList().at(item), moved);
+    press("Command8");
+    QCOMPARE(m_state.table.header(header), stored);
 }
 
 void TestGatyo::backAndCloseRequestWriteNothing()

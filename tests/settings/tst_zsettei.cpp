@@ -42,6 +42,9 @@ private slots:
     void noPicture();
     void backWritesNothing();
     void closeRequestActsAsBack();
+    void abandonedBrowseLeavesNoTrace_data();
+    void abandonedBrowseLeavesNoTrace();
+    void layoutWrittenOnlyForSplitTables();
     void backgroundShownFromDataFolder();
     void nothingTypedIsStored();
     void startNumberBeyondItems();
@@ -240,6 +243,71 @@ void TestZsettei::closeRequestActsAsBack()
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_main->isEnabled());
     QCOMPARE(m_state.table, before);
+}
+
+void TestZsettei::abandonedBrowseLeavesNoTrace_data()
+{
+    QTest::addColumn<QString>("fpas");
+    QTest::addColumn<bool>("closeRequest");
+
+    QTest::newRow("no data folder, もどる") << "" << false;
+    QTest::newRow("no data folder, close request") << "" << true;
+    QTest::newRow("data folder, もどる") << "/data" << false;
+    QTest::newRow("data folder, close request") << "/data" << true;
+}
+
+void TestZsettei::abandonedBrowseLeavesNoTrace()
+{
+    QFETCH(QString, fpas);
+    QFETCH(bool, closeRequest);
+
+    m_state.table = SignTable::splitTemplate();
+    m_state.fpas = fpas;
+    const QString shownA = fpas.isEmpty() ? QString() : QStringLiteral("/data/a.png");
+
+    m_dialog->open();
+    m_host.choices = {QStringLiteral("/p/a.png")};
+    press("Command1");
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\a.png"));
+
+    m_dialog->open();
+    QCOMPARE(find<QLineEdit>("Text1")->text(), shownA);
+    m_host.choices = {QStringLiteral("/q/b.png")};
+    press("Command1");
+    QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("/q/b.png"));
+    QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\b.png"));
+    if (closeRequest)
+        QVERIFY(!m_dialog->close());
+    else
+        press("Command3");
+    QVERIFY(!m_dialog->isVisible());
+    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\a.png"));
+    QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\a.png"));
+
+    m_dialog->open();
+    QCOMPARE(find<QLineEdit>("Text1")->text(), shownA);
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\a.png"));
+}
+
+void TestZsettei::layoutWrittenOnlyForSplitTables()
+{
+    // The option stays checked from the split table; the single table that
+    // follows has no layout choice and must keep its own code.
+    m_state.table = makeTable(true, 2, 2);
+    m_state.table.setHeader(SignTable::LayoutCode, "2");
+    m_dialog->open();
+    find<QRadioButton>("Option2")->click();
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::LayoutCode), QStringLiteral("1"));
+
+    m_state.table = makeTable(false, 0, 2);
+    m_dialog->open();
+    QVERIFY(!find<QGroupBox>("Frame3")->isEnabled());
+    QVERIFY(find<QRadioButton>("Option2")->isChecked());
+    press("Command2");
+    QCOMPARE(m_state.table.header(SignTable::LayoutCode), QStringLiteral("0"));
 }
 
 void TestZsettei::backgroundShownFromDataFolder()
