@@ -1,5 +1,7 @@
 #include "picturepath.h"
 
+#include "cp932.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -40,6 +42,8 @@ QStringList parts(const QString &storedName)
 // The entry of dir that name stands for: the exact name when it is there,
 // else the one entry of that kind matching without regard to case. Data made
 // on Windows may differ from the disk in case only ("shiro.BMP").
+// A name typed on Linux may hold the JIS forms of a few characters where the
+// stored name has the Windows forms ("〜" for "～"); they match as well.
 QString findEntry(const QDir &dir, const QString &name, bool folder)
 {
     const QFileInfo exact(dir.filePath(name));
@@ -49,8 +53,9 @@ QString findEntry(const QDir &dir, const QString &name, bool folder)
     QString match;
     const QDir::Filters kind = folder ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files;
     const QStringList entries = dir.entryList(kind | QDir::Hidden | QDir::System);
+    const QString wanted = Cp932::windowsForm(name);
     for (const QString &entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+        if (Cp932::windowsForm(entry).compare(wanted, Qt::CaseInsensitive) == 0) {
             if (!match.isEmpty())
                 return QString(); // several candidates: none is the one meant
             match = entry;
@@ -70,9 +75,16 @@ QString PicturePath::join(const QString &folder, const QString &storedName)
     return QDir::toNativeSeparators(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
 }
 
-QString PicturePath::resolve(const QString &folder, const QString &storedName)
+bool PicturePath::staysInside(const QString &storedName)
+{
+    return !parts(storedName).isEmpty();
+}
+
+QString PicturePath::resolve(const QString &folder, const QString &storedName, bool *exact)
 {
     const QStringList names = parts(storedName);
+    if (exact)
+        *exact = true;
     if (folder.isEmpty() || names.isEmpty())
         return QString();
     QDir dir(folder);
@@ -81,6 +93,8 @@ QString PicturePath::resolve(const QString &folder, const QString &storedName)
         const QString entry = findEntry(dir, names.at(i), !last);
         if (entry.isEmpty())
             return QString();
+        if (exact && entry != names.at(i))
+            *exact = false;
         if (last)
             return dir.filePath(entry);
         dir.setPath(dir.filePath(entry));

@@ -14,7 +14,12 @@ public:
     // ("shiro.BMP" for "shiro.bmp", "\IMG\bg.bmp" for "img/bg.bmp"): where a
     // part is not there exactly, the one folder or file matching it without
     // regard to case is taken; several such make the name missing.
-    static QString resolve(const QString &folder, const QString &storedName);
+    // exact, when given, tells whether the name matched without such help.
+    static QString resolve(const QString &folder, const QString &storedName, bool *exact = nullptr);
+
+    // False for a name that would lead outside the data folder or is not one
+    // plain path below it, whatever the disk holds.
+    static bool staysInside(const QString &storedName);
 
     // The full path for showing the user, whether or not the file exists,
     // with the host's own separators.

@@ -60,7 +60,30 @@ public:
         return true;
     }
 
+    // The line (from 1) the next field begins on. Counting is incremental
+    // and done only for callers that ask.
+    int line() { return lineAt(m_pos); }
+
+    // The line of the next byte that is not a blank or a line end.
+    int lineOfNextData()
+    {
+        qsizetype i = m_pos;
+        while (i < m_bytes.size() && (m_bytes[i] == '\r' || m_bytes[i] == '\n' || m_bytes[i] == ' ' || m_bytes[i] == '\t'))
+            ++i;
+        return lineAt(i);
+    }
+
 private:
+    int lineAt(qsizetype pos)
+    {
+        for (; m_countedTo < pos; ++m_countedTo) {
+            const char b = m_bytes[m_countedTo];
+            if (b == '\n' || (b == '\r' && (m_countedTo + 1 == m_bytes.size() || m_bytes[m_countedTo + 1] != '\n')))
+                ++m_line;
+        }
+        return m_line;
+    }
+
     qsizetype nextOf(char c, qsizetype &cached)
     {
         if (cached < m_pos) {
@@ -77,6 +100,8 @@ private:
     qsizetype m_cr = -1;
     qsizetype m_lf = -1;
     bool m_afterComma = false;
+    qsizetype m_countedTo = 0;
+    int m_line = 1;
 };
 
 // Old Windows editors end a text file with the byte 0x1A; the file ends
@@ -119,7 +144,7 @@ bool MadtFile::isCurrentFormat(QByteArrayView start)
     return fields.next(&first) && first == "ma2";
 }
 
-MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QString *error)
+MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QString *error, Layout *layout)
 {
     const QFileInfo info(path);
     if (info.isDir()) {
@@ -144,11 +169,11 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
     }
     const qint64 size = file.size();
     if (size == 0)
-        return readData(QByteArray(), table, error);
+        return readData(QByteArray(), table, error, layout);
     // Mapping spares a copy and an allocation the size of the file.
     if (uchar *mapped = file.map(0, size)) {
         const ReadResult result = readData(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size), table, error);
+            QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size), table, error, layout);
         file.unmap(mapped);
         return result;
     }
@@ -157,11 +182,15 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
         setError(error, QStringLiteral("ファイル「%1」を読めません（%2）").arg(path, file.errorString()));
         return Failed;
     }
-    return readData(data, table, error);
+    return readData(data, table, error, layout);
 }
 
-MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table, QString *error)
+MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table, QString *error, Layout *layout)
 {
+    Layout ignored;
+    if (!layout)
+        layout = &ignored;
+    *layout = Layout();
     // The first field decides the format before anything else can fail.
     if (!data.isEmpty() && !isCurrentFormat(QByteArrayView(data).first(qMin<qsizetype>(data.size(), 64))))
         return WrongVersion;
@@ -184,17 +213,22 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
     Cp932::Decoder decoder;
     QString text;
 
+    // Lines are counted only for a caller that asks for them.
+    const bool wantLines = layout != &ignored;
+    auto fail = [&](const QString &message, int line) {
+        setError(error, message);
+        layout->errorLine = wantLines ? line : 0;
+        return Failed;
+    };
+
     SignTable result;
     result.appendHeader(QStringLiteral("ma2"));
     for (int i = 1; i < SignTable::HeaderItemCount; ++i) {
-        if (!fields.next(&field)) {
-            setError(error, truncated);
-            return Failed;
-        }
-        if (!decoder.decode(field, &text)) {
-            setError(error, undecodable);
-            return Failed;
-        }
+        const int line = wantLines ? fields.line() : 0;
+        if (!fields.next(&field))
+            return fail(truncated, line);
+        if (!decoder.decode(field, &text))
+            return fail(undecodable, line);
         result.appendHeader(text);
     }
 
@@ -212,21 +246,24 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
     for (qint64 r = 0; r <= count; ++r) {
         if (fields.atEnd())
             break;
+        if (wantLines)
+            layout->rowLines.append(fields.line());
         QString row[4];
         for (int c = 0; c < 4; ++c) {
-            if (!fields.next(&field)) {
-                setError(error, truncated);
-                return Failed;
-            }
-            if (r > 0 && field == previous[c]) {
+            const int line = wantLines ? fields.line() : 0;
+            if (!fields.next(&field))
+                return fail(truncated, line);
+            if (r > 0 && field == previous[c])
                 row[c] = result.item(columns[c], int(r) - 1);
-            } else if (!decoder.decode(field, &row[c])) {
-                setError(error, undecodable);
-                return Failed;
-            }
+            else if (!decoder.decode(field, &row[c]))
+                return fail(undecodable, line);
             previous[c] = field;
         }
         result.appendRow(std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]));
+    }
+    if (wantLines) {
+        layout->endLine = fields.line();
+        layout->unreadLine = fields.atEnd() ? 0 : fields.lineOfNextData();
     }
     table = result;
     return Read;

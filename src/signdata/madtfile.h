@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 class SignTable;
@@ -17,9 +18,20 @@ public:
     // Larger files cannot be sign data files; they are refused unread.
     static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
 
+    // Where the parts of a file stand, by line (from 1, the header's), for
+    // a checker that names them.
+    struct Layout
+    {
+        int errorLine = 0;     // where reading failed; 0 when unknown
+        QList<int> rowLines;   // the line each row read begins on
+        int endLine = 0;       // the line after the last row read
+        int unreadLine = 0;    // the first line of data left unread; 0 when none
+    };
+
     // Fills table only on Read; on WrongVersion and Failed it is untouched.
-    static ReadResult read(const QString &path, SignTable &table, QString *error);
-    static ReadResult readData(const QByteArray &data, SignTable &table, QString *error);
+    static ReadResult read(const QString &path, SignTable &table, QString *error, Layout *layout = nullptr);
+    static ReadResult readData(const QByteArray &data, SignTable &table, QString *error,
+                               Layout *layout = nullptr);
 
     // Replaces the file atomically: on failure the old file stays as it was.
     static bool write(const QString &path, const SignTable &table, QString *error);

@@ -50,6 +50,7 @@ void TestPicturePath::initTestCase()
     touch("C:/shiro.bmp");
     touch("Pair/x.bmp");
     touch("PAIR/x.bmp");
+    touch(QString::fromUtf8("東京〜新宿.bmp")); // named on Linux, with the JIS wave dash
     QFile outside(m_dir.filePath("outside.bmp"));
     QVERIFY(outside.open(QIODevice::WriteOnly));
 }
@@ -91,6 +92,9 @@ void TestPicturePath::resolve_data()
     QTest::newRow("network path") << "\\\\server\\share\\shiro.bmp" << "";
     QTest::newRow("double slash") << "//sub/inner.bmp" << "";
     QTest::newRow("drive letter") << "C:\\shiro.bmp" << "";
+    // The table holds the Windows form of what a Linux input method typed.
+    QTest::newRow("Windows form of a JIS character")
+        << QString::fromUtf8("\\東京～新宿.BMP") << QString::fromUtf8("東京〜新宿.bmp");
     QTest::newRow("drive letter after backslash") << "\\c:\\shiro.bmp" << "";
 }
 
@@ -99,8 +103,12 @@ void TestPicturePath::resolve()
     QFETCH(QString, stored);
     QFETCH(QString, found);
 
-    const QString path = PicturePath::resolve(m_data, stored);
+    bool exact = false;
+    const QString path = PicturePath::resolve(m_data, stored, &exact);
     QCOMPARE(path, found.isEmpty() ? QString() : QDir(m_data).filePath(found));
+    QString asOnDisk = stored.startsWith('\\') || stored.startsWith('/') ? stored.mid(1) : stored;
+    if (!found.isEmpty())
+        QCOMPARE(exact, asOnDisk.replace('\\', '/') == found);
     QCOMPARE(PicturePath::resolve(QString(), stored), QString()); // no data folder yet
 }
 
