@@ -38,9 +38,14 @@ bool Host::show(Chooser chooser, Mode mode)
         runChooser(chooser, mode, state(chooser).startFolder, state(chooser).fileName);
     if (!chosen)
         return false;
-    state(chooser).fileName = *chosen;
-    setCurrentFolder(QFileInfo(*chosen).absolutePath());
+    takeChoice(chooser, *chosen);
     return true;
+}
+
+void Host::takeChoice(Chooser chooser, const QString &path)
+{
+    state(chooser).fileName = path;
+    setCurrentFolder(QFileInfo(path).absolutePath());
 }
 
 QString Host::bareFileName(const QString &path) const

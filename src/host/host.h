@@ -28,6 +28,9 @@ public:
     // path and the current folder is the chosen file's folder.
     bool showOpen(Chooser chooser);
     bool showSave(Chooser chooser);
+    // Leaves the chooser as if the user had chosen path (a file named on the
+    // command line).
+    void takeChoice(Chooser chooser, const QString &path);
 
     // Yes/No with Yes the default and the question icon; true on Yes.
     virtual bool ask(const QString &text, const QString &title) = 0;

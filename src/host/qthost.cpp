@@ -111,11 +111,11 @@ std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QStr
     }
 }
 
-void QtHost::installJapanese(QApplication &app)
+void QtHost::installJapanese(QCoreApplication &app)
 {
     auto *translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+        QCoreApplication::installTranslator(translator);
     else
         delete translator;
 }

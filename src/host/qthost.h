@@ -2,7 +2,7 @@
 
 #include "host.h"
 
-class QApplication;
+class QCoreApplication;
 
 // The host on the desktop: Qt's file dialog and message boxes, QImageReader
 // for pictures, the process's working directory.
@@ -20,7 +20,7 @@ public:
 
     // Qt's own Japanese texts for the standard dialogs and buttons, whatever
     // the system's language.
-    static void installJapanese(QApplication &app);
+    static void installJapanese(QCoreApplication &app);
 
 protected:
     std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,

@@ -6,10 +6,15 @@
 #include <QApplication>
 #include <QFont>
 
+void setUpCommandLineApplication(QCoreApplication &app)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("makuedit"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MAKUEDIT_VERSION));
+    QtHost::installJapanese(app);
+}
+
 void setUpApplication(QApplication &app)
 {
-    QApplication::setApplicationName(QStringLiteral("makuedit"));
-    QtHost::installJapanese(app);
-
+    setUpCommandLineApplication(app);
     QApplication::setFont(Controls::japaneseFont(9));
 }

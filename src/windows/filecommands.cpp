@@ -7,6 +7,8 @@
 #include "madtfile.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 
 FileCommands::FileCommands(EditorState &state, EntryList &list, EntryView &view, Host &host,
                            QWidget &mainWindow, QAction &uhozonf, Newf &newf)
@@ -61,28 +63,46 @@ void FileCommands::open()
                             QStringLiteral("同じファイルを開きます")))
                 return;
         }
-        SignTable table;
-        QString error;
-        switch (MadtFile::read(path, table, &error)) {
-        case MadtFile::Read:
-            m_state.makupas = path;
-            m_state.fpas = m_host.currentFolder();
-            m_state.table = table;
-            // The old view and position may not exist in the new table.
-            m_state.sentaku01 = 0;
-            if (!table.isSplitLayout())
-                m_state.kirikae1 = 0;
-            m_uhozonf.setEnabled(true);
-            break;
-        case MadtFile::WrongVersion:
-            m_host.notify(QStringLiteral("このデータファイルはVER.1です。編集できません"));
-            break;
-        case MadtFile::Failed:
-            m_host.notify(error);
-            break;
-        }
+        readFile(path);
     }
     m_list.hyoji();
+}
+
+void FileCommands::openFile(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    m_host.takeChoice(Host::Chooser::Fopen, absolute);
+    readFile(absolute);
+    m_list.hyoji();
+}
+
+void FileCommands::readFile(const QString &path)
+{
+    SignTable table;
+    QString error;
+    switch (MadtFile::read(path, table, &error)) {
+    case MadtFile::Read:
+        m_state.makupas = path;
+        m_state.fpas = dataFolderOf(path);
+        m_state.table = table;
+        // The old view and position may not exist in the new table.
+        m_state.sentaku01 = 0;
+        if (!table.isSplitLayout())
+            m_state.kirikae1 = 0;
+        m_uhozonf.setEnabled(true);
+        break;
+    case MadtFile::WrongVersion:
+        m_host.notify(QStringLiteral("このデータファイルはVER.1です。編集できません"));
+        break;
+    case MadtFile::Failed:
+        m_host.notify(error);
+        break;
+    }
+}
+
+QString FileCommands::dataFolderOf(const QString &path)
+{
+    return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
 }
 
 void FileCommands::save()
@@ -96,7 +116,7 @@ void FileCommands::save()
         return;
     }
     m_state.makupas = path;
-    m_state.fpas = m_host.currentFolder();
+    m_state.fpas = dataFolderOf(path);
     m_uhozonf.setEnabled(true);
 }
 

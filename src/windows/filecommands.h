@@ -6,6 +6,7 @@ class EntryList;
 class EntryView;
 class Host;
 class QAction;
+class QString;
 class QWidget;
 struct EditorState;
 
@@ -20,12 +21,16 @@ public:
 
     void newDocument();
     void open();
+    // Opens a file named on the command line as 開く would leave it.
+    void openFile(const QString &path);
     void save();
     void overwriteSave();
     void exit();
 
 private:
     void newChosen(Newf::Choice choice);
+    void readFile(const QString &path);
+    static QString dataFolderOf(const QString &path);
 
     EditorState &m_state;
     EntryList &m_list;

@@ -34,6 +34,7 @@ public:
     EditorState &state() { return m_state; }
     EntryList &entryList() { return m_list; }
     Newf &newf() { return *m_newf; }
+    FileCommands &fileCommands() { return *m_files; }
     // Made on first use, then kept with what they hold for the rest of the
     // process; the main window shows sooner without them.
     Zsettei &zsettei();

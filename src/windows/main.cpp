@@ -1,15 +1,58 @@
 #include "appsetup.h"
+#include "commandline.h"
+#include "datachecker.h"
+#include "filecommands.h"
 #include "form1.h"
 #include "qthost.h"
 
 #include <QApplication>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    // Read before any application object exists: only editing needs a display.
+    CommandLine command = CommandLine::parse(arguments);
+
+    if (command.action != CommandLine::Action::Edit) {
+        QCoreApplication app(argc, argv);
+        setUpCommandLineApplication(app);
+        // Again, now that Qt's own texts are in Japanese and the program has a name.
+        command = CommandLine::parse(arguments);
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        switch (command.action) {
+        case CommandLine::Action::Help:
+            out << command.helpText;
+            return 0;
+        case CommandLine::Action::Version:
+            out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
+            return 0;
+        case CommandLine::Action::Check:
+            return DataChecker::run(command.files, out);
+        case CommandLine::Action::Error:
+        case CommandLine::Action::Edit:
+            break;
+        }
+        err << QCoreApplication::applicationName() << ": " << command.error << '\n'
+            << QStringLiteral("使い方は makuedit --help で表示します") << '\n';
+        return 2;
+    }
+
     QApplication app(argc, argv);
     setUpApplication(app);
     QtHost host;
     Form1 form1(host);
     form1.show();
+    if (!command.files.isEmpty()) {
+        // Opened once the window is up, so that a notice stands over it.
+        const QString file = command.files.constFirst();
+        QTimer::singleShot(0, &form1, [&form1, file] { form1.fileCommands().openFile(file); });
+    }
     return app.exec();
 }

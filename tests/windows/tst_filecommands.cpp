@@ -1,4 +1,5 @@
 #include "controlcheck.h"
+#include "filecommands.h"
 #include "fakehost.h"
 #include "form1.h"
 #include "madtfile.h"
@@ -51,6 +52,7 @@ private slots:
     void openFailures();
     void openResetsViewForSingleLayout();
     void openCancelledRebuildsOnly();
+    void openFromCommandLine();
     void saveThenOverwriteGiveSameBytes();
     void saveFailureKeepsState();
     void exitAnswers();
@@ -335,6 +337,39 @@ void TestFileCommands::openCancelledRebuildsOnly()
     QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
     QVERIFY(!action("Uhozonf")->isEnabled());
+}
+
+void TestFileCommands::openFromCommandLine()
+{
+    // A file named relative to the working folder, as a shell passes it.
+    const SignTable table = makeTable(true, 1, 2);
+    const QString path = writeTable("named.madt", table);
+    const QString workingFolder = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_form->fileCommands().openFile("named.madt");
+    QVERIFY(QDir::setCurrent(workingFolder));
+
+    const EditorState &state = m_form->state();
+    QCOMPARE(state.table, table);
+    QCOMPARE(state.makupas, path);
+    QCOMPARE(state.fpas, m_dir->path());
+    QVERIFY(action("Uhozonf")->isEnabled());
+    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "d1", "行先ここまで"}));
+    QVERIFY(m_host->chooserCalls.isEmpty());
+    // The chooser is left as 開く leaves it: the same file asks again.
+    QCOMPARE(m_host->fileName(Host::Chooser::Fopen), path);
+    QCOMPARE(m_host->folder, m_dir->path());
+    openPath(path);
+    QCOMPARE(m_host->questions.size(), 1);
+
+    // A file the editor refuses shows its notice over the table on view.
+    Form1 fresh(*m_host);
+    const QString old = writeFile("old.madt", "ma,0,0,0\r\n");
+    fresh.fileCommands().openFile(old);
+    QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
+    QCOMPARE(fresh.state().table, SignTable::startupTable());
+    QVERIFY(fresh.state().makupas.isEmpty());
+    QVERIFY(!fresh.findChild<QAction *>("Uhozonf")->isEnabled());
 }
 
 void TestFileCommands::saveThenOverwriteGiveSameBytes()

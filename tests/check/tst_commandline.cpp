@@ -1,0 +1,173 @@
+#include <QtTest>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+// The program as a shell runs it: the answers that need no display, and
+// `--check` over one small fixture file for each fault, whole output
+// compared.
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
+    void check_data();
+    void check();
+    void checkSeveralFiles();
+
+private:
+    struct Result
+    {
+        int exitCode = -1;
+        QString out;
+        QString err;
+    };
+    Result run(const QStringList &arguments) const;
+
+    QTemporaryDir m_dir;
+};
+
+TestCommandLine::Result TestCommandLine::run(const QStringList &arguments) const
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(MAKUEDIT_BINARY), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
+}
+
+void TestCommandLine::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    const QDir fixtures(MAKUEDIT_TEST_DATA "/check");
+    for (const QString &name : fixtures.entryList({"*.madt"}, QDir::Files))
+        QVERIFY(QFile::copy(fixtures.filePath(name), m_dir.filePath(name)));
+    QVERIFY(QDir(m_dir.path()).mkdir("img"));
+    // The faces of a section share a size; wide.png stands out.
+    const struct { const char *name; int width; int height; } pictures[] = {
+        {"t0.png", 8, 4}, {"d0.png", 16, 4}, {"d1.png", 16, 4}, {"shiro.bmp", 16, 4},
+        {"bg.png", 40, 20}, {"img/d1.png", 16, 4}, {"wide.png", 32, 4}};
+    for (const auto &p : pictures) {
+        QImage image(p.width, p.height, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QVERIFY(image.save(m_dir.filePath(p.name)));
+    }
+    QFile big(m_dir.filePath("too-large.madt"));
+    QVERIFY(big.open(QIODevice::WriteOnly));
+    QVERIFY(big.write("ma2,0,0,0,1,0,1,0,39,141,39,0\r\n") > 0);
+    QVERIFY(big.resize(17 * 1024 * 1024)); // sparse
+}
+
+void TestCommandLine::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "makuedit 1.0\n" << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "--check" << "";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "" << "bogus";
+    QTest::newRow("two files") << QStringList{"a.madt", "b.madt"} << 2 << "" << "一つだけ";
+    QTest::newRow("check without a file") << QStringList{"--check"} << 2 << "" << "--check";
+}
+
+void TestCommandLine::answersWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+
+    const Result result = run(arguments);
+    QCOMPARE(result.exitCode, exitCode);
+    QVERIFY2(result.out.contains(out), qPrintable(result.out));
+    QVERIFY2(result.err.contains(err), qPrintable(result.err));
+    if (out.isEmpty())
+        QCOMPARE(result.out, QString());
+}
+
+void TestCommandLine::check_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("output");
+
+    QTest::newRow("clean") << "clean.madt" << 0 << "";
+    QTest::newRow("clean, single layout") << "clean-single.madt" << 0 << "";
+    QTest::newRow("older version") << "older.madt" << 2
+                                   << "older.madt:1: このデータファイルはVER.1です。編集できません\n";
+    QTest::newRow("not CP932") << "invalid-cp932.madt" << 2
+                               << "invalid-cp932.madt:3: ファイルにShift_JIS(CP932)として読めない文字があります\n";
+    QTest::newRow("cut short") << "cut-short.madt" << 2
+                               << "cut-short.madt:5: ファイルが途中で終わっています。データが壊れています\n";
+    QTest::newRow("too large") << "too-large.madt" << 2
+                               << QString("too-large.madt: ファイル「too-large.madt」は大きすぎます。データファイルではありません\n");
+    QTest::newRow("destination count") << "destination-count.madt" << 1
+        << "destination-count.madt:6: 行先の終わりの印（設定不可）が行先の最後の番号（2）より前にあります\n"
+           "destination-count.madt:8: 行が足りません。最後の番号からは7行のはずですが6行です\n";
+    QTest::newRow("type count") << "type-count.madt" << 1
+        << "type-count.madt:3: 種別の終わりの印（設定不可）が種別の最後の番号（1）より前にあります\n"
+           "type-count.madt:6: 行先の終わりの印（設定不可）が行先の最後の番号（1）より前にあります\n"
+           "type-count.madt:8: 行が足りません。最後の番号からは7行のはずですが6行です\n";
+    QTest::newRow("rows beyond the counts") << "rows-beyond-counts.madt" << 1
+        << "rows-beyond-counts.madt:8: 最後の番号から数えた行のあとにも行があります。これらは読み込まれません\n";
+    QTest::newRow("start number") << "start-number.madt" << 1
+        << "start-number.madt:1: 最初に表示する行先の番号5が行先の範囲（0〜1）の外です\n";
+    QTest::newRow("direction code") << "direction.madt" << 1
+        << "direction.madt:4: 方向「left」は n、out、up、down、f のどれでもありません\n";
+    QTest::newRow("layout code") << "layout-code.madt" << 1
+        << "layout-code.madt:1: 表示方式「3」は0、1、2のどれでもありません\n";
+    QTest::newRow("picture missing") << "picture-missing.madt" << 1
+        << "picture-missing.madt:5: 画像「\\nothing.png」がデータフォルダにありません\n";
+    QTest::newRow("picture found ignoring case") << "picture-case.madt" << 1
+        << "picture-case.madt:5: 画像「\\IMG\\D1.PNG」は大文字と小文字などの違いを無視したときだけ「img/d1.png」と一致します。"
+           "区別するシステムでは見つかりません\n";
+    QTest::newRow("picture outside the folder") << "picture-outside.madt" << 1
+        << "picture-outside.madt:1: 画像「\\..\\bg.png」はデータフォルダの外を指すか、ファイル名になっていません\n";
+    QTest::newRow("position beyond 16 bits of twips") << "position.madt" << 1
+        << "position.madt:1: 行先幕の横位置 3000 ピクセルが範囲（-2184〜2184）の外です\n";
+    QTest::newRow("quotes and blanks") << "quotes-blanks.madt" << 1
+        << "quotes-blanks.madt:4: 「\"00東京\"」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます\n"
+           "quotes-blanks.madt:5: 「01新宿 」の前後に空白があります。表示プログラムでは別の値として読まれます\n";
+    QTest::newRow("more than 201 rows") << "too-many-rows.madt" << 1
+        << "too-many-rows.madt:203: 行が202行あります。データファイルに入るのは201行までです\n";
+    QTest::newRow("face of another size is a warning") << "face-size.madt" << 0
+        << "face-size.madt:5: 警告: 画像「\\wide.png」の大きさ32×4が、同じ区間の多くの幕の大きさ16×4と違います\n";
+}
+
+void TestCommandLine::check()
+{
+    QFETCH(QString, file);
+    QFETCH(int, exitCode);
+    QFETCH(QString, output);
+
+    const Result result = run({"--check", file});
+    QCOMPARE(result.out, output);
+    QCOMPARE(result.exitCode, exitCode);
+}
+
+void TestCommandLine::checkSeveralFiles()
+{
+    // A problem makes the status 1, an unreadable file 2, whatever the order.
+    Result result = run({"--check", "face-size.madt", "direction.madt", "clean.madt"});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.out.count('\n'), 2);
+    result = run({"--check", "older.madt", "direction.madt"});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY(result.out.startsWith("older.madt:1:"));
+    QVERIFY(result.out.contains("\ndirection.madt:4:"));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
