@@ -106,8 +106,15 @@ void EntryList::showStart()
 void EntryList::hyoji()
 {
     const int count = fill();
-    if (count == 0)
+    if (count == 0) {
+        // No entry to select (a file with no rows): nothing of an earlier
+        // entry stays on show, and there is nothing to edit.
+        m_view.showDirection(QString());
+        m_view.showName(QString());
+        m_view.showPicture(QString());
+        m_view.setEditingEnabled(false);
         return;
+    }
     // A stored position beyond a shorter list (after opening another file)
     // falls on the last item.
     const int index = qBound(0, m_state.sentaku01, count - 1);

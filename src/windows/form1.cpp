@@ -9,6 +9,7 @@
 #include "zsettei.h"
 
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -16,6 +17,50 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+
+namespace {
+
+// A list whose highlighted item is the user's choice: it changes only by a
+// click on an item, the keys that move through the items, or the editor.
+// The focus alone never makes an item current (Qt would make the first one
+// current, and the arrow keys would then start below it), and nothing takes
+// the highlight away, so the highlighted item is always the one in use.
+class ChoiceList final : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+    // The highlighted row, or -1.
+    int chosenRow() const
+    {
+        const QModelIndexList rows = selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.first().row();
+    }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override
+    {
+        const bool hadCurrent = currentIndex().isValid();
+        QListWidget::focusInEvent(event);
+        if (!hadCurrent && currentIndex().isValid()) {
+            const QSignalBlocker blocker(this);
+            selectionModel()->clearCurrentIndex();
+        }
+    }
+
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
+                                                         const QEvent *event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+        // A click beside the items would clear the highlight, a Ctrl+click
+        // on the highlighted item would remove it.
+        if (!index.isValid() || command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+            return QItemSelectionModel::NoUpdate;
+        return command;
+    }
+};
+
+} // namespace
 
 Form1::Form1(Host &host, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
@@ -68,7 +113,7 @@ void Form1::createControls(QWidget *client)
     m_jidoS->setObjectName(QStringLiteral("jidoS"));
     m_jidoS->setGeometry(Twips::rect(2760, 600, 1095, 270));
 
-    m_list2 = new QListWidget(client);
+    m_list2 = new ChoiceList(client);
     m_list2->setObjectName(QStringLiteral("List2"));
     m_list2->setGeometry(Twips::rect(2760, 840, 1095, 960));
     m_list2->addItems(EntryList::directionLabels());
@@ -79,7 +124,7 @@ void Form1::createControls(QWidget *client)
     m_list2->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list2->setCurrentRow(-1);
 
-    m_list1 = new QListWidget(client);
+    m_list1 = new ChoiceList(client);
     m_list1->setObjectName(QStringLiteral("List1"));
     m_list1->setGeometry(Twips::rect(120, 960, 2535, 2055));
     m_list1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -108,11 +153,18 @@ void Form1::createControls(QWidget *client)
                                  m_command4, m_command2, m_jidoS, m_command1, m_command3};
     Controls::setTabOrder(order);
 
-    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) {
+    // Select and Set direction follow the highlight, never the current item
+    // alone, which the focus may move.
+    connect(m_list1, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = static_cast<ChoiceList *>(m_list1)->chosenRow();
         if (row >= 0)
             m_list.select(row);
     });
-    connect(m_list2, &QListWidget::currentRowChanged, this, [this](int row) { m_commands.setDirection(row); });
+    connect(m_list2, &QListWidget::itemSelectionChanged, this, [this] {
+        const int row = static_cast<ChoiceList *>(m_list2)->chosenRow();
+        if (row >= 0)
+            m_commands.setDirection(row);
+    });
     connect(m_command4, &QPushButton::clicked, this, [this] { m_list.switchView(); });
     connect(m_tsuika, &QPushButton::clicked, this, [this] { m_commands.add(); });
     connect(m_command2, &QPushButton::clicked, this, [this] { m_commands.remove(); });

@@ -18,6 +18,7 @@ private slots:
     void unknownDirectionKeepsLabel();
     void viewSwitch();
     void storedIndexBeyondListSelectsLast();
+    void noRowsShowsNoEntry();
     void countsNotMatchingRows_data();
     void countsNotMatchingRows();
 };
@@ -156,6 +157,23 @@ void TestEntryList::storedIndexBeyondListSelectsLast()
     QCOMPARE(e.view.highlighted, 2);
     QCOMPARE(e.state.sentaku01, 2);
     QCOMPARE(e.view.name, QStringLiteral("99設定不可"));
+}
+
+void TestEntryList::noRowsShowsNoEntry()
+{
+    SignTable table = makeTable(false, 0, 2);
+    table.setItem(SignTable::Direction, 0, "up");
+    Editor e(table);
+    QCOMPARE(e.view.name, QStringLiteral("d0"));
+
+    e.state.table.clearRows();
+    e.list.hyoji();
+    QVERIFY(e.view.entries.isEmpty());
+    QCOMPARE(e.view.highlighted, -1);
+    QCOMPARE(e.view.name, QString());
+    QCOMPARE(e.view.picture, QString());
+    QCOMPARE(e.view.direction, QString());
+    QVERIFY(!e.view.editingEnabled);
 }
 
 void TestEntryList::countsNotMatchingRows_data()

@@ -51,6 +51,8 @@ private slots:
     void openFailures_data();
     void openFailures();
     void openResetsViewForSingleLayout();
+    void openFileWithoutRows_data();
+    void openFileWithoutRows();
     void openCancelledRebuildsOnly();
     void openFromCommandLine();
     void saveThenOverwriteGiveSameBytes();
@@ -327,6 +329,59 @@ void TestFileCommands::openResetsViewForSingleLayout()
     QCOMPARE(m_form->state().kirikae1, 1);
     QCOMPARE(m_form->state().sentaku01, 0);
     QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
+}
+
+void TestFileCommands::openFileWithoutRows_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("typeView");
+
+    QTest::newRow("single layout") << QByteArray("ma2,0,0,0,0,0,0,0,39,141,39,0\r\n") << false;
+    QTest::newRow("split layout, destinations") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,n\r\n") << false;
+    QTest::newRow("split layout, types") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,n\r\n") << true;
+}
+
+// A file of the header alone has no entry to show: no field keeps the
+// entry shown before, and the controls that edit an entry are off, as on
+// an end marker; the add and delete buttons do nothing.
+void TestFileCommands::openFileWithoutRows()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, typeView);
+
+    SignTable table = makeTable(true, 1, 2);
+    table.setItem(SignTable::Direction, 3, "out");
+    openPath(writeTable("full.madt", table));
+    if (typeView)
+        find<QPushButton>("Command4")->click();
+    find<QListWidget>("List1")->setCurrentRow(1);
+    QVERIFY(!find<QLineEdit>("komeH")->text().isEmpty());
+    QVERIFY(!find<QLineEdit>("jidoS")->text().isEmpty());
+
+    const QString path = writeFile("header.madt", bytes);
+    openPath(path);
+    QVERIFY(m_host->notices.isEmpty());
+    QCOMPARE(m_form->state().table.rowCount(), 0);
+    QCOMPARE(m_form->state().kirikae1, typeView ? 1 : 0);
+    QCOMPARE(find<QListWidget>("List1")->count(), 0);
+    for (const char *name : {"komeH", "jidoS"})
+        QCOMPARE(find<QLineEdit>(name)->text(), QString());
+    QCOMPARE(find<QLabel>("Label1")->text(), QString());
+    for (const char *name : {"List2", "komeK", "picS"})
+        QVERIFY2(!m_form->findChild<QWidget *>(name)->isEnabled(), name);
+
+    find<QPushButton>("tsuika")->click();
+    m_host->answers = {true};
+    find<QPushButton>("Command2")->click();
+    QCOMPARE(m_form->state().table.rowCount(), 0);
+    QVERIFY(m_host->questions.isEmpty());
+    QVERIFY(m_host->notices.isEmpty());
+
+    // A file with entries makes them editable again.
+    openPath(writeTable("again.madt", table));
+    QCOMPARE(find<QLineEdit>("komeH")->text(), typeView ? QStringLiteral("t0") : QStringLiteral("d0"));
+    for (const char *name : {"List2", "komeK", "picS"})
+        QVERIFY2(m_form->findChild<QWidget *>(name)->isEnabled(), name);
 }
 
 void TestFileCommands::openCancelledRebuildsOnly()

@@ -1,7 +1,9 @@
 #include "controlcheck.h"
 #include "fakehost.h"
 #include "form1.h"
+#include "gatyo.h"
 #include "newf.h"
+#include "zsettei.h"
 
 #include <QtTest>
 
@@ -30,6 +32,12 @@ private slots:
     void clickSelectsEntry();
     void markerSelection();
     void directionChooserKeepsHighlight();
+    void focusAloneEditsNothing_data();
+    void focusAloneEditsNothing();
+    void highlightStaysOnEntryInUse_data();
+    void highlightStaysOnEntryInUse();
+    void settingsWindowsHandBack_data();
+    void settingsWindowsHandBack();
     void viewSwitchButton();
     void closeRequestAsksExit();
 
@@ -40,6 +48,9 @@ private:
         return m_form->findChild<T *>(QLatin1String(name));
     }
     void click(int row);
+    // A left click on List1 with the given keys held; row -1 clicks the
+    // empty area below the items.
+    void clickList1(int row, Qt::KeyboardModifiers modifiers);
 
     FakeHost *m_host = nullptr;
     Form1 *m_form = nullptr;
@@ -64,6 +75,21 @@ void TestForm1::click(int row)
     auto *list = find<QListWidget>("List1");
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void TestForm1::clickList1(int row, Qt::KeyboardModifiers modifiers)
+{
+    auto *list = find<QListWidget>("List1");
+    QPoint point;
+    if (row >= 0) {
+        point = list->visualItemRect(list->item(row)).center();
+    } else {
+        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        point = QPoint(last.center().x(), last.bottom() + last.height());
+        QVERIFY(point.y() < list->viewport()->height());
+        QVERIFY(!list->indexAt(point).isValid());
+    }
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, point);
 }
 
 void TestForm1::startState()
@@ -205,6 +231,137 @@ void TestForm1::directionChooserKeepsHighlight()
     QCOMPARE(list2->currentRow(), 1);
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
     QCOMPARE(m_form->state().table.item(SignTable::Direction, 3), QStringLiteral("n"));
+}
+
+void TestForm1::focusAloneEditsNothing_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("backwards");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QString>("to");
+
+    QTest::newRow("Tab from tsuika into List1") << "tsuika" << false << 1 << "List1";
+    QTest::newRow("Tab from tsuika through List1 into List2") << "tsuika" << false << 2 << "List2";
+    QTest::newRow("Shift+Tab from komeH into List2") << "komeH" << true << 1 << "List2";
+    QTest::newRow("Shift+Tab from komeH through List2 into List1") << "komeH" << true << 2 << "List1";
+}
+
+// Right after start nothing is highlighted; the focus reaching a list must
+// neither select an entry nor set a direction, and the first arrow press
+// then highlights the first item.
+void TestForm1::focusAloneEditsNothing()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, backwards);
+    QFETCH(int, presses);
+    QFETCH(QString, to);
+
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    // The table's first destination entry has a direction that "n" would
+    // overwrite.
+    m_form->state().table.setItem(SignTable::Direction, 2, "up");
+    const SignTable before = m_form->state().table;
+    m_form->findChild<QWidget *>(from)->setFocus(Qt::OtherFocusReason);
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
+    auto *list = qobject_cast<QListWidget *>(QApplication::focusWidget());
+    QVERIFY(list);
+    QCOMPARE(list->objectName(), to);
+
+    QCOMPARE(m_form->state().table, before);
+    for (const char *name : {"komeH", "jidoS"})
+        QCOMPARE(find<QLineEdit>(name)->text(), QString());
+    QCOMPARE(find<QLabel>("Label1")->text(), QString());
+    for (const char *name : {"List1", "List2"}) {
+        QCOMPARE(find<QListWidget>(name)->currentRow(), -1);
+        QVERIFY(find<QListWidget>(name)->selectedItems().isEmpty());
+    }
+
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(0)});
+    if (to == "List1") {
+        QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
+        QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("上り"));
+    } else {
+        QCOMPARE(m_form->state().table.item(SignTable::Direction, 2), QStringLiteral("n"));
+        QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
+    }
+}
+
+void TestForm1::highlightStaysOnEntryInUse_data()
+{
+    QTest::addColumn<int>("clickedRow");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    QTest::newRow("click below the items") << -1 << Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+click below the items") << -1 << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+click on the highlighted item") << 1 << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// Clicks that pick no other entry leave the highlight where it was, on the
+// entry that the commands then work on.
+void TestForm1::highlightStaysOnEntryInUse()
+{
+    QFETCH(int, clickedRow);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    find<QPushButton>("tsuika")->click(); // a second destination entry
+    click(1);
+    QCOMPARE(m_form->state().sentaku01, 1);
+    auto *list = find<QListWidget>("List1");
+    clickList1(clickedRow, modifiers);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+    QCOMPARE(list->currentRow(), 1);
+    QCOMPARE(m_form->state().sentaku01, 1);
+
+    // The arrow keys move on from the highlighted entry.
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(m_form->state().sentaku01, 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(m_form->state().sentaku01, 1);
+    clickList1(clickedRow, modifiers);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+
+    find<QLineEdit>("komeH")->setText(QStringLiteral("02大阪"));
+    find<QPushButton>("komeK")->click();
+    QCOMPARE(m_form->state().table.item(SignTable::Name, 3), QStringLiteral("02大阪"));
+    QCOMPARE(list->item(1)->text(), QStringLiteral("02大阪"));
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+}
+
+void TestForm1::settingsWindowsHandBack_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("closer");
+
+    QTest::newRow("全体の設定, 決定") << "Command3" << "Command2";
+    QTest::newRow("全体の設定, もどる") << "Command3" << "Command3";
+    QTest::newRow("位置調整, 決定") << "Command1" << "Command8";
+    QTest::newRow("位置調整, もどる") << "Command1" << "Command9";
+}
+
+// The settings dialog keeps the main window on show but takes its input;
+// the position window takes its place. Each hands it back on either button.
+void TestForm1::settingsWindowsHandBack()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, closer);
+
+    // The startup table has no background and no data folder is known yet,
+    // so the position window opens without loading a picture.
+    const bool settings = opener == "Command3";
+    m_form->findChild<QPushButton *>(opener)->click();
+    QWidget *window = settings ? static_cast<QWidget *>(&m_form->zsettei()) : &m_form->gatyo();
+    QVERIFY(m_host->notices.isEmpty());
+    QVERIFY(window->isVisible());
+    QCOMPARE(m_form->isVisible(), settings);
+    QCOMPARE(m_form->isEnabled(), !settings);
+
+    window->findChild<QPushButton *>(closer)->click();
+    QVERIFY(!window->isVisible());
+    QVERIFY(m_form->isVisible());
+    QVERIFY(m_form->isEnabled());
 }
 
 void TestForm1::viewSwitchButton()

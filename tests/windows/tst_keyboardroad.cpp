@@ -1,0 +1,254 @@
+// One editing session by keyboard alone in a real window: every control of
+// the main window reached with Tab and Shift+Tab, the lists moved with the
+// arrow keys, the buttons pressed with the space bar, the position and
+// settings windows passed through. Reaching a list must change nothing; the
+// saved file must hold exactly what the keys did.
+#include "fakehost.h"
+#include "form1.h"
+#include "gatyo.h"
+#include "zsettei.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTemporaryDir>
+
+class TestKeyboardRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void editAndSaveByKeyboard();
+
+private:
+    // Presses key on the widget that has the focus, as the keyboard does.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void tab(int times = 1);
+    void backtab(int times = 1);
+    QString focused() const;
+    QString field(const char *name) const;
+    QStringList entries() const;
+
+    FakeHost m_host;
+    Form1 *m_form = nullptr;
+};
+
+void TestKeyboardRoad::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+}
+
+void TestKeyboardRoad::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *widget = QApplication::focusWidget();
+    QVERIFY(widget);
+    QTest::keyClick(widget, key, modifiers);
+}
+
+void TestKeyboardRoad::tab(int times)
+{
+    for (int i = 0; i < times; ++i)
+        press(Qt::Key_Tab);
+}
+
+void TestKeyboardRoad::backtab(int times)
+{
+    for (int i = 0; i < times; ++i)
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+}
+
+QString TestKeyboardRoad::focused() const
+{
+    QWidget *widget = QApplication::focusWidget();
+    return widget ? widget->objectName() : QString();
+}
+
+QString TestKeyboardRoad::field(const char *name) const
+{
+    return m_form->findChild<QLineEdit *>(QLatin1String(name))->text();
+}
+
+QStringList TestKeyboardRoad::entries() const
+{
+    QStringList texts;
+    auto *list = m_form->findChild<QListWidget *>(QStringLiteral("List1"));
+    for (int i = 0; i < list->count(); ++i) {
+        const bool highlighted = list->item(i)->isSelected();
+        texts.append(highlighted ? "[" + list->item(i)->text() + "]" : list->item(i)->text());
+    }
+    return texts;
+}
+
+void TestKeyboardRoad::editAndSaveByKeyboard()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Form1 form(m_host);
+    m_form = &form;
+    form.show();
+    // With no window manager on the test display, nothing activates a new
+    // window unasked.
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(focused(), QStringLiteral("tsuika"));
+
+    // The menu has no keyboard shortcut; its action is triggered directly.
+    m_host.choices.push_back(QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
+    form.findChild<QAction *>("flopenm")->trigger();
+    QVERIFY(m_host.notices.isEmpty());
+    QCOMPARE(entries(), (QStringList{"[01東京]", "02大阪", "03京都", "行先ここまで"}));
+    QCOMPARE(field("jidoS"), QStringLiteral("回送"));
+
+    // Backwards once round the window: the focus passes both lists and
+    // must leave the table and the fields as they were.
+    const SignTable opened = form.state().table;
+    const QStringList backwards{"Command3", "Command1", "jidoS", "Command2", "Command4", "picS",
+                                "komeK",    "komeH",    "List2", "List1",    "tsuika"};
+    for (const QString &name : backwards) {
+        backtab();
+        QCOMPARE(focused(), name);
+    }
+    QCOMPARE(form.state().table, opened);
+    QCOMPARE(field("jidoS"), QStringLiteral("回送"));
+    QCOMPARE(field("komeH"), QStringLiteral("01東京"));
+
+    // 02大阪: direction 上下 → 上り, renamed, given a picture.
+    tab();
+    QCOMPARE(focused(), QStringLiteral("List1"));
+    press(Qt::Key_Down);
+    QCOMPARE(entries(), (QStringList{"01東京", "[02大阪]", "03京都", "行先ここまで"}));
+    QCOMPARE(field("jidoS"), QStringLiteral("上下"));
+    tab();
+    QCOMPARE(focused(), QStringLiteral("List2"));
+    QCOMPARE(field("jidoS"), QStringLiteral("上下"));
+    press(Qt::Key_Down); // 設定なし, the first item
+    press(Qt::Key_Down); // 回送
+    press(Qt::Key_Down); // 上り
+    QCOMPARE(field("jidoS"), QStringLiteral("上り"));
+    tab();
+    QCOMPARE(focused(), QStringLiteral("komeH"));
+    press(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02Osaka"));
+    tab();
+    QCOMPARE(focused(), QStringLiteral("komeK"));
+    press(Qt::Key_Space);
+    QCOMPARE(entries(), (QStringList{"01東京", "[02Osaka]", "03京都", "行先ここまで"}));
+    tab();
+    QCOMPARE(focused(), QStringLiteral("picS"));
+    m_host.choices.push_back(QStringLiteral("/elsewhere/osaka.png"));
+    press(Qt::Key_Space);
+    QCOMPARE(form.findChild<QLabel *>("Label1")->text(), QStringLiteral("\\osaka.png"));
+
+    // Back to 01東京, and a new entry added behind it.
+    backtab(4);
+    QCOMPARE(focused(), QStringLiteral("List1"));
+    press(Qt::Key_Up);
+    QCOMPARE(field("komeH"), QStringLiteral("01東京"));
+    backtab();
+    QCOMPARE(focused(), QStringLiteral("tsuika"));
+    press(Qt::Key_Space);
+    QCOMPARE(entries(), (QStringList{"[01東京]", "00空白", "02Osaka", "03京都", "行先ここまで"}));
+
+    // The new entry: direction 回送, one step up from the highlighted 上り.
+    tab();
+    QCOMPARE(focused(), QStringLiteral("List1"));
+    press(Qt::Key_Down);
+    QCOMPARE(field("komeH"), QStringLiteral("00空白"));
+    QCOMPARE(field("jidoS"), QStringLiteral("設定なし"));
+    tab();
+    QCOMPARE(focused(), QStringLiteral("List2"));
+    press(Qt::Key_Up);
+    QCOMPARE(field("jidoS"), QStringLiteral("回送"));
+
+    // The type view, and its first entry deleted.
+    const QStringList forwards{"komeH", "komeK", "picS", "Command4"};
+    for (const QString &name : forwards) {
+        tab();
+        QCOMPARE(focused(), name);
+    }
+    press(Qt::Key_Space);
+    QCOMPARE(entries(), (QStringList{"[10快速]", "11普通", "種別ここまで"}));
+    tab();
+    QCOMPARE(focused(), QStringLiteral("Command2"));
+    m_host.answers = {true};
+    press(Qt::Key_Space);
+    QCOMPARE(m_host.questions.size(), 1);
+    QCOMPARE(m_host.questions.first().text,
+             QStringLiteral("0行目「10快速」のデータを完全に削除します。よろしいですか？"));
+    QCOMPARE(entries(), (QStringList{"[11普通]", "種別ここまで"}));
+
+    // On round the window, through the two settings windows. The position
+    // window: the destination sign one step up, then 決定.
+    tab();
+    QCOMPARE(focused(), QStringLiteral("jidoS"));
+    tab();
+    QCOMPARE(focused(), QStringLiteral("Command1"));
+    m_host.pictureLoader = [](const QString &, const QString &, QImage *picture) {
+        *picture = QImage(4, 4, QImage::Format_RGB32);
+        picture->fill(Qt::white);
+        return true;
+    };
+    press(Qt::Key_Space);
+    QWidget &gatyo = form.gatyo();
+    QVERIFY(QTest::qWaitForWindowActive(&gatyo));
+    QVERIFY(!form.isVisible());
+    QCOMPARE(focused(), QStringLiteral("Command8"));
+    tab(3);
+    QCOMPARE(focused(), QStringLiteral("Bup"));
+    press(Qt::Key_Space);
+    for (const QString &name : QStringList{"Command10", "Command9", "Command8"}) {
+        backtab();
+        QCOMPARE(focused(), name);
+    }
+    press(Qt::Key_Space);
+    QVERIFY(!gatyo.isVisible());
+    QVERIFY(form.isVisible());
+    // With no window manager on the test display, nothing hands the
+    // activation back to the main window.
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(focused(), QStringLiteral("Command1"));
+
+    // The settings: the start destination one item on, then 決定.
+    tab();
+    QCOMPARE(focused(), QStringLiteral("Command3"));
+    press(Qt::Key_Space);
+    QWidget &zsettei = form.zsettei();
+    QVERIFY(QTest::qWaitForWindowActive(&zsettei));
+    QVERIFY(!form.isEnabled());
+    QCOMPARE(focused(), QStringLiteral("Text1"));
+    for (const QString &name : QStringList{"Command1", "Combo1", "Command2", "Command3", "Combo2"}) {
+        tab();
+        QCOMPARE(focused(), name);
+    }
+    press(Qt::Key_Down);
+    backtab(2);
+    QCOMPARE(focused(), QStringLiteral("Command2"));
+    press(Qt::Key_Space);
+    QVERIFY(!zsettei.isVisible());
+    QVERIFY(form.isEnabled());
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    // Disabling the window took the focus from its button; it comes back
+    // at the start of the chain.
+    QCOMPARE(focused(), QStringLiteral("tsuika"));
+
+    const QString path = dir.filePath("road.madt");
+    m_host.choices.push_back(path);
+    form.findChild<QAction *>("hozonf")->trigger();
+    QVERIFY(m_host.notices.isEmpty());
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QFile expected(MAKUEDIT_TEST_DATA "/keyboard-road-saved.madt");
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), expected.readAll());
+}
+
+QTEST_MAIN(TestKeyboardRoad)
+#include "tst_keyboardroad.moc"
