@@ -37,10 +37,10 @@ if [ $? -ne 0 ] || [ -n "$report" ]; then
 fi
 grep -qx 'Exec=makuedit %f' "$desktop" || fail "the entry does not open the file it is given"
 
-appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" >&2 \
+appstreamcli validate --no-net --strict --pedantic "$prefix/share/metainfo/$id.metainfo.xml" >&2 \
     || fail "appstreamcli validate"
 # The whole tree: the description's launchable must name an installed entry.
-appstreamcli validate-tree --no-net "$prefix" >&2 || fail "appstreamcli validate-tree"
+appstreamcli validate-tree --no-net --strict "$prefix" >&2 || fail "appstreamcli validate-tree"
 
 # What Debian's triggers do after installing a package, done in the prefix.
 update-mime-database "$prefix/share/mime" || fail "update-mime-database"
