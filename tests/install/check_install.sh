@@ -70,7 +70,7 @@ expect_type older text/plain
 
 handlers=$(gio mime "$type")
 echo "$handlers"
-grep -q "Default application for .$type.: $id.desktop" <<<"$handlers" \
+grep -q "Default application for .*$type.*: $id.desktop$" <<<"$handlers" \
     || fail "the file manager would not open $type with makuedit"
 
 [ $status -eq 0 ] && echo "install checks passed"
