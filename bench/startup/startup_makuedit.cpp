@@ -2,7 +2,7 @@
 // window's first paint.
 #include "appsetup.h"
 #include "firstpaint.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "qthost.h"
 
 #include <QApplication>
@@ -12,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setUpApplication(app);
     QtHost host;
-    Form1 form1(host);
+    MainWindow form1(host);
     FirstPaint paint(&form1);
     form1.show();
     return app.exec();

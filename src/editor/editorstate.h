@@ -4,11 +4,14 @@
 
 // The state every window shares: the document and which part of it is on
 // view. One instance lives as long as the main window.
+// Which section of the table the entry list shows.
+enum class Section { Destinations, Types };
+
 struct EditorState
 {
     SignTable table = SignTable::startupTable();
-    int kirikae1 = 0;  // 0 destination view, 1 type view
-    int sentaku01 = 0; // selected position in the visible list
-    QString fpas;      // folder of the data file last read or saved
-    QString makupas;   // that file's full path, the target of overwrite saving
+    Section section = Section::Destinations;
+    int selectedIndex = 0; // selected position in the visible list
+    QString dataFolder;      // folder of the data file last read or saved
+    QString filePath;   // that file's full path, the target of overwrite saving
 };

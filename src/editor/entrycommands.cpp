@@ -8,13 +8,13 @@
 #include "madtfile.h"
 
 EntryCommands::EntryCommands(EditorState &state, EntryList &list, EntryView &view, Host &host)
-    : m_state(state), m_list(list), m_view(view), m_host(host)
+    : m_state(state), m_entryList(list), m_view(view), m_host(host)
 {
 }
 
 int EntryCommands::editableRow() const
 {
-    const int row = m_list.currentRow();
+    const int row = m_entryList.currentRow();
     if (row < 0 || row >= m_state.table.rowCount() || m_state.table.isMarkerRow(row))
         return -1;
     return row;
@@ -31,28 +31,28 @@ void EntryCommands::add()
                           .arg(SignTable::MaxRows));
         return;
     }
-    const int count = m_list.sectionCountItem();
+    const int count = m_entryList.sectionCountItem();
     table.setHeader(count, QString::number(table.headerNumber(count) + 1));
     table.insertNewRow(row + 1);
-    m_list.hyoji();
+    m_entryList.refresh();
 }
 
 void EntryCommands::remove()
 {
     const int row = editableRow();
-    if (row < 0 || m_list.singleEntrySection())
+    if (row < 0 || m_entryList.singleEntrySection())
         return;
     SignTable &table = m_state.table;
     const QString question = QString::number(row) + QStringLiteral("行目「") + table.item(SignTable::Name, row)
         + QStringLiteral("」のデータを完全に削除します。よろしいですか？");
     if (!m_host.ask(question, QStringLiteral("削除")))
         return;
-    const int count = m_list.sectionCountItem();
+    const int count = m_entryList.sectionCountItem();
     table.setHeader(count, QString::number(table.headerNumber(count) - 1));
-    table.setHeader(m_list.typeSection() ? SignTable::StartType : SignTable::StartDestination,
+    table.setHeader(m_entryList.typeSection() ? SignTable::StartType : SignTable::StartDestination,
                     QStringLiteral("0"));
     table.removeRow(row);
-    m_list.hyoji();
+    m_entryList.refresh();
 }
 
 QString EntryCommands::nameProblem(const QString &name)
@@ -76,13 +76,13 @@ void EntryCommands::commitName(const QString &typed)
         m_host.notify(problem);
         return;
     }
-    const int index = m_state.sentaku01;
-    m_state.table.setItem(SignTable::Name, m_list.rowOf(index), name);
+    const int index = m_state.selectedIndex;
+    m_state.table.setItem(SignTable::Name, m_entryList.rowOf(index), name);
     if (index >= 0 && index < m_view.entryCount()) {
         m_view.setEntry(index, name);
         m_view.highlightEntry(index);
     }
-    m_list.select(index);
+    m_entryList.select(index);
 }
 
 void EntryCommands::setDirection(int index)
@@ -90,25 +90,25 @@ void EntryCommands::setDirection(int index)
     const QStringList &codes = EntryList::directionCodes();
     if (index < 0 || index >= codes.size())
         return;
-    m_state.table.setItem(SignTable::Direction, m_list.currentRow(), codes.at(index));
+    m_state.table.setItem(SignTable::Direction, m_entryList.currentRow(), codes.at(index));
     m_view.showDirection(EntryList::directionLabels().at(index));
 }
 
 void EntryCommands::setPicture()
 {
-    m_host.setStartFolder(Host::Chooser::Gopen, m_state.fpas);
-    if (!m_host.showOpen(Host::Chooser::Gopen))
+    m_host.setStartFolder(Host::Chooser::Picture, m_state.dataFolder);
+    if (!m_host.showOpen(Host::Chooser::Picture))
         return;
     const std::optional<QString> item = chosenPictureItem(m_host);
     if (!item)
         return;
     m_view.showPicture(*item);
-    m_state.table.setItem(SignTable::Image, m_list.currentRow(), m_view.shownPicture());
+    m_state.table.setItem(SignTable::Image, m_entryList.currentRow(), m_view.shownPicture());
 }
 
 std::optional<QString> EntryCommands::chosenPictureItem(Host &host)
 {
-    const QString name = Cp932::windowsForm(host.bareFileName(host.fileName(Host::Chooser::Gopen)));
+    const QString name = Cp932::windowsForm(host.bareFileName(host.fileName(Host::Chooser::Picture)));
     // A "\" (also a typed "¥") inside the name would read as a subfolder.
     const QString problem = name.contains(u'\\') ? QStringLiteral("「\\」(¥)はファイル名に使えません")
                                                  : MadtFile::itemProblem(name);

@@ -36,7 +36,7 @@ private:
     int editableRow() const;
 
     EditorState &m_state;
-    EntryList &m_list;
+    EntryList &m_entryList;
     EntryView &m_view;
     Host &m_host;
 };

@@ -35,7 +35,7 @@ void EntryList::sectionRows(int *first, int *last) const
     const qint64 n6 = table.headerNumber(SignTable::LastDestinationIndex);
     qint64 from = 0;
     qint64 to = 0;
-    if (m_state.kirikae1 == 1) {
+    if (m_state.section == Section::Types) {
         to = n5 + 1;
     } else if (!table.isSplitLayout()) {
         to = n6 + 1;
@@ -49,7 +49,7 @@ void EntryList::sectionRows(int *first, int *last) const
 
 int EntryList::rowOf(int viewIndex) const
 {
-    if (m_state.table.isSplitLayout() && m_state.kirikae1 == 0) {
+    if (m_state.table.isSplitLayout() && m_state.section == Section::Destinations) {
         int first = 0;
         int last = 0;
         sectionRows(&first, &last);
@@ -60,12 +60,12 @@ int EntryList::rowOf(int viewIndex) const
 
 int EntryList::currentRow() const
 {
-    return rowOf(m_state.sentaku01);
+    return rowOf(m_state.selectedIndex);
 }
 
 bool EntryList::typeSection() const
 {
-    return m_state.table.isSplitLayout() && m_state.kirikae1 == 1;
+    return m_state.table.isSplitLayout() && m_state.section == Section::Types;
 }
 
 int EntryList::sectionCountItem() const
@@ -82,14 +82,12 @@ QString EntryList::displayText(int row) const
 {
     if (!m_state.table.isMarkerRow(row))
         return m_state.table.item(SignTable::Name, row);
-    return m_state.kirikae1 == 1 ? QStringLiteral("種別ここまで") : QStringLiteral("行先ここまで");
+    return m_state.section == Section::Types ? QStringLiteral("種別ここまで") : QStringLiteral("行先ここまで");
 }
 
 int EntryList::fill()
 {
     m_view.clearEntries();
-    if (m_state.kirikae1 != 0 && m_state.kirikae1 != 1)
-        return 0;
     int first = 0;
     int last = 0;
     sectionRows(&first, &last);
@@ -103,7 +101,7 @@ void EntryList::showStart()
     fill();
 }
 
-void EntryList::hyoji()
+void EntryList::refresh()
 {
     const int count = fill();
     if (count == 0) {
@@ -117,14 +115,14 @@ void EntryList::hyoji()
     }
     // A stored position beyond a shorter list (after opening another file)
     // falls on the last item.
-    const int index = qBound(0, m_state.sentaku01, count - 1);
+    const int index = qBound(0, m_state.selectedIndex, count - 1);
     m_view.highlightEntry(index);
     select(index);
 }
 
 void EntryList::select(int viewIndex)
 {
-    m_state.sentaku01 = viewIndex;
+    m_state.selectedIndex = viewIndex;
     showFields(rowOf(viewIndex));
 }
 
@@ -143,7 +141,7 @@ void EntryList::switchView()
 {
     if (!m_state.table.isSplitLayout())
         return;
-    m_state.kirikae1 = m_state.kirikae1 == 0 ? 1 : 0;
-    m_state.sentaku01 = 0;
-    hyoji();
+    m_state.section = m_state.section == Section::Destinations ? Section::Types : Section::Destinations;
+    m_state.selectedIndex = 0;
+    refresh();
 }

@@ -6,7 +6,7 @@
 struct EditorState;
 class EntryView;
 
-// One section of the table on view as a list: the rebuild (hyoji), the
+// One section of the table on view as a list: the rebuild (refresh), the
 // reaction to a selection, the view switch and the mapping from list
 // positions to table rows.
 class EntryList
@@ -23,7 +23,7 @@ public:
     // nothing selected and no fields shown.
     void showStart();
 
-    void hyoji();
+    void refresh();
     void select(int viewIndex);
     void switchView();
 

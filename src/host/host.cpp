@@ -55,5 +55,5 @@ QString Host::bareFileName(const QString &path) const
 
 QString Host::filter(Chooser chooser)
 {
-    return chooser == Chooser::Fopen ? QStringLiteral("データファイル(*.madt)") : QString();
+    return chooser == Chooser::DataFile ? QStringLiteral("データファイル(*.madt)") : QString();
 }

@@ -13,7 +13,7 @@ class Host
 {
 public:
     // fopen chooses sign data files, gopen pictures.
-    enum class Chooser { Fopen, Gopen };
+    enum class Chooser { DataFile, Picture };
 
     virtual ~Host() = default;
 
@@ -68,10 +68,10 @@ private:
     };
 
     bool show(Chooser chooser, Mode mode);
-    ChooserState &state(Chooser chooser) { return chooser == Chooser::Fopen ? m_fopen : m_gopen; }
+    ChooserState &state(Chooser chooser) { return chooser == Chooser::DataFile ? m_fopen : m_gopen; }
     const ChooserState &state(Chooser chooser) const
     {
-        return chooser == Chooser::Fopen ? m_fopen : m_gopen;
+        return chooser == Chooser::DataFile ? m_fopen : m_gopen;
     }
 
     ChooserState m_fopen;

@@ -83,7 +83,7 @@ std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QStr
                                           const QString &fileName)
 {
     QFileDialog dialog(dialogParent());
-    dialog.setObjectName(chooser == Chooser::Fopen ? QStringLiteral("fopen") : QStringLiteral("gopen"));
+    dialog.setObjectName(chooser == Chooser::DataFile ? QStringLiteral("fopen") : QStringLiteral("gopen"));
     dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // The file need not exist, nothing is asked before replacing one and no
     // extension is added: the commands decide what a name means.

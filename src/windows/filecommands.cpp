@@ -11,53 +11,53 @@
 #include <QFileInfo>
 
 FileCommands::FileCommands(EditorState &state, EntryList &list, EntryView &view, Host &host,
-                           QWidget &mainWindow, QAction &uhozonf, Newf &newf)
-    : m_state(state), m_list(list), m_view(view), m_host(host), m_mainWindow(mainWindow), m_uhozonf(uhozonf),
-      m_newf(newf)
+                           QWidget &mainWindow, QAction &overwriteSaveAction, NewDocumentDialog &newDocumentDialog)
+    : m_state(state), m_entryList(list), m_view(view), m_host(host), m_mainWindow(mainWindow), m_overwriteSaveAction(overwriteSaveAction),
+      m_newDocumentDialog(newDocumentDialog)
 {
-    QObject::connect(&newf, &Newf::chosen, &newf, [this](Newf::Choice choice) { newChosen(choice); });
+    QObject::connect(&newDocumentDialog, &NewDocumentDialog::chosen, &newDocumentDialog, [this](NewDocumentDialog::Choice choice) { newDocumentChosen(choice); });
 }
 
 void FileCommands::newDocument()
 {
     m_mainWindow.hide();
-    m_newf.show();
-    m_newf.raise();
-    m_newf.activateWindow();
+    m_newDocumentDialog.show();
+    m_newDocumentDialog.raise();
+    m_newDocumentDialog.activateWindow();
 }
 
-void FileCommands::newChosen(Newf::Choice choice)
+void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
 {
-    if (choice == Newf::Cancel) {
-        const int index = m_state.sentaku01;
+    if (choice == NewDocumentDialog::Cancel) {
+        const int index = m_state.selectedIndex;
         if (index >= 0 && index < m_view.entryCount()) {
             m_view.highlightEntry(index);
-            m_list.select(index);
+            m_entryList.select(index);
         }
     } else {
-        if (choice == Newf::Single) {
-            m_state.kirikae1 = 0;
+        if (choice == NewDocumentDialog::Single) {
+            m_state.section = Section::Destinations;
             m_state.table = SignTable::singleTemplate();
         } else {
             m_state.table = SignTable::splitTemplate();
         }
-        m_state.sentaku01 = 0;
-        m_list.hyoji();
+        m_state.selectedIndex = 0;
+        m_entryList.refresh();
     }
     m_mainWindow.show();
-    m_newf.hide();
-    if (choice != Newf::Cancel) {
-        m_uhozonf.setEnabled(false);
-        m_host.setFileName(Host::Chooser::Fopen, QString());
+    m_newDocumentDialog.hide();
+    if (choice != NewDocumentDialog::Cancel) {
+        m_overwriteSaveAction.setEnabled(false);
+        m_host.setFileName(Host::Chooser::DataFile, QString());
     }
 }
 
 void FileCommands::open()
 {
-    m_host.setStartFolder(Host::Chooser::Fopen, m_host.currentFolder());
-    const QString previous = m_host.fileName(Host::Chooser::Fopen);
-    if (m_host.showOpen(Host::Chooser::Fopen)) {
-        const QString path = m_host.fileName(Host::Chooser::Fopen);
+    m_host.setStartFolder(Host::Chooser::DataFile, m_host.currentFolder());
+    const QString previous = m_host.fileName(Host::Chooser::DataFile);
+    if (m_host.showOpen(Host::Chooser::DataFile)) {
+        const QString path = m_host.fileName(Host::Chooser::DataFile);
         if (path == QLatin1String("*.madt") || path == previous) {
             if (!m_host.ask(QStringLiteral("作業しているデータは消えます。よろしいですか？"),
                             QStringLiteral("同じファイルを開きます")))
@@ -65,15 +65,15 @@ void FileCommands::open()
         }
         readFile(path);
     }
-    m_list.hyoji();
+    m_entryList.refresh();
 }
 
 void FileCommands::openFile(const QString &path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    m_host.takeChoice(Host::Chooser::Fopen, absolute);
+    m_host.takeChoice(Host::Chooser::DataFile, absolute);
     readFile(absolute);
-    m_list.hyoji();
+    m_entryList.refresh();
 }
 
 void FileCommands::readFile(const QString &path)
@@ -82,14 +82,14 @@ void FileCommands::readFile(const QString &path)
     QString error;
     switch (MadtFile::read(path, table, &error)) {
     case MadtFile::Read:
-        m_state.makupas = path;
-        m_state.fpas = dataFolderOf(path);
+        m_state.filePath = path;
+        m_state.dataFolder = dataFolderOf(path);
         m_state.table = table;
         // The old view and position may not exist in the new table.
-        m_state.sentaku01 = 0;
+        m_state.selectedIndex = 0;
         if (!table.isSplitLayout())
-            m_state.kirikae1 = 0;
-        m_uhozonf.setEnabled(true);
+            m_state.section = Section::Destinations;
+        m_overwriteSaveAction.setEnabled(true);
         break;
     case MadtFile::WrongVersion:
         m_host.notify(QStringLiteral("このデータファイルはVER.1です。編集できません"));
@@ -107,23 +107,23 @@ QString FileCommands::dataFolderOf(const QString &path)
 
 void FileCommands::save()
 {
-    if (!m_host.showSave(Host::Chooser::Fopen))
+    if (!m_host.showSave(Host::Chooser::DataFile))
         return;
-    const QString path = m_host.fileName(Host::Chooser::Fopen);
+    const QString path = m_host.fileName(Host::Chooser::DataFile);
     QString error;
     if (!MadtFile::write(path, m_state.table, &error)) {
         m_host.notify(error);
         return;
     }
-    m_state.makupas = path;
-    m_state.fpas = dataFolderOf(path);
-    m_uhozonf.setEnabled(true);
+    m_state.filePath = path;
+    m_state.dataFolder = dataFolderOf(path);
+    m_overwriteSaveAction.setEnabled(true);
 }
 
 void FileCommands::overwriteSave()
 {
     QString error;
-    if (!MadtFile::write(m_state.makupas, m_state.table, &error))
+    if (!MadtFile::write(m_state.filePath, m_state.table, &error))
         m_host.notify(error);
 }
 

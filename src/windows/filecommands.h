@@ -1,6 +1,6 @@
 #pragma once
 
-#include "newf.h"
+#include "newdocumentdialog.h"
 
 class EntryList;
 class EntryView;
@@ -17,7 +17,7 @@ class FileCommands
 {
 public:
     FileCommands(EditorState &state, EntryList &list, EntryView &view, Host &host, QWidget &mainWindow,
-                 QAction &uhozonf, Newf &newf);
+                 QAction &overwriteSaveAction, NewDocumentDialog &newDocumentDialog);
 
     void newDocument();
     void open();
@@ -28,15 +28,15 @@ public:
     void exit();
 
 private:
-    void newChosen(Newf::Choice choice);
+    void newDocumentChosen(NewDocumentDialog::Choice choice);
     void readFile(const QString &path);
     static QString dataFolderOf(const QString &path);
 
     EditorState &m_state;
-    EntryList &m_list;
+    EntryList &m_entryList;
     EntryView &m_view;
     Host &m_host;
     QWidget &m_mainWindow;
-    QAction &m_uhozonf;
-    Newf &m_newf;
+    QAction &m_overwriteSaveAction;
+    NewDocumentDialog &m_newDocumentDialog;
 };

@@ -2,7 +2,7 @@
 #include "commandline.h"
 #include "datachecker.h"
 #include "filecommands.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "qthost.h"
 
 #include <QApplication>
@@ -47,12 +47,12 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     setUpApplication(app);
     QtHost host;
-    Form1 form1(host);
-    form1.show();
+    MainWindow window(host);
+    window.show();
     if (!command.files.isEmpty()) {
         // Opened once the window is up, so that a notice stands over it.
         const QString file = command.files.constFirst();
-        QTimer::singleShot(0, &form1, [&form1, file] { form1.fileCommands().openFile(file); });
+        QTimer::singleShot(0, &window, [&window, file] { window.fileCommands().openFile(file); });
     }
     return app.exec();
 }

@@ -15,11 +15,11 @@ struct Editor
     EntryList list{state, view};
     EntryCommands commands{state, list, view, host};
 
-    Editor(const SignTable &table, int kirikae1 = 0, int sentaku01 = 0)
+    Editor(const SignTable &table, Section section = Section::Destinations, int selectedIndex = 0)
     {
         state.table = table;
-        state.kirikae1 = kirikae1;
-        state.sentaku01 = sentaku01;
-        list.hyoji();
+        state.section = section;
+        state.selectedIndex = selectedIndex;
+        list.refresh();
     }
 };

@@ -31,7 +31,7 @@ private slots:
 
 void TestEntryCommands::addInTypeView()
 {
-    Editor e(SignTable::splitTemplate(), 1);
+    Editor e(SignTable::splitTemplate(), Section::Types);
     e.commands.add();
     QCOMPARE(e.state.table.rowCount(), 6);
     QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("1"));
@@ -43,7 +43,7 @@ void TestEntryCommands::addInTypeView()
 
 void TestEntryCommands::addInDestinationView()
 {
-    Editor e(SignTable::splitTemplate(), 0);
+    Editor e(SignTable::splitTemplate(), Section::Destinations);
     e.commands.add();
     QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
     QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
@@ -59,7 +59,7 @@ void TestEntryCommands::addKeepsSelectionAndStartNumbers()
 {
     SignTable table = makeTable(false, 0, 3);
     table.setHeader(SignTable::StartDestination, "2");
-    Editor e(table, 0, 1);
+    Editor e(table, Section::Destinations, 1);
     e.commands.add();
     QCOMPARE(e.view.entries, (QStringList{"d0", "d1", "00空白", "d2", "行先ここまで"}));
     QCOMPARE(e.view.highlighted, 1);
@@ -69,7 +69,7 @@ void TestEntryCommands::addKeepsSelectionAndStartNumbers()
 
 void TestEntryCommands::addRefusedOnMarker()
 {
-    Editor e(SignTable::splitTemplate(), 0, 1);
+    Editor e(SignTable::splitTemplate(), Section::Destinations, 1);
     const SignTable before = e.state.table;
     e.commands.add();
     QCOMPARE(e.state.table, before);
@@ -92,7 +92,7 @@ void TestEntryCommands::deleteAsksAboutRow()
     SignTable table = makeTable(true, 2, 3);
     table.setHeader(SignTable::StartDestination, "1");
     table.setHeader(SignTable::StartType, "1");
-    Editor e(table, 0, 2);
+    Editor e(table, Section::Destinations, 2);
     e.host.answers = {true};
     e.commands.remove();
     QCOMPARE(e.host.questions.size(), 1);
@@ -104,9 +104,9 @@ void TestEntryCommands::deleteAsksAboutRow()
     QCOMPARE(e.state.table.rowCount(), 7);
 
     // In the type view the type count and start number change instead.
-    e.state.kirikae1 = 1;
-    e.state.sentaku01 = 0;
-    e.list.hyoji();
+    e.state.section = Section::Types;
+    e.state.selectedIndex = 0;
+    e.list.refresh();
     e.host.answers = {true};
     e.commands.remove();
     QCOMPARE(e.host.questions.last().text, QStringLiteral("0行目「t0」のデータを完全に削除します。よろしいですか？"));
@@ -118,7 +118,7 @@ void TestEntryCommands::deleteAsksAboutRow()
 
 void TestEntryCommands::deleteAnsweredNo()
 {
-    Editor e(makeTable(false, 0, 3), 0, 1);
+    Editor e(makeTable(false, 0, 3), Section::Destinations, 1);
     const SignTable before = e.state.table;
     e.host.answers = {false};
     e.commands.remove();
@@ -128,7 +128,7 @@ void TestEntryCommands::deleteAnsweredNo()
 
 void TestEntryCommands::deleteLastEntrySelectsMarker()
 {
-    Editor e(makeTable(false, 0, 2), 0, 1);
+    Editor e(makeTable(false, 0, 2), Section::Destinations, 1);
     e.host.answers = {true};
     e.commands.remove();
     QCOMPARE(e.view.entries, (QStringList{"d0", "行先ここまで"}));
@@ -154,7 +154,7 @@ void TestEntryCommands::deleteRefusedSilently()
     QFETCH(int, view);
     QFETCH(int, index);
 
-    Editor e(table, view, index);
+    Editor e(table, Section(view), index);
     e.host.answers = {true};
     e.commands.remove();
     QVERIFY(e.host.questions.isEmpty());
@@ -163,12 +163,12 @@ void TestEntryCommands::deleteRefusedSilently()
 
 void TestEntryCommands::commitMarkerName()
 {
-    Editor e(makeTable(false, 0, 2), 0, 1);
+    Editor e(makeTable(false, 0, 2), Section::Destinations, 1);
     e.commands.commitName("99設定不可");
     QCOMPARE(e.state.table.item(SignTable::Name, 1), QStringLiteral("99設定不可"));
     QCOMPARE(e.view.entries.at(1), QStringLiteral("99設定不可"));
     QVERIFY(!e.view.editingEnabled);
-    e.list.hyoji();
+    e.list.refresh();
     QCOMPARE(e.view.entries.at(1), QStringLiteral("行先ここまで"));
 }
 
@@ -215,7 +215,7 @@ void TestEntryCommands::commitRefusesUnreadableNames()
     QFETCH(QString, name);
     QFETCH(QString, stored);
 
-    Editor e(makeTable(false, 0, 2), 0, 0);
+    Editor e(makeTable(false, 0, 2), Section::Destinations, 0);
     e.commands.commitName(name);
     const bool accepted = !stored.isEmpty() || name.isEmpty();
     QCOMPARE(e.state.table.item(SignTable::Name, 0), accepted ? stored : QStringLiteral("d0"));
@@ -226,7 +226,7 @@ void TestEntryCommands::commitRefusesUnreadableNames()
 
 void TestEntryCommands::setDirection()
 {
-    Editor e(makeTable(true, 1, 2), 0, 1);
+    Editor e(makeTable(true, 1, 2), Section::Destinations, 1);
     e.commands.setDirection(3);
     QCOMPARE(e.state.table.item(SignTable::Direction, 3), QStringLiteral("down"));
     QCOMPARE(e.view.direction, QStringLiteral("下り"));
@@ -236,12 +236,12 @@ void TestEntryCommands::setDirection()
 
 void TestEntryCommands::setPictureFromAnotherFolder()
 {
-    Editor e(makeTable(true, 1, 2), 0, 1);
-    e.state.fpas = "/data/signs";
+    Editor e(makeTable(true, 1, 2), Section::Destinations, 1);
+    e.state.dataFolder = "/data/signs";
     e.host.choices = {QStringLiteral("/elsewhere/pictures/kyuko.png")};
     e.commands.setPicture();
     QCOMPARE(e.host.chooserCalls.size(), 1);
-    QCOMPARE(e.host.chooserCalls.first().chooser, Host::Chooser::Gopen);
+    QCOMPARE(e.host.chooserCalls.first().chooser, Host::Chooser::Picture);
     QCOMPARE(e.host.chooserCalls.first().startFolder, QStringLiteral("/data/signs"));
     QVERIFY(!e.host.chooserCalls.first().save);
     QCOMPARE(e.view.picture, QStringLiteral("\\kyuko.png"));

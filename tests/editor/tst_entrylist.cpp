@@ -56,7 +56,7 @@ void TestEntryList::rowMapping()
     QFETCH(int, index);
     QFETCH(int, row);
 
-    Editor e(table, view);
+    Editor e(table, Section(view));
     QCOMPARE(e.list.rowOf(index), row);
 }
 
@@ -83,7 +83,7 @@ void TestEntryList::sectionTexts()
     QFETCH(int, view);
     QFETCH(QStringList, texts);
 
-    Editor e(table, view);
+    Editor e(table, Section(view));
     QCOMPARE(e.view.entries, texts);
     QCOMPARE(e.view.highlighted, 0);
 }
@@ -94,7 +94,7 @@ void TestEntryList::selectShowsFields()
     table.setItem(SignTable::Direction, 5, "out");
     Editor e(table);
     e.list.select(2);
-    QCOMPARE(e.state.sentaku01, 2);
+    QCOMPARE(e.state.selectedIndex, 2);
     QCOMPARE(e.view.name, QStringLiteral("d2"));
     QCOMPARE(e.view.picture, QStringLiteral("\\d2.bmp"));
     QCOMPARE(e.view.direction, QStringLiteral("回送"));
@@ -132,30 +132,30 @@ void TestEntryList::viewSwitch()
     state.table = SignTable::singleTemplate();
     FakeView view;
     EntryList list(state, view);
-    list.hyoji();
-    state.sentaku01 = 1;
+    list.refresh();
+    state.selectedIndex = 1;
     list.switchView();
-    QCOMPARE(state.kirikae1, 0);
-    QCOMPARE(state.sentaku01, 1);
+    QCOMPARE(state.section, Section::Destinations);
+    QCOMPARE(state.selectedIndex, 1);
 
     state.table = makeTable(true, 2, 3);
     list.switchView();
-    QCOMPARE(state.kirikae1, 1);
-    QCOMPARE(state.sentaku01, 0);
+    QCOMPARE(state.section, Section::Types);
+    QCOMPARE(state.selectedIndex, 0);
     QCOMPARE(view.entries, (QStringList{"t0", "t1", "種別ここまで"}));
     list.select(1);
     list.switchView();
-    QCOMPARE(state.kirikae1, 0);
-    QCOMPARE(state.sentaku01, 0);
+    QCOMPARE(state.section, Section::Destinations);
+    QCOMPARE(state.selectedIndex, 0);
     QCOMPARE(view.entries.first(), QStringLiteral("d0"));
     QCOMPARE(view.name, QStringLiteral("d0"));
 }
 
 void TestEntryList::storedIndexBeyondListSelectsLast()
 {
-    Editor e(makeTable(false, 0, 2), 0, 7);
+    Editor e(makeTable(false, 0, 2), Section::Destinations, 7);
     QCOMPARE(e.view.highlighted, 2);
-    QCOMPARE(e.state.sentaku01, 2);
+    QCOMPARE(e.state.selectedIndex, 2);
     QCOMPARE(e.view.name, QStringLiteral("99設定不可"));
 }
 
@@ -167,7 +167,7 @@ void TestEntryList::noRowsShowsNoEntry()
     QCOMPARE(e.view.name, QStringLiteral("d0"));
 
     e.state.table.clearRows();
-    e.list.hyoji();
+    e.list.refresh();
     QVERIFY(e.view.entries.isEmpty());
     QCOMPARE(e.view.highlighted, -1);
     QCOMPARE(e.view.name, QString());
@@ -205,15 +205,15 @@ void TestEntryList::countsNotMatchingRows()
     state.table.setHeader(SignTable::LastTypeIndex, n5);
     state.table.setHeader(SignTable::LastDestinationIndex, n6);
     state.table.setHeader(SignTable::LayoutCode, layout);
-    state.kirikae1 = view;
-    state.sentaku01 = 3;
+    state.section = Section(view);
+    state.selectedIndex = 3;
     FakeView fake;
     EntryList list(state, fake);
-    list.hyoji();
+    list.refresh();
     QVERIFY(fake.entries.size() <= state.table.rowCount());
     if (!fake.entries.isEmpty()) {
         QVERIFY(fake.highlighted >= 0 && fake.highlighted < fake.entries.size());
-        QCOMPARE(state.sentaku01, fake.highlighted);
+        QCOMPARE(state.selectedIndex, fake.highlighted);
         QVERIFY(list.currentRow() >= 0 && list.currentRow() < state.table.rowCount());
     }
     list.switchView();

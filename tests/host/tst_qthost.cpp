@@ -1,6 +1,6 @@
 // The desktop host on a real X server: real message boxes and file dialogs,
 // answered from a timer the way a user would answer them.
-#include "form1.h"
+#include "mainwindow.h"
 #include "qthost.h"
 
 #include <QtTest>
@@ -132,7 +132,7 @@ void TestQtHost::openChooser()
     file.close();
 
     QtHost host;
-    host.setStartFolder(Host::Chooser::Fopen, dir.path());
+    host.setStartFolder(Host::Chooser::DataFile, dir.path());
     QStringList filters;
     QString directory;
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
@@ -140,10 +140,10 @@ void TestQtHost::openChooser()
         directory = dialog->directory().absolutePath();
         type(dialog, path);
     });
-    QVERIFY(host.showOpen(Host::Chooser::Fopen));
+    QVERIFY(host.showOpen(Host::Chooser::DataFile));
     QCOMPARE(filters, QStringList{"データファイル(*.madt)"});
     QCOMPARE(directory, QDir(dir.path()).absolutePath());
-    QCOMPARE(host.fileName(Host::Chooser::Fopen), path);
+    QCOMPARE(host.fileName(Host::Chooser::DataFile), path);
     QCOMPARE(host.currentFolder(), QDir(dir.path()).absolutePath());
 }
 
@@ -156,7 +156,7 @@ void TestQtHost::saveChooserReplacesWithoutQuestion()
     file.close();
 
     QtHost host;
-    host.setStartFolder(Host::Chooser::Gopen, dir.path());
+    host.setStartFolder(Host::Chooser::Picture, dir.path());
     bool confirms = true;
     QString suffix = "x";
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
@@ -164,21 +164,21 @@ void TestQtHost::saveChooserReplacesWithoutQuestion()
         suffix = dialog->defaultSuffix();
         type(dialog, existing);
     });
-    QVERIFY(host.showSave(Host::Chooser::Gopen));
+    QVERIFY(host.showSave(Host::Chooser::Picture));
     QVERIFY(!confirms);
     QCOMPARE(suffix, QString());
-    QCOMPARE(host.fileName(Host::Chooser::Gopen), existing);
+    QCOMPARE(host.fileName(Host::Chooser::Picture), existing);
     QVERIFY(!QApplication::activeModalWidget()); // no question was left open
 }
 
 void TestQtHost::cancelledChooserKeepsName()
 {
     QtHost host;
-    host.setFileName(Host::Chooser::Fopen, "/somewhere/kept.madt");
+    host.setFileName(Host::Chooser::DataFile, "/somewhere/kept.madt");
     const QString before = host.currentFolder();
     whenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
-    QVERIFY(!host.showOpen(Host::Chooser::Fopen));
-    QCOMPARE(host.fileName(Host::Chooser::Fopen), QStringLiteral("/somewhere/kept.madt"));
+    QVERIFY(!host.showOpen(Host::Chooser::DataFile));
+    QCOMPARE(host.fileName(Host::Chooser::DataFile), QStringLiteral("/somewhere/kept.madt"));
     QCOMPARE(host.currentFolder(), before);
 }
 
@@ -193,7 +193,7 @@ void TestQtHost::currentFolder()
 void TestQtHost::exitEndsProcessAfterOneQuestion()
 {
     QtHost host;
-    Form1 form(host);
+    MainWindow form(host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     int questions = 0;

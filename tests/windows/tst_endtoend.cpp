@@ -2,8 +2,8 @@
 // added, renamed, given directions and pictures, saved, compared byte for
 // byte with what the display program expects, and opened again.
 #include "fakehost.h"
-#include "form1.h"
-#include "newf.h"
+#include "mainwindow.h"
+#include "newdocumentdialog.h"
 
 #include <QtTest>
 
@@ -24,7 +24,7 @@ private:
     template <typename T>
     T *find(const char *name) const
     {
-        return m_form->findChild<T *>(QLatin1String(name));
+        return m_window->findChild<T *>(QLatin1String(name));
     }
     void press(const char *name) { find<QPushButton>(name)->click(); }
     void clickEntry(int row);
@@ -32,7 +32,7 @@ private:
     QStringList entries() const;
 
     FakeHost m_host;
-    Form1 *m_form = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 void TestEndToEnd::clickEntry(int row)
@@ -69,13 +69,13 @@ QStringList TestEndToEnd::entries() const
 void TestEndToEnd::newEditSaveReopen()
 {
     QTemporaryDir dir;
-    Form1 form(m_host);
-    m_form = &form;
+    MainWindow form(m_host);
+    m_window = &form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     form.findChild<QAction *>("newda")->trigger();
-    form.newf().findChild<QPushButton *>("Command2")->click();
+    form.newDocumentDialog().findChild<QPushButton *>("Command2")->click();
 
     edit(0, "01東京", 2, "/pictures/tokyo.bmp");
     press("tsuika");
@@ -100,7 +100,7 @@ void TestEndToEnd::newEditSaveReopen()
     QCOMPARE(saved.readAll(), expected.readAll());
 
     form.findChild<QAction *>("newda")->trigger();
-    form.newf().findChild<QPushButton *>("Command1")->click();
+    form.newDocumentDialog().findChild<QPushButton *>("Command1")->click();
     QCOMPARE(entries(), (QStringList{"00空白", "行先ここまで"}));
 
     m_host.choices.push_back(path);

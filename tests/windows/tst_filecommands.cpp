@@ -1,9 +1,9 @@
 #include "controlcheck.h"
 #include "filecommands.h"
 #include "fakehost.h"
-#include "form1.h"
+#include "mainwindow.h"
 #include "madtfile.h"
-#include "newf.h"
+#include "newdocumentdialog.h"
 #include "tables.h"
 
 #include <QtTest>
@@ -63,9 +63,9 @@ private:
     template <typename T>
     T *find(const char *name) const
     {
-        return m_form->findChild<T *>(QLatin1String(name));
+        return m_window->findChild<T *>(QLatin1String(name));
     }
-    QAction *action(const char *name) const { return m_form->findChild<QAction *>(QLatin1String(name)); }
+    QAction *action(const char *name) const { return m_window->findChild<QAction *>(QLatin1String(name)); }
     QString writeFile(const QString &name, const QByteArray &bytes);
     QString writeTable(const QString &name, const SignTable &table);
     // Opens path through the menu; the chooser is answered with it.
@@ -73,7 +73,7 @@ private:
 
     QTemporaryDir *m_dir = nullptr;
     FakeHost *m_host = nullptr;
-    Form1 *m_form = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 void TestFileCommands::init()
@@ -81,13 +81,13 @@ void TestFileCommands::init()
     m_dir = new QTemporaryDir;
     QVERIFY(m_dir->isValid());
     m_host = new FakeHost;
-    m_form = new Form1(*m_host);
-    m_form->show();
+    m_window = new MainWindow(*m_host);
+    m_window->show();
 }
 
 void TestFileCommands::cleanup()
 {
-    delete m_form;
+    delete m_window;
     delete m_host;
     delete m_dir;
 }
@@ -132,14 +132,14 @@ void TestFileCommands::newDialogLayout()
     QFETCH(QString, text);
     QFETCH(QRect, twips);
 
-    Newf &newf = m_form->newf();
+    NewDocumentDialog &newf = m_window->newDocumentDialog();
     QCOMPARE(newf.windowTitle(), QStringLiteral("新規作成"));
     QCOMPARE(newf.geometry(), QRect(201, 218, 249, 65));
     QVERIFY(!(newf.windowFlags() & Qt::WindowCloseButtonHint));
     checkControl(&newf, name, parent, text, twips);
 
     action("newda")->trigger();
-    QVERIFY(!m_form->isVisible());
+    QVERIFY(!m_window->isVisible());
     QVERIFY(newf.isVisible());
     QCOMPARE(newf.focusWidget(), newf.findChild<QWidget *>("Command1"));
     QCOMPARE(newf.findChild<QWidget *>("Command1")->nextInFocusChain(), newf.findChild<QWidget *>("Command2"));
@@ -148,29 +148,29 @@ void TestFileCommands::newDialogLayout()
 
 void TestFileCommands::newSingleAndSplit()
 {
-    EditorState &state = m_form->state();
-    state.kirikae1 = 1;
-    state.fpas = "/kept";
-    state.makupas = "/kept/a.madt";
-    m_host->setFileName(Host::Chooser::Fopen, "/kept/a.madt");
+    EditorState &state = m_window->state();
+    state.section = Section::Types;
+    state.dataFolder = "/kept";
+    state.filePath = "/kept/a.madt";
+    m_host->setFileName(Host::Chooser::DataFile, "/kept/a.madt");
     action("Uhozonf")->setEnabled(true);
 
     action("newda")->trigger();
-    m_form->newf().findChild<QPushButton *>("Command2")->click();
-    QVERIFY(m_form->isVisible());
-    QVERIFY(!m_form->newf().isVisible());
+    m_window->newDocumentDialog().findChild<QPushButton *>("Command2")->click();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->newDocumentDialog().isVisible());
     QCOMPARE(state.table, SignTable::splitTemplate());
-    QCOMPARE(state.kirikae1, 1); // a split document keeps the view
+    QCOMPARE(state.section, Section::Types); // a split document keeps the view
     QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00空白", "種別ここまで"}));
     QVERIFY(!action("Uhozonf")->isEnabled());
-    QCOMPARE(m_host->fileName(Host::Chooser::Fopen), QString());
-    QCOMPARE(state.fpas, QStringLiteral("/kept"));
-    QCOMPARE(state.makupas, QStringLiteral("/kept/a.madt"));
+    QCOMPARE(m_host->fileName(Host::Chooser::DataFile), QString());
+    QCOMPARE(state.dataFolder, QStringLiteral("/kept"));
+    QCOMPARE(state.filePath, QStringLiteral("/kept/a.madt"));
 
     action("newda")->trigger();
-    m_form->newf().findChild<QPushButton *>("Command1")->click();
+    m_window->newDocumentDialog().findChild<QPushButton *>("Command1")->click();
     QCOMPARE(state.table, SignTable::singleTemplate());
-    QCOMPARE(state.kirikae1, 0);
+    QCOMPARE(state.section, Section::Destinations);
     QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00空白", "行先ここまで"}));
     QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
@@ -178,23 +178,23 @@ void TestFileCommands::newSingleAndSplit()
 
 void TestFileCommands::newCancelAndCloseRequest()
 {
-    m_form->findChild<QPushButton *>("tsuika")->click(); // selects nothing, adds a row
-    EditorState &state = m_form->state();
-    state.sentaku01 = 1;
+    m_window->findChild<QPushButton *>("tsuika")->click(); // selects nothing, adds a row
+    EditorState &state = m_window->state();
+    state.selectedIndex = 1;
     const SignTable before = state.table;
 
     action("newda")->trigger();
-    m_form->newf().findChild<QPushButton *>("Command3")->click();
-    QVERIFY(m_form->isVisible());
-    QVERIFY(!m_form->newf().isVisible());
+    m_window->newDocumentDialog().findChild<QPushButton *>("Command3")->click();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->newDocumentDialog().isVisible());
     QCOMPARE(state.table, before);
     QCOMPARE(find<QListWidget>("List1")->currentRow(), 1);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
 
     action("newda")->trigger();
-    QVERIFY(!m_form->newf().close()); // the window manager's close acts as cancel
-    QVERIFY(m_form->isVisible());
-    QVERIFY(!m_form->newf().isVisible());
+    QVERIFY(!m_window->newDocumentDialog().close()); // the window manager's close acts as cancel
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_window->newDocumentDialog().isVisible());
     QCOMPARE(state.table, before);
 }
 
@@ -204,13 +204,13 @@ void TestFileCommands::openReadsFile()
     const QString path = writeTable("signs.madt", table);
     m_host->folder = "/before";
     openPath(path);
-    const EditorState &state = m_form->state();
+    const EditorState &state = m_window->state();
     QCOMPARE(m_host->chooserCalls.last().startFolder, QStringLiteral("/before"));
-    QCOMPARE(m_host->chooserCalls.last().chooser, Host::Chooser::Fopen);
+    QCOMPARE(m_host->chooserCalls.last().chooser, Host::Chooser::DataFile);
     QVERIFY(!m_host->chooserCalls.last().save);
     QCOMPARE(state.table, table);
-    QCOMPARE(state.makupas, path);
-    QCOMPARE(state.fpas, m_dir->path());
+    QCOMPARE(state.filePath, path);
+    QCOMPARE(state.dataFolder, m_dir->path());
     QVERIFY(action("Uhozonf")->isEnabled());
     QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "d1", "d2", "行先ここまで"}));
     QVERIFY(m_host->questions.isEmpty());
@@ -228,25 +228,25 @@ void TestFileCommands::openSameFileAsks()
 
     // After a new document the remembered name is gone: no question.
     action("newda")->trigger();
-    m_form->newf().findChild<QPushButton *>("Command1")->click();
+    m_window->newDocumentDialog().findChild<QPushButton *>("Command1")->click();
     openPath(path);
     QCOMPARE(m_host->questions.size(), 1);
-    QCOMPARE(m_form->state().table, makeTable(false, 0, 2));
+    QCOMPARE(m_window->state().table, makeTable(false, 0, 2));
 }
 
 void TestFileCommands::openSameFileNo()
 {
     const QString path = writeTable("signs.madt", makeTable(false, 0, 2));
     openPath(path);
-    m_form->findChild<QListWidget *>("List1")->setCurrentRow(1);
-    m_form->findChild<QPushButton *>("tsuika")->click();
-    const SignTable edited = m_form->state().table;
+    m_window->findChild<QListWidget *>("List1")->setCurrentRow(1);
+    m_window->findChild<QPushButton *>("tsuika")->click();
+    const SignTable edited = m_window->state().table;
     const QStringList texts = listTexts(find<QListWidget>("List1"));
     find<QLineEdit>("komeH")->setText("typed, not committed");
 
     m_host->answers = {false};
     openPath(path);
-    QCOMPARE(m_form->state().table, edited);
+    QCOMPARE(m_window->state().table, edited);
     QCOMPARE(listTexts(find<QListWidget>("List1")), texts);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("typed, not committed"));
 }
@@ -256,19 +256,19 @@ void TestFileCommands::openWrongVersion()
     const QString first = writeTable("first.madt", makeTable(false, 0, 2));
     openPath(first);
     action("newda")->trigger();
-    m_form->newf().findChild<QPushButton *>("Command2")->click();
+    m_window->newDocumentDialog().findChild<QPushButton *>("Command2")->click();
     QVERIFY(!action("Uhozonf")->isEnabled());
-    const EditorState before = m_form->state();
+    const EditorState before = m_window->state();
 
     const QString old = writeFile("old.madt", "ma,0,0,0\r\n");
     openPath(old);
     QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
-    QCOMPARE(m_form->state().table, before.table);
-    QCOMPARE(m_form->state().makupas, first);
-    QCOMPARE(m_form->state().fpas, before.fpas);
+    QCOMPARE(m_window->state().table, before.table);
+    QCOMPARE(m_window->state().filePath, first);
+    QCOMPARE(m_window->state().dataFolder, before.dataFolder);
     // Overwriting now would replace the first document's file unasked.
     QVERIFY(!action("Uhozonf")->isEnabled());
-    QCOMPARE(m_host->fileName(Host::Chooser::Fopen), old);
+    QCOMPARE(m_host->fileName(Host::Chooser::DataFile), old);
 }
 
 void TestFileCommands::openFailures_data()
@@ -291,16 +291,16 @@ void TestFileCommands::openFailures()
 
     const QString good = writeTable("good.madt", makeTable(true, 1, 2));
     openPath(good);
-    const EditorState before = m_form->state();
+    const EditorState before = m_window->state();
     const QString path = bytes.isEmpty() ? m_dir->filePath(name) : writeFile(name, bytes);
     m_host->folder = "/elsewhere"; // where a real chooser would have moved
     openPath(path);
     QCOMPARE(m_host->notices.size(), 1);
     QVERIFY2(m_host->notices.first().contains(message), qPrintable(m_host->notices.first()));
-    QCOMPARE(m_form->state().table, before.table);
-    QCOMPARE(m_form->state().makupas, before.makupas);
-    QCOMPARE(m_form->state().fpas, before.fpas);
-    QCOMPARE(m_form->state().kirikae1, before.kirikae1);
+    QCOMPARE(m_window->state().table, before.table);
+    QCOMPARE(m_window->state().filePath, before.filePath);
+    QCOMPARE(m_window->state().dataFolder, before.dataFolder);
+    QCOMPARE(m_window->state().section, before.section);
     QVERIFY(action("Uhozonf")->isEnabled());
 }
 
@@ -311,12 +311,12 @@ void TestFileCommands::openResetsViewForSingleLayout()
     openPath(split);
     find<QPushButton>("Command4")->click();
     find<QListWidget>("List1")->setCurrentRow(2);
-    QCOMPARE(m_form->state().kirikae1, 1);
-    QCOMPARE(m_form->state().sentaku01, 2);
+    QCOMPARE(m_window->state().section, Section::Types);
+    QCOMPARE(m_window->state().selectedIndex, 2);
 
     openPath(single);
-    QCOMPARE(m_form->state().kirikae1, 0);
-    QCOMPARE(m_form->state().sentaku01, 0);
+    QCOMPARE(m_window->state().section, Section::Destinations);
+    QCOMPARE(m_window->state().selectedIndex, 0);
     QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "行先ここまで"}));
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("d0"));
 
@@ -326,8 +326,8 @@ void TestFileCommands::openResetsViewForSingleLayout()
     find<QListWidget>("List1")->setCurrentRow(2);
     m_host->answers = {true};
     openPath(split);
-    QCOMPARE(m_form->state().kirikae1, 1);
-    QCOMPARE(m_form->state().sentaku01, 0);
+    QCOMPARE(m_window->state().section, Section::Types);
+    QCOMPARE(m_window->state().selectedIndex, 0);
     QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
 }
 
@@ -361,19 +361,19 @@ void TestFileCommands::openFileWithoutRows()
     const QString path = writeFile("header.madt", bytes);
     openPath(path);
     QVERIFY(m_host->notices.isEmpty());
-    QCOMPARE(m_form->state().table.rowCount(), 0);
-    QCOMPARE(m_form->state().kirikae1, typeView ? 1 : 0);
+    QCOMPARE(m_window->state().table.rowCount(), 0);
+    QCOMPARE(m_window->state().section, typeView ? Section::Types : Section::Destinations);
     QCOMPARE(find<QListWidget>("List1")->count(), 0);
     for (const char *name : {"komeH", "jidoS"})
         QCOMPARE(find<QLineEdit>(name)->text(), QString());
     QCOMPARE(find<QLabel>("Label1")->text(), QString());
     for (const char *name : {"List2", "komeK", "picS"})
-        QVERIFY2(!m_form->findChild<QWidget *>(name)->isEnabled(), name);
+        QVERIFY2(!m_window->findChild<QWidget *>(name)->isEnabled(), name);
 
     find<QPushButton>("tsuika")->click();
     m_host->answers = {true};
     find<QPushButton>("Command2")->click();
-    QCOMPARE(m_form->state().table.rowCount(), 0);
+    QCOMPARE(m_window->state().table.rowCount(), 0);
     QVERIFY(m_host->questions.isEmpty());
     QVERIFY(m_host->notices.isEmpty());
 
@@ -381,14 +381,14 @@ void TestFileCommands::openFileWithoutRows()
     openPath(writeTable("again.madt", table));
     QCOMPARE(find<QLineEdit>("komeH")->text(), typeView ? QStringLiteral("t0") : QStringLiteral("d0"));
     for (const char *name : {"List2", "komeK", "picS"})
-        QVERIFY2(m_form->findChild<QWidget *>(name)->isEnabled(), name);
+        QVERIFY2(m_window->findChild<QWidget *>(name)->isEnabled(), name);
 }
 
 void TestFileCommands::openCancelledRebuildsOnly()
 {
     find<QLineEdit>("komeH")->setText("typed");
     action("flopenm")->trigger(); // the chooser is cancelled
-    QCOMPARE(m_form->state().table, SignTable::startupTable());
+    QCOMPARE(m_window->state().table, SignTable::startupTable());
     QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
     QVERIFY(!action("Uhozonf")->isEnabled());
@@ -401,29 +401,29 @@ void TestFileCommands::openFromCommandLine()
     const QString path = writeTable("named.madt", table);
     const QString workingFolder = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_form->fileCommands().openFile("named.madt");
+    m_window->fileCommands().openFile("named.madt");
     QVERIFY(QDir::setCurrent(workingFolder));
 
-    const EditorState &state = m_form->state();
+    const EditorState &state = m_window->state();
     QCOMPARE(state.table, table);
-    QCOMPARE(state.makupas, path);
-    QCOMPARE(state.fpas, m_dir->path());
+    QCOMPARE(state.filePath, path);
+    QCOMPARE(state.dataFolder, m_dir->path());
     QVERIFY(action("Uhozonf")->isEnabled());
     QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "d1", "行先ここまで"}));
     QVERIFY(m_host->chooserCalls.isEmpty());
     // The chooser is left as 開く leaves it: the same file asks again.
-    QCOMPARE(m_host->fileName(Host::Chooser::Fopen), path);
+    QCOMPARE(m_host->fileName(Host::Chooser::DataFile), path);
     QCOMPARE(m_host->folder, m_dir->path());
     openPath(path);
     QCOMPARE(m_host->questions.size(), 1);
 
     // A file the editor refuses shows its notice over the table on view.
-    Form1 fresh(*m_host);
+    MainWindow fresh(*m_host);
     const QString old = writeFile("old.madt", "ma,0,0,0\r\n");
     fresh.fileCommands().openFile(old);
     QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
     QCOMPARE(fresh.state().table, SignTable::startupTable());
-    QVERIFY(fresh.state().makupas.isEmpty());
+    QVERIFY(fresh.state().filePath.isEmpty());
     QVERIFY(!fresh.findChild<QAction *>("Uhozonf")->isEnabled());
 }
 
@@ -433,8 +433,8 @@ void TestFileCommands::saveThenOverwriteGiveSameBytes()
     m_host->choices.push_back(path);
     action("hozonf")->trigger();
     QVERIFY(m_host->chooserCalls.last().save);
-    QCOMPARE(m_form->state().makupas, path);
-    QCOMPARE(m_form->state().fpas, m_dir->path());
+    QCOMPARE(m_window->state().filePath, path);
+    QCOMPARE(m_window->state().dataFolder, m_dir->path());
     QVERIFY(action("Uhozonf")->isEnabled());
     const QByteArray saved = readBytes(path);
     QCOMPARE(saved, readBytes(MAKUEDIT_TEST_DATA "/startup.madt"));
@@ -446,7 +446,7 @@ void TestFileCommands::saveThenOverwriteGiveSameBytes()
 
     // The save chooser opens where the last Open started it: Save sets no
     // start folder of its own.
-    m_host->setStartFolder(Host::Chooser::Fopen, "/set/by/open");
+    m_host->setStartFolder(Host::Chooser::DataFile, "/set/by/open");
     action("hozonf")->trigger();
     QCOMPARE(m_host->chooserCalls.last().startFolder, QStringLiteral("/set/by/open"));
 }
@@ -458,25 +458,25 @@ void TestFileCommands::saveFailureKeepsState()
     const QByteArray goodBytes = readBytes(good);
 
     // A name the file cannot carry: the save is refused and reported.
-    m_form->state().table.setItem(SignTable::Name, 0, QString::fromUtf8("😀"));
+    m_window->state().table.setItem(SignTable::Name, 0, QString::fromUtf8("😀"));
     m_host->choices.push_back(m_dir->filePath("other.madt"));
     action("hozonf")->trigger();
     QCOMPARE(m_host->notices.size(), 1);
     QVERIFY(!QFile::exists(m_dir->filePath("other.madt")));
-    QCOMPARE(m_form->state().makupas, good);
+    QCOMPARE(m_window->state().filePath, good);
 
     action("Uhozonf")->trigger();
     QCOMPARE(m_host->notices.size(), 2);
     QCOMPARE(readBytes(good), goodBytes);
 
     // A folder that cannot be written to.
-    m_form->state().table.setItem(SignTable::Name, 0, "00ok");
+    m_window->state().table.setItem(SignTable::Name, 0, "00ok");
     m_host->choices.push_back(m_dir->filePath("no/such/folder/x.madt"));
     m_host->folder = "/no/such/folder";
     action("hozonf")->trigger();
     QCOMPARE(m_host->notices.size(), 3);
-    QCOMPARE(m_form->state().makupas, good);
-    QCOMPARE(m_form->state().fpas, m_dir->path());
+    QCOMPARE(m_window->state().filePath, good);
+    QCOMPARE(m_window->state().dataFolder, m_dir->path());
 }
 
 void TestFileCommands::exitAnswers()
@@ -486,7 +486,7 @@ void TestFileCommands::exitAnswers()
     QCOMPARE(m_host->questions.size(), 1);
     QCOMPARE(m_host->questions.first().title, QStringLiteral("終了"));
     QCOMPARE(m_host->quitCount, 0);
-    QCOMPARE(m_form->state().table, SignTable::startupTable());
+    QCOMPARE(m_window->state().table, SignTable::startupTable());
     m_host->answers = {true};
     action("sofend")->trigger();
     QCOMPARE(m_host->quitCount, 1);

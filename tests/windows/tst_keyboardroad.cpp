@@ -4,9 +4,9 @@
 // settings windows passed through. Reaching a list must change nothing; the
 // saved file must hold exactly what the keys did.
 #include "fakehost.h"
-#include "form1.h"
-#include "gatyo.h"
-#include "zsettei.h"
+#include "mainwindow.h"
+#include "signpositionwindow.h"
+#include "settingsdialog.h"
 
 #include <QtTest>
 
@@ -35,7 +35,7 @@ private:
     QStringList entries() const;
 
     FakeHost m_host;
-    Form1 *m_form = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
 void TestKeyboardRoad::initTestCase()
@@ -70,13 +70,13 @@ QString TestKeyboardRoad::focused() const
 
 QString TestKeyboardRoad::field(const char *name) const
 {
-    return m_form->findChild<QLineEdit *>(QLatin1String(name))->text();
+    return m_window->findChild<QLineEdit *>(QLatin1String(name))->text();
 }
 
 QStringList TestKeyboardRoad::entries() const
 {
     QStringList texts;
-    auto *list = m_form->findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *list = m_window->findChild<QListWidget *>(QStringLiteral("List1"));
     for (int i = 0; i < list->count(); ++i) {
         const bool highlighted = list->item(i)->isSelected();
         texts.append(highlighted ? "[" + list->item(i)->text() + "]" : list->item(i)->text());
@@ -88,8 +88,8 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    Form1 form(m_host);
-    m_form = &form;
+    MainWindow form(m_host);
+    m_window = &form;
     form.show();
     // With no window manager on the test display, nothing activates a new
     // window unasked.
@@ -195,7 +195,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
         return true;
     };
     press(Qt::Key_Space);
-    QWidget &gatyo = form.gatyo();
+    QWidget &gatyo = form.signPositionWindow();
     QVERIFY(QTest::qWaitForWindowActive(&gatyo));
     QVERIFY(!form.isVisible());
     QCOMPARE(focused(), QStringLiteral("Command8"));
@@ -219,7 +219,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     tab();
     QCOMPARE(focused(), QStringLiteral("Command3"));
     press(Qt::Key_Space);
-    QWidget &zsettei = form.zsettei();
+    QWidget &zsettei = form.settingsDialog();
     QVERIFY(QTest::qWaitForWindowActive(&zsettei));
     QVERIFY(!form.isEnabled());
     QCOMPARE(focused(), QStringLiteral("Text1"));

@@ -8,13 +8,13 @@
 
 #include "appsetup.h"
 #include "controls.h"
-#include "form1.h"
-#include "gatyo.h"
+#include "mainwindow.h"
+#include "signpositionwindow.h"
 #include "madtfile.h"
-#include "newf.h"
+#include "newdocumentdialog.h"
 #include "qthost.h"
 #include "signtable.h"
-#include "zsettei.h"
+#include "settingsdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,23 +208,23 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    Form1 form1(host);
+    MainWindow form1(host);
     form1.show();
     form1.findChild<QAction *>(QStringLiteral("flopenm"))->trigger();
     form1.findChild<QListWidget *>(QStringLiteral("List1"))->setCurrentRow(1);
     bool ok = save(form1, output);
 
     form1.findChild<QAction *>(QStringLiteral("newda"))->trigger();
-    ok = save(form1.newf(), output) && ok;
-    form1.newf().close();
+    ok = save(form1.newDocumentDialog(), output) && ok;
+    form1.newDocumentDialog().close();
 
     form1.findChild<QPushButton *>(QStringLiteral("Command3"))->click();
-    ok = save(form1.zsettei(), output) && ok;
-    form1.zsettei().close();
+    ok = save(form1.settingsDialog(), output) && ok;
+    form1.settingsDialog().close();
 
     form1.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
-    ok = save(form1.gatyo(), output) && ok;
-    form1.gatyo().close();
+    ok = save(form1.signPositionWindow(), output) && ok;
+    form1.signPositionWindow().close();
 
     for (const QString &notice : host.notices)
         QTextStream(stderr) << "notice: " << notice << '\n';

@@ -1,9 +1,9 @@
 #include "controlcheck.h"
 #include "fakehost.h"
-#include "form1.h"
-#include "gatyo.h"
-#include "newf.h"
-#include "zsettei.h"
+#include "mainwindow.h"
+#include "signpositionwindow.h"
+#include "newdocumentdialog.h"
+#include "settingsdialog.h"
 
 #include <QtTest>
 
@@ -16,7 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 
-class TestForm1 : public QObject
+class TestMainWindow : public QObject
 {
     Q_OBJECT
 
@@ -45,7 +45,7 @@ private:
     template <typename T>
     T *find(const char *name) const
     {
-        return m_form->findChild<T *>(QLatin1String(name));
+        return m_window->findChild<T *>(QLatin1String(name));
     }
     void click(int row);
     // A left click on List1 with the given keys held; row -1 clicks the
@@ -53,31 +53,31 @@ private:
     void clickList1(int row, Qt::KeyboardModifiers modifiers);
 
     FakeHost *m_host = nullptr;
-    Form1 *m_form = nullptr;
+    MainWindow *m_window = nullptr;
 };
 
-void TestForm1::init()
+void TestMainWindow::init()
 {
     m_host = new FakeHost;
-    m_form = new Form1(*m_host);
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_window = new MainWindow(*m_host);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
 }
 
-void TestForm1::cleanup()
+void TestMainWindow::cleanup()
 {
-    delete m_form;
+    delete m_window;
     delete m_host;
 }
 
-void TestForm1::click(int row)
+void TestMainWindow::click(int row)
 {
     auto *list = find<QListWidget>("List1");
     const QRect rect = list->visualItemRect(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-void TestForm1::clickList1(int row, Qt::KeyboardModifiers modifiers)
+void TestMainWindow::clickList1(int row, Qt::KeyboardModifiers modifiers)
 {
     auto *list = find<QListWidget>("List1");
     QPoint point;
@@ -92,14 +92,14 @@ void TestForm1::clickList1(int row, Qt::KeyboardModifiers modifiers)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, point);
 }
 
-void TestForm1::startState()
+void TestMainWindow::startState()
 {
-    QCOMPARE(m_form->windowTitle(), QStringLiteral("データ編集"));
-    QCOMPARE(m_form->objectName(), QStringLiteral("form1"));
-    QCOMPARE(m_form->centralWidget()->size(), QSize(343, 239));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(m_form->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("データ編集"));
+    QCOMPARE(m_window->objectName(), QStringLiteral("form1"));
+    QCOMPARE(m_window->centralWidget()->size(), QSize(343, 239));
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
 
     auto *list = find<QListWidget>("List1");
     QCOMPARE(caption(list), QStringLiteral("00空白|行先ここまで"));
@@ -110,25 +110,25 @@ void TestForm1::startState()
         QVERIFY(find<QLineEdit>(name)->text().isEmpty());
     QVERIFY(find<QLabel>("Label1")->text().isEmpty());
     for (const char *name : {"List2", "komeK", "picS"})
-        QVERIFY(m_form->findChild<QWidget *>(name)->isEnabled());
+        QVERIFY(m_window->findChild<QWidget *>(name)->isEnabled());
     QCOMPARE(QApplication::focusWidget(), find<QPushButton>("tsuika"));
-    QCOMPARE(m_form->state().table, SignTable::startupTable());
-    QCOMPARE(m_form->state().sentaku01, 0);
-    QCOMPARE(m_form->state().kirikae1, 0);
+    QCOMPARE(m_window->state().table, SignTable::startupTable());
+    QCOMPARE(m_window->state().selectedIndex, 0);
+    QCOMPARE(m_window->state().section, Section::Destinations);
 
     // The add command works on view index 0, row 2 of the startup table.
     find<QPushButton>("tsuika")->click();
-    QCOMPARE(m_form->state().table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
-    QCOMPARE(m_form->state().table.rowCount(), 6);
-    QVERIFY(m_form->state().table.isMarkerRow(4));
+    QCOMPARE(m_window->state().table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
+    QCOMPARE(m_window->state().table.rowCount(), 6);
+    QVERIFY(m_window->state().table.isMarkerRow(4));
 }
 
-void TestForm1::menu()
+void TestMainWindow::menu()
 {
-    QMenu *flm = m_form->findChild<QMenu *>("flm");
+    QMenu *flm = m_window->findChild<QMenu *>("flm");
     QVERIFY(flm);
     QCOMPARE(flm->title(), QStringLiteral("ファイル"));
-    QCOMPARE(m_form->menuBar()->actions().size(), 1);
+    QCOMPARE(m_window->menuBar()->actions().size(), 1);
     const QList<QAction *> actions = flm->actions();
     const QStringList names{"newda", "flopenm", "Uhozonf", "hozonf", "sofend"};
     const QStringList texts{"新規作成", "開く", "上書き保存", "保存", "終了"};
@@ -141,7 +141,7 @@ void TestForm1::menu()
     }
 }
 
-void TestForm1::controls_data()
+void TestMainWindow::controls_data()
 {
     addControlColumns();
     addControlRow("tsuika", "client", "データ追加", 120, 120, 1215, 375);
@@ -159,30 +159,30 @@ void TestForm1::controls_data()
     addControlRow("Label2", "client", "makuedit  方向幕データ編集  Ver.1.0", 120, 3240, 4935, 255);
 }
 
-void TestForm1::controls()
+void TestMainWindow::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, parent);
     QFETCH(QString, text);
     QFETCH(QRect, twips);
 
-    m_form->centralWidget()->setObjectName(parent);
-    checkControl(m_form, name, parent, text, twips);
+    m_window->centralWidget()->setObjectName(parent);
+    checkControl(m_window, name, parent, text, twips);
 }
 
-void TestForm1::tabOrder()
+void TestMainWindow::tabOrder()
 {
     const QStringList expected{"tsuika", "List1", "List2", "komeH", "komeK", "picS"};
     QWidget *widget = find<QPushButton>("tsuika");
     for (const QString &name : expected) {
         QCOMPARE(widget->objectName(), name);
         widget = widget->nextInFocusChain();
-        while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(m_form))
+        while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(m_window))
             widget = widget->nextInFocusChain();
     }
 }
 
-void TestForm1::listFont()
+void TestMainWindow::listFont()
 {
     const QFontInfo info(find<QListWidget>("List1")->font());
     const QStringList accepted{"ＭＳ Ｐゴシック", "IPAPGothic", "IPA Pゴシック"};
@@ -190,50 +190,50 @@ void TestForm1::listFont()
     QCOMPARE(find<QListWidget>("List1")->font().pointSizeF(), 14.25);
 }
 
-void TestForm1::clickSelectsEntry()
+void TestMainWindow::clickSelectsEntry()
 {
-    EditorState &state = m_form->state();
+    EditorState &state = m_window->state();
     state.table.setItem(SignTable::Direction, 2, "up");
     click(0);
-    QCOMPARE(state.sentaku01, 0);
+    QCOMPARE(state.selectedIndex, 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
     QCOMPARE(find<QLabel>("Label1")->text(), QStringLiteral("\\shiro.BMP"));
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("上り"));
 
     // The arrow keys select as a click does.
     QTest::keyClick(find<QListWidget>("List1"), Qt::Key_Down);
-    QCOMPARE(state.sentaku01, 1);
+    QCOMPARE(state.selectedIndex, 1);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("設定不可"));
 }
 
-void TestForm1::markerSelection()
+void TestMainWindow::markerSelection()
 {
     click(1);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("設定不可"));
     for (const char *name : {"List2", "komeK", "picS"})
-        QVERIFY(!m_form->findChild<QWidget *>(name)->isEnabled());
+        QVERIFY(!m_window->findChild<QWidget *>(name)->isEnabled());
     for (const char *name : {"tsuika", "Command2"})
-        QVERIFY(m_form->findChild<QWidget *>(name)->isEnabled());
+        QVERIFY(m_window->findChild<QWidget *>(name)->isEnabled());
     click(0);
     for (const char *name : {"List2", "komeK", "picS"})
-        QVERIFY(m_form->findChild<QWidget *>(name)->isEnabled());
+        QVERIFY(m_window->findChild<QWidget *>(name)->isEnabled());
 }
 
-void TestForm1::directionChooserKeepsHighlight()
+void TestMainWindow::directionChooserKeepsHighlight()
 {
-    m_form->findChild<QPushButton *>("tsuika")->click(); // a second destination entry
+    m_window->findChild<QPushButton *>("tsuika")->click(); // a second destination entry
     click(0);
     auto *list2 = find<QListWidget>("List2");
     list2->setCurrentRow(1);
-    QCOMPARE(m_form->state().table.item(SignTable::Direction, 2), QStringLiteral("out"));
+    QCOMPARE(m_window->state().table.item(SignTable::Direction, 2), QStringLiteral("out"));
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("回送"));
     click(1);
     QCOMPARE(list2->currentRow(), 1);
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
-    QCOMPARE(m_form->state().table.item(SignTable::Direction, 3), QStringLiteral("n"));
+    QCOMPARE(m_window->state().table.item(SignTable::Direction, 3), QStringLiteral("n"));
 }
 
-void TestForm1::focusAloneEditsNothing_data()
+void TestMainWindow::focusAloneEditsNothing_data()
 {
     QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("backwards");
@@ -249,26 +249,26 @@ void TestForm1::focusAloneEditsNothing_data()
 // Right after start nothing is highlighted; the focus reaching a list must
 // neither select an entry nor set a direction, and the first arrow press
 // then highlights the first item.
-void TestForm1::focusAloneEditsNothing()
+void TestMainWindow::focusAloneEditsNothing()
 {
     QFETCH(QString, from);
     QFETCH(bool, backwards);
     QFETCH(int, presses);
     QFETCH(QString, to);
 
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     // The table's first destination entry has a direction that "n" would
     // overwrite.
-    m_form->state().table.setItem(SignTable::Direction, 2, "up");
-    const SignTable before = m_form->state().table;
-    m_form->findChild<QWidget *>(from)->setFocus(Qt::OtherFocusReason);
+    m_window->state().table.setItem(SignTable::Direction, 2, "up");
+    const SignTable before = m_window->state().table;
+    m_window->findChild<QWidget *>(from)->setFocus(Qt::OtherFocusReason);
     for (int i = 0; i < presses; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
     auto *list = qobject_cast<QListWidget *>(QApplication::focusWidget());
     QVERIFY(list);
     QCOMPARE(list->objectName(), to);
 
-    QCOMPARE(m_form->state().table, before);
+    QCOMPARE(m_window->state().table, before);
     for (const char *name : {"komeH", "jidoS"})
         QCOMPARE(find<QLineEdit>(name)->text(), QString());
     QCOMPARE(find<QLabel>("Label1")->text(), QString());
@@ -284,12 +284,12 @@ void TestForm1::focusAloneEditsNothing()
         QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
         QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("上り"));
     } else {
-        QCOMPARE(m_form->state().table.item(SignTable::Direction, 2), QStringLiteral("n"));
+        QCOMPARE(m_window->state().table.item(SignTable::Direction, 2), QStringLiteral("n"));
         QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
     }
 }
 
-void TestForm1::highlightStaysOnEntryInUse_data()
+void TestMainWindow::highlightStaysOnEntryInUse_data()
 {
     QTest::addColumn<int>("clickedRow");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -301,36 +301,36 @@ void TestForm1::highlightStaysOnEntryInUse_data()
 
 // Clicks that pick no other entry leave the highlight where it was, on the
 // entry that the commands then work on.
-void TestForm1::highlightStaysOnEntryInUse()
+void TestMainWindow::highlightStaysOnEntryInUse()
 {
     QFETCH(int, clickedRow);
     QFETCH(Qt::KeyboardModifiers, modifiers);
 
     find<QPushButton>("tsuika")->click(); // a second destination entry
     click(1);
-    QCOMPARE(m_form->state().sentaku01, 1);
+    QCOMPARE(m_window->state().selectedIndex, 1);
     auto *list = find<QListWidget>("List1");
     clickList1(clickedRow, modifiers);
     QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
     QCOMPARE(list->currentRow(), 1);
-    QCOMPARE(m_form->state().sentaku01, 1);
+    QCOMPARE(m_window->state().selectedIndex, 1);
 
     // The arrow keys move on from the highlighted entry.
     QTest::keyClick(list, Qt::Key_Up);
-    QCOMPARE(m_form->state().sentaku01, 0);
+    QCOMPARE(m_window->state().selectedIndex, 0);
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(m_form->state().sentaku01, 1);
+    QCOMPARE(m_window->state().selectedIndex, 1);
     clickList1(clickedRow, modifiers);
     QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
 
     find<QLineEdit>("komeH")->setText(QStringLiteral("02大阪"));
     find<QPushButton>("komeK")->click();
-    QCOMPARE(m_form->state().table.item(SignTable::Name, 3), QStringLiteral("02大阪"));
+    QCOMPARE(m_window->state().table.item(SignTable::Name, 3), QStringLiteral("02大阪"));
     QCOMPARE(list->item(1)->text(), QStringLiteral("02大阪"));
     QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
 }
 
-void TestForm1::settingsWindowsHandBack_data()
+void TestMainWindow::settingsWindowsHandBack_data()
 {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("closer");
@@ -343,7 +343,7 @@ void TestForm1::settingsWindowsHandBack_data()
 
 // The settings dialog keeps the main window on show but takes its input;
 // the position window takes its place. Each hands it back on either button.
-void TestForm1::settingsWindowsHandBack()
+void TestMainWindow::settingsWindowsHandBack()
 {
     QFETCH(QString, opener);
     QFETCH(QString, closer);
@@ -351,49 +351,49 @@ void TestForm1::settingsWindowsHandBack()
     // The startup table has no background and no data folder is known yet,
     // so the position window opens without loading a picture.
     const bool settings = opener == "Command3";
-    m_form->findChild<QPushButton *>(opener)->click();
-    QWidget *window = settings ? static_cast<QWidget *>(&m_form->zsettei()) : &m_form->gatyo();
+    m_window->findChild<QPushButton *>(opener)->click();
+    QWidget *window = settings ? static_cast<QWidget *>(&m_window->settingsDialog()) : &m_window->signPositionWindow();
     QVERIFY(m_host->notices.isEmpty());
     QVERIFY(window->isVisible());
-    QCOMPARE(m_form->isVisible(), settings);
-    QCOMPARE(m_form->isEnabled(), !settings);
+    QCOMPARE(m_window->isVisible(), settings);
+    QCOMPARE(m_window->isEnabled(), !settings);
 
     window->findChild<QPushButton *>(closer)->click();
     QVERIFY(!window->isVisible());
-    QVERIFY(m_form->isVisible());
-    QVERIFY(m_form->isEnabled());
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->isEnabled());
 }
 
-void TestForm1::viewSwitchButton()
+void TestMainWindow::viewSwitchButton()
 {
     auto *list = find<QListWidget>("List1");
     find<QPushButton>("Command4")->click();
-    QCOMPARE(m_form->state().kirikae1, 1);
+    QCOMPARE(m_window->state().section, Section::Types);
     QCOMPARE(caption(list), QStringLiteral("00空白|種別ここまで"));
     QCOMPARE(list->currentRow(), 0);
     find<QPushButton>("Command4")->click();
-    QCOMPARE(m_form->state().kirikae1, 0);
+    QCOMPARE(m_window->state().section, Section::Destinations);
     QCOMPARE(caption(list), QStringLiteral("00空白|行先ここまで"));
 
-    m_form->state().table = SignTable::singleTemplate();
+    m_window->state().table = SignTable::singleTemplate();
     find<QPushButton>("Command4")->click();
-    QCOMPARE(m_form->state().kirikae1, 0);
+    QCOMPARE(m_window->state().section, Section::Destinations);
 }
 
-void TestForm1::closeRequestAsksExit()
+void TestMainWindow::closeRequestAsksExit()
 {
     m_host->answers = {false};
-    QVERIFY(!m_form->close());
-    QVERIFY(m_form->isVisible());
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible());
     QCOMPARE(m_host->questions.size(), 1);
     QCOMPARE(m_host->questions.first().title, QStringLiteral("終了"));
     QCOMPARE(m_host->questions.first().text, QStringLiteral("終了しますか？保存していないデータは消えます"));
     QCOMPARE(m_host->quitCount, 0);
 
     m_host->answers = {true};
-    m_form->close();
+    m_window->close();
     QCOMPARE(m_host->quitCount, 1);
 }
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

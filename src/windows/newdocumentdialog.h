@@ -4,17 +4,17 @@
 
 // The new-document dialog: single display, split display or cancel. It
 // only reports the choice; the File commands act on it.
-class Newf : public QWidget
+class NewDocumentDialog : public QWidget
 {
     Q_OBJECT
 
 public:
     enum Choice { Single, Split, Cancel };
 
-    explicit Newf(QWidget *parent = nullptr);
+    explicit NewDocumentDialog(QWidget *parent = nullptr);
 
 signals:
-    void chosen(Newf::Choice choice);
+    void chosen(NewDocumentDialog::Choice choice);
 
 protected:
     // A close request from the window system is taken as cancel.

@@ -1,7 +1,7 @@
 #include "controlcheck.h"
 #include "editorstate.h"
 #include "fakehost.h"
-#include "gatyo.h"
+#include "signpositionwindow.h"
 #include "qthost.h"
 #include "tables.h"
 
@@ -12,7 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-class TestGatyo : public QObject
+class TestSignPositionWindow : public QObject
 {
     Q_OBJECT
 
@@ -56,17 +56,17 @@ private:
     EditorState m_state;
     FakeHost m_host;
     QWidget *m_main = nullptr;
-    Gatyo *m_window = nullptr;
+    SignPositionWindow *m_window = nullptr;
 };
 
-void TestGatyo::savePicture(const QString &name, QSize size, QColor colour)
+void TestSignPositionWindow::savePicture(const QString &name, QSize size, QColor colour)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QVERIFY(image.save(m_dir.filePath(name)));
 }
 
-void TestGatyo::initTestCase()
+void TestSignPositionWindow::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     savePicture("haikei.png", QSize(600, 200), Qt::darkGreen);
@@ -74,7 +74,7 @@ void TestGatyo::initTestCase()
     savePicture("kaisoku.png", QSize(80, 30), Qt::red);
 }
 
-void TestGatyo::init()
+void TestSignPositionWindow::init()
 {
     m_state = EditorState();
     m_host = FakeHost();
@@ -83,16 +83,16 @@ void TestGatyo::init()
     };
     m_main = new QWidget;
     m_main->show();
-    m_window = new Gatyo(m_state, m_host, *m_main);
+    m_window = new SignPositionWindow(m_state, m_host, *m_main);
 }
 
-void TestGatyo::cleanup()
+void TestSignPositionWindow::cleanup()
 {
     delete m_window;
     delete m_main;
 }
 
-void TestGatyo::controls_data()
+void TestSignPositionWindow::controls_data()
 {
     addControlColumns();
     addControlRow("Command8", "gatyo", "決定", 0, 0, 1575, 375);
@@ -113,7 +113,7 @@ void TestGatyo::controls_data()
     addControlRow("Command7", "gatyo", "→", 8400, 1800, 615, 735);
 }
 
-void TestGatyo::controls()
+void TestSignPositionWindow::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, parent);
@@ -126,7 +126,7 @@ void TestGatyo::controls()
     checkControl(m_window, name, parent, text, twips);
 }
 
-void TestGatyo::tabOrder()
+void TestSignPositionWindow::tabOrder()
 {
     const QStringList order{"Bup",      "Command1", "Command2", "Command3", "Command4", "Command5",
                             "Command6", "Command7", "Command8", "Command9", "Command10"};
@@ -139,7 +139,7 @@ void TestGatyo::tabOrder()
     }
 }
 
-void TestGatyo::openOnSplitTemplate()
+void TestSignPositionWindow::openOnSplitTemplate()
 {
     m_state.table = SignTable::splitTemplate();
     m_window->open();
@@ -152,26 +152,26 @@ void TestGatyo::openOnSplitTemplate()
     QVERIFY(m_host.notices.isEmpty());
 }
 
-void TestGatyo::oneRightPressStoresOne()
+void TestSignPositionWindow::oneRightPressStoresOne()
 {
     m_state.table = SignTable::splitTemplate();
     m_window->open();
     press("Command7");
-    QCOMPARE(m_window->workingList().at(Gatyo::TypeX), QStringLiteral("10"));
+    QCOMPARE(m_window->workingList().at(SignPositionWindow::TypeX), QStringLiteral("10"));
     press("Command8");
     QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("1"));
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
 }
 
-void TestGatyo::bigStepUpStoresNine()
+void TestSignPositionWindow::bigStepUpStoresNine()
 {
     m_state.table = SignTable::splitTemplate();
     m_window->open();
     press("Command10");
     QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１"));
     press("Bup", 3);
-    QCOMPARE(m_window->workingList().at(Gatyo::DestinationY), QStringLiteral("135"));
+    QCOMPARE(m_window->workingList().at(SignPositionWindow::DestinationY), QStringLiteral("135"));
     QCOMPARE(find<QLabel>("makuI")->y(), 9);
     press("Command8");
     QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("9"));
@@ -180,13 +180,13 @@ void TestGatyo::bigStepUpStoresNine()
     m_window->open();
     press("Command10");
     QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１０"));
-    QCOMPARE(m_window->workingList().at(Gatyo::StepX), QStringLiteral("15"));
+    QCOMPARE(m_window->workingList().at(SignPositionWindow::StepX), QStringLiteral("15"));
     press("Command3", 2);
     press("Command8");
     QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("11"));
 }
 
-void TestGatyo::negativePosition()
+void TestSignPositionWindow::negativePosition()
 {
     m_state.table = SignTable::splitTemplate();
     m_window->open();
@@ -198,11 +198,11 @@ void TestGatyo::negativePosition()
     QCOMPARE(m_state.table.header(SignTable::DestinationSignX), QStringLiteral("139"));
 
     m_window->open();
-    QCOMPARE(m_window->workingList().at(Gatyo::TypeX), QStringLiteral("-15"));
+    QCOMPARE(m_window->workingList().at(SignPositionWindow::TypeX), QStringLiteral("-15"));
     QCOMPARE(find<QLabel>("makuS")->x(), -1);
 }
 
-void TestGatyo::singleLayoutHidesTypeSign()
+void TestSignPositionWindow::singleLayoutHidesTypeSign()
 {
     m_state.table = SignTable::splitTemplate();
     m_window->open();
@@ -222,13 +222,13 @@ void TestGatyo::singleLayoutHidesTypeSign()
     QVERIFY(find<QPushButton>("Command6")->isEnabled());
 }
 
-void TestGatyo::loadsPictures()
+void TestSignPositionWindow::loadsPictures()
 {
     m_state.table = makeTable(true, 1, 1);
     m_state.table.setItem(SignTable::Image, 0, "\\kaisoku.png");
     m_state.table.setItem(SignTable::Image, 2, "\\shiro.BMP"); // the file is shiro.bmp
     m_state.table.setHeader(SignTable::Background, "\\haikei.png");
-    m_state.fpas = m_dir.path();
+    m_state.dataFolder = m_dir.path();
     m_window->open();
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
     QCOMPARE(m_host.pictureRequests, (QStringList{"\\haikei.png", "\\shiro.BMP", "\\kaisoku.png"}));
@@ -245,14 +245,14 @@ void TestGatyo::loadsPictures()
     QCOMPARE(shown.pixelColor(150, 24 + 50), QColor(Qt::white));
 }
 
-void TestGatyo::firstDestinationAfterTypeSection()
+void TestSignPositionWindow::firstDestinationAfterTypeSection()
 {
     // Three type entries: the type section ends at row 3 and the first
     // destination entry is row N5 + 2 = 4.
     m_state.table = makeTable(true, 3, 2);
     QCOMPARE(m_state.table.header(SignTable::LastTypeIndex), QStringLiteral("2"));
     m_state.table.setHeader(SignTable::Background, "\\haikei.png");
-    m_state.fpas = "/data";
+    m_state.dataFolder = "/data";
     m_host.pictureLoader = [](const QString &, const QString &name, QImage *picture) {
         *picture = QImage(name == "\\d0.bmp" ? QSize(70, 20) : QSize(50, 10), QImage::Format_RGB32);
         return true;
@@ -264,11 +264,11 @@ void TestGatyo::firstDestinationAfterTypeSection()
     QVERIFY(m_window->isVisible());
 }
 
-void TestGatyo::missingPictures_data()
+void TestSignPositionWindow::missingPictures_data()
 {
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("destination");
-    QTest::addColumn<QString>("fpas");
+    QTest::addColumn<QString>("dataFolder");
 
     QTest::newRow("background missing") << "\\nothing.png" << "\\shiro.bmp" << "data";
     QTest::newRow("background without a data folder") << "\\haikei.png" << "\\shiro.bmp" << "";
@@ -277,18 +277,18 @@ void TestGatyo::missingPictures_data()
     QTest::newRow("absolute name") << "/etc/passwd" << "\\shiro.bmp" << "data";
 }
 
-void TestGatyo::missingPictures()
+void TestSignPositionWindow::missingPictures()
 {
     QFETCH(QString, background);
     QFETCH(QString, destination);
-    QFETCH(QString, fpas);
+    QFETCH(QString, dataFolder);
 
     QVERIFY(QDir(m_dir.path()).mkpath("inner"));
     m_state.table = SignTable::singleTemplate();
     m_state.table.setHeader(SignTable::Background, background);
     m_state.table.setItem(SignTable::Image, 0, destination);
-    m_state.fpas = fpas.isEmpty() ? QString() : m_dir.filePath("inner");
-    if (!fpas.isEmpty()) {
+    m_state.dataFolder = dataFolder.isEmpty() ? QString() : m_dir.filePath("inner");
+    if (!dataFolder.isEmpty()) {
         QFile::remove(m_dir.filePath("inner/shiro.bmp"));
         QVERIFY(QFile::copy(m_dir.filePath("shiro.bmp"), m_dir.filePath("inner/shiro.bmp")));
     }
@@ -301,7 +301,7 @@ void TestGatyo::missingPictures()
     QCOMPARE(m_state.table, before);
 }
 
-void TestGatyo::positionsBeyondSixteenBits()
+void TestSignPositionWindow::positionsBeyondSixteenBits()
 {
     m_state.table = SignTable::splitTemplate();
     m_state.table.setHeader(SignTable::TypeSignX, "2184");      // 32760 twips
@@ -311,8 +311,8 @@ void TestGatyo::positionsBeyondSixteenBits()
     m_window->open();
     press("Command7"); // 32770 would not fit
     press("Command1");
-    QCOMPARE(m_window->workingList().at(Gatyo::TypeX), QStringLiteral("32760"));
-    QCOMPARE(m_window->workingList().at(Gatyo::TypeY), QStringLiteral("-32760"));
+    QCOMPARE(m_window->workingList().at(SignPositionWindow::TypeX), QStringLiteral("32760"));
+    QCOMPARE(m_window->workingList().at(SignPositionWindow::TypeY), QStringLiteral("-32760"));
     press("Command5");
     press("Command8");
     QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("2184"));
@@ -326,7 +326,7 @@ void TestGatyo::positionsBeyondSixteenBits()
     QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("2183"));
 }
 
-void TestGatyo::movesBackTowardSixteenBits_data()
+void TestSignPositionWindow::movesBackTowardSixteenBits_data()
 {
     QTest::addColumn<int>("header");
     QTest::addColumn<QString>("pixels");
@@ -346,7 +346,7 @@ void TestGatyo::movesBackTowardSixteenBits_data()
         << int(SignTable::DestinationSignY) << "3000" << "Bup" << "Command3" << "44985" << "2999";
 }
 
-void TestGatyo::movesBackTowardSixteenBits()
+void TestSignPositionWindow::movesBackTowardSixteenBits()
 {
     QFETCH(int, header);
     QFETCH(QString, pixels);
@@ -373,7 +373,7 @@ void TestGatyo::movesBackTowardSixteenBits()
     QCOMPARE(m_state.table.header(header), stored);
 }
 
-void TestGatyo::backAndCloseRequestWriteNothing()
+void TestSignPositionWindow::backAndCloseRequestWriteNothing()
 {
     m_state.table = SignTable::splitTemplate();
     m_window->open();
@@ -390,7 +390,7 @@ void TestGatyo::backAndCloseRequestWriteNothing()
     QCOMPARE(m_state.table, SignTable::splitTemplate());
 }
 
-void TestGatyo::stepsKeptBetweenOpenings()
+void TestSignPositionWindow::stepsKeptBetweenOpenings()
 {
     m_state.table = SignTable::splitTemplate();
     m_window->open();
@@ -398,8 +398,8 @@ void TestGatyo::stepsKeptBetweenOpenings()
     press("Command9");
     m_window->open();
     QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１"));
-    QCOMPARE(m_window->workingList().at(Gatyo::StepY), QStringLiteral("150"));
+    QCOMPARE(m_window->workingList().at(SignPositionWindow::StepY), QStringLiteral("150"));
 }
 
-QTEST_MAIN(TestGatyo)
-#include "tst_gatyo.moc"
+QTEST_MAIN(TestSignPositionWindow)
+#include "tst_signpositionwindow.moc"

@@ -10,35 +10,35 @@
 #include <memory>
 
 class FileCommands;
-class Gatyo;
+class SignPositionWindow;
 class Host;
-class Newf;
+class NewDocumentDialog;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class Zsettei;
+class SettingsDialog;
 
 // The main window: the entry list of the section on view, the fields of the
 // selected entry, the entry and settings buttons and the File menu. It owns
 // the editor state and the three other windows.
-class Form1 : public QMainWindow, public EntryView
+class MainWindow : public QMainWindow, public EntryView
 {
     Q_OBJECT
 
 public:
-    explicit Form1(Host &host, QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(Host &host, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     EditorState &state() { return m_state; }
-    EntryList &entryList() { return m_list; }
-    Newf &newf() { return *m_newf; }
+    EntryList &entryList() { return m_entryList; }
+    NewDocumentDialog &newDocumentDialog() { return *m_newDocumentDialog; }
     FileCommands &fileCommands() { return *m_files; }
     // Made on first use, then kept with what they hold for the rest of the
     // process; the main window shows sooner without them.
-    Zsettei &zsettei();
-    Gatyo &gatyo();
+    SettingsDialog &settingsDialog();
+    SignPositionWindow &signPositionWindow();
 
     void clearEntries() override;
     void addEntry(const QString &text) override;
@@ -61,26 +61,26 @@ private:
 
     Host &m_host;
     EditorState m_state;
-    EntryList m_list;
-    EntryCommands m_commands;
+    EntryList m_entryList;
+    EntryCommands m_entryCommands;
 
-    QPushButton *m_tsuika = nullptr;
-    QPushButton *m_command2 = nullptr;
-    QPushButton *m_command1 = nullptr;
-    QPushButton *m_command3 = nullptr;
-    QPushButton *m_command4 = nullptr;
-    QLineEdit *m_jidoS = nullptr;
-    QListWidget *m_list2 = nullptr;
-    QListWidget *m_list1 = nullptr;
-    QLineEdit *m_komeH = nullptr;
-    QPushButton *m_komeK = nullptr;
-    QLabel *m_label1 = nullptr;
-    QPushButton *m_picS = nullptr;
-    QLabel *m_label2 = nullptr;
-    QAction *m_uhozonf = nullptr;
+    QPushButton *m_addButton = nullptr;
+    QPushButton *m_deleteButton = nullptr;
+    QPushButton *m_positionsButton = nullptr;
+    QPushButton *m_settingsButton = nullptr;
+    QPushButton *m_switchViewButton = nullptr;
+    QLineEdit *m_directionField = nullptr;
+    QListWidget *m_directionList = nullptr;
+    QListWidget *m_entryListWidget = nullptr;
+    QLineEdit *m_nameEdit = nullptr;
+    QPushButton *m_commitNameButton = nullptr;
+    QLabel *m_pictureLabel = nullptr;
+    QPushButton *m_pictureButton = nullptr;
+    QLabel *m_noticeLabel = nullptr;
+    QAction *m_overwriteSaveAction = nullptr;
 
-    std::unique_ptr<Newf> m_newf;
-    std::unique_ptr<Zsettei> m_zsettei;
-    std::unique_ptr<Gatyo> m_gatyo;
+    std::unique_ptr<NewDocumentDialog> m_newDocumentDialog;
+    std::unique_ptr<SettingsDialog> m_settingsDialog;
+    std::unique_ptr<SignPositionWindow> m_signPositionWindow;
     std::unique_ptr<FileCommands> m_files;
 };

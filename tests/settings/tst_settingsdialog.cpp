@@ -2,7 +2,7 @@
 #include "editorstate.h"
 #include "fakehost.h"
 #include "tables.h"
-#include "zsettei.h"
+#include "settingsdialog.h"
 
 #include <QtTest>
 
@@ -25,7 +25,7 @@ QStringList items(QComboBox *combo)
 
 } // namespace
 
-class TestZsettei : public QObject
+class TestSettingsDialog : public QObject
 {
     Q_OBJECT
 
@@ -60,25 +60,25 @@ private:
     EditorState m_state;
     FakeHost m_host;
     QWidget *m_main = nullptr;
-    Zsettei *m_dialog = nullptr;
+    SettingsDialog *m_dialog = nullptr;
 };
 
-void TestZsettei::init()
+void TestSettingsDialog::init()
 {
     m_state = EditorState();
     m_host = FakeHost();
     m_main = new QWidget;
     m_main->show();
-    m_dialog = new Zsettei(m_state, m_host, *m_main);
+    m_dialog = new SettingsDialog(m_state, m_host, *m_main);
 }
 
-void TestZsettei::cleanup()
+void TestSettingsDialog::cleanup()
 {
     delete m_dialog;
     delete m_main;
 }
 
-void TestZsettei::controls_data()
+void TestSettingsDialog::controls_data()
 {
     addControlColumns();
     addControlRow("Frame1", "zsettei", "背景画像", 120, 120, 7335, 1095);
@@ -97,7 +97,7 @@ void TestZsettei::controls_data()
     addControlRow("Command2", "zsettei", "決定", 6360, 2040, 1095, 375);
 }
 
-void TestZsettei::controls()
+void TestSettingsDialog::controls()
 {
     QFETCH(QString, name);
     QFETCH(QString, parent);
@@ -110,7 +110,7 @@ void TestZsettei::controls()
     checkControl(m_dialog, name, parent, text, twips);
 }
 
-void TestZsettei::focusOrder()
+void TestSettingsDialog::focusOrder()
 {
     m_state.table = makeTable(true, 2, 2);
     m_dialog->open();
@@ -126,7 +126,7 @@ void TestZsettei::focusOrder()
     }
 }
 
-void TestZsettei::singleTemplate()
+void TestSettingsDialog::singleTemplate()
 {
     m_state.table = SignTable::singleTemplate();
     m_dialog->open();
@@ -151,7 +151,7 @@ void TestZsettei::singleTemplate()
     QVERIFY(m_main->isEnabled());
 }
 
-void TestZsettei::ledToRollSign()
+void TestSettingsDialog::ledToRollSign()
 {
     m_state.table = makeTable(true, 3, 4);
     m_state.table.setHeader(SignTable::LayoutCode, "2");
@@ -175,16 +175,16 @@ void TestZsettei::ledToRollSign()
     QVERIFY(find<QRadioButton>("Option2")->isChecked());
 }
 
-void TestZsettei::browseFromAnotherFolder()
+void TestSettingsDialog::browseFromAnotherFolder()
 {
     m_state.table = SignTable::splitTemplate();
-    m_state.fpas = "/data";
+    m_state.dataFolder = "/data";
     m_host.folder = "/now/here";
     m_dialog->open();
     m_host.choices = {QStringLiteral("/far/away/bg.png")};
     press("Command1");
     QCOMPARE(m_host.chooserCalls.size(), 1);
-    QCOMPARE(m_host.chooserCalls.first().chooser, Host::Chooser::Gopen);
+    QCOMPARE(m_host.chooserCalls.first().chooser, Host::Chooser::Picture);
     QCOMPARE(m_host.chooserCalls.first().startFolder, QStringLiteral("/now/here"));
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("/far/away/bg.png"));
     QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\bg.png"));
@@ -192,7 +192,7 @@ void TestZsettei::browseFromAnotherFolder()
     QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\bg.png"));
 }
 
-void TestZsettei::browseCancelledAndRefused()
+void TestSettingsDialog::browseCancelledAndRefused()
 {
     m_state.table = SignTable::splitTemplate();
     m_dialog->open();
@@ -206,11 +206,11 @@ void TestZsettei::browseCancelledAndRefused()
     QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("0"));
 }
 
-void TestZsettei::noPicture()
+void TestSettingsDialog::noPicture()
 {
     m_state.table = SignTable::splitTemplate();
     m_state.table.setHeader(SignTable::Background, "\\bg.bmp");
-    m_state.fpas = "/data";
+    m_state.dataFolder = "/data";
     m_dialog->open();
     press("Command4");
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
@@ -218,7 +218,7 @@ void TestZsettei::noPicture()
     QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("0"));
 }
 
-void TestZsettei::backWritesNothing()
+void TestSettingsDialog::backWritesNothing()
 {
     m_state.table = makeTable(true, 2, 2);
     const SignTable before = m_state.table;
@@ -233,7 +233,7 @@ void TestZsettei::backWritesNothing()
     QVERIFY(m_main->isEnabled() && m_main->isVisible());
 }
 
-void TestZsettei::closeRequestActsAsBack()
+void TestSettingsDialog::closeRequestActsAsBack()
 {
     m_state.table = makeTable(true, 2, 2);
     const SignTable before = m_state.table;
@@ -245,9 +245,9 @@ void TestZsettei::closeRequestActsAsBack()
     QCOMPARE(m_state.table, before);
 }
 
-void TestZsettei::abandonedBrowseLeavesNoTrace_data()
+void TestSettingsDialog::abandonedBrowseLeavesNoTrace_data()
 {
-    QTest::addColumn<QString>("fpas");
+    QTest::addColumn<QString>("dataFolder");
     QTest::addColumn<bool>("closeRequest");
 
     QTest::newRow("no data folder, もどる") << "" << false;
@@ -256,14 +256,14 @@ void TestZsettei::abandonedBrowseLeavesNoTrace_data()
     QTest::newRow("data folder, close request") << "/data" << true;
 }
 
-void TestZsettei::abandonedBrowseLeavesNoTrace()
+void TestSettingsDialog::abandonedBrowseLeavesNoTrace()
 {
-    QFETCH(QString, fpas);
+    QFETCH(QString, dataFolder);
     QFETCH(bool, closeRequest);
 
     m_state.table = SignTable::splitTemplate();
-    m_state.fpas = fpas;
-    const QString shownA = fpas.isEmpty() ? QString() : QStringLiteral("/data/a.png");
+    m_state.dataFolder = dataFolder;
+    const QString shownA = dataFolder.isEmpty() ? QString() : QStringLiteral("/data/a.png");
 
     m_dialog->open();
     m_host.choices = {QStringLiteral("/p/a.png")};
@@ -291,7 +291,7 @@ void TestZsettei::abandonedBrowseLeavesNoTrace()
     QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\a.png"));
 }
 
-void TestZsettei::layoutWrittenOnlyForSplitTables()
+void TestSettingsDialog::layoutWrittenOnlyForSplitTables()
 {
     // The option stays checked from the split table; the single table that
     // follows has no layout choice and must keep its own code.
@@ -310,11 +310,11 @@ void TestZsettei::layoutWrittenOnlyForSplitTables()
     QCOMPARE(m_state.table.header(SignTable::LayoutCode), QStringLiteral("0"));
 }
 
-void TestZsettei::backgroundShownFromDataFolder()
+void TestSettingsDialog::backgroundShownFromDataFolder()
 {
     m_state.table = SignTable::splitTemplate();
     m_state.table.setHeader(SignTable::Background, "\\haikei.bmp");
-    m_state.fpas = "/data/signs";
+    m_state.dataFolder = "/data/signs";
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("/data/signs/haikei.bmp"));
     QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\haikei.bmp"));
@@ -322,7 +322,7 @@ void TestZsettei::backgroundShownFromDataFolder()
 
     // The stored name is kept between openings, also where no data folder
     // is known and the path cannot be shown.
-    m_state.fpas.clear();
+    m_state.dataFolder.clear();
     m_state.table.setHeader(SignTable::Background, "\\haikei.bmp");
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), QString());
@@ -330,7 +330,7 @@ void TestZsettei::backgroundShownFromDataFolder()
     QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\haikei.bmp"));
 }
 
-void TestZsettei::nothingTypedIsStored()
+void TestSettingsDialog::nothingTypedIsStored()
 {
     // A background named by a table, no data folder and no browse yet: 決定
     // must not store a placeholder or an empty name.
@@ -344,7 +344,7 @@ void TestZsettei::nothingTypedIsStored()
     QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\bg.bmp"));
 }
 
-void TestZsettei::startNumberBeyondItems()
+void TestSettingsDialog::startNumberBeyondItems()
 {
     m_state.table = makeTable(true, 2, 2);
     m_state.table.setHeader(SignTable::StartDestination, "7");
@@ -359,5 +359,5 @@ void TestZsettei::startNumberBeyondItems()
     QCOMPARE(m_state.table.header(SignTable::StartType), QStringLiteral("-1"));
 }
 
-QTEST_MAIN(TestZsettei)
-#include "tst_zsettei.moc"
+QTEST_MAIN(TestSettingsDialog)
+#include "tst_settingsdialog.moc"

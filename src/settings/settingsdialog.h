@@ -13,12 +13,12 @@ struct EditorState;
 // The overall settings dialog: background picture, the face numbers shown
 // first and, for split tables, roll sign or LED display. It works on its
 // own controls and writes the header items back only on 決定.
-class Zsettei : public QWidget
+class SettingsDialog : public QWidget
 {
     Q_OBJECT
 
 public:
-    Zsettei(EditorState &state, Host &host, QWidget &mainWindow);
+    SettingsDialog(EditorState &state, Host &host, QWidget &mainWindow);
 
     // Fills the dialog from the table, disables the main window and shows
     // the dialog.
@@ -26,7 +26,7 @@ public:
 
     // The background picture as it will be stored ("\name"); kept between
     // openings.
-    QString storedBackground() const { return m_text2; }
+    QString storedBackground() const { return m_storedBackground; }
 
 protected:
     // A close request from the window system is taken as もどる.
@@ -41,15 +41,15 @@ private:
     EditorState &m_state;
     Host &m_host;
     QWidget &m_mainWindow;
-    QString m_text2;
-    // What m_text2 held once the dialog was filled: もどる puts it back, so
+    QString m_storedBackground;
+    // What m_storedBackground held once the dialog was filled: もどる puts it back, so
     // a browse the user backed out of is never stored by a later 決定.
     QString m_text2AtOpen;
 
-    QLineEdit *m_text1 = nullptr;
-    QComboBox *m_combo1 = nullptr;
-    QComboBox *m_combo2 = nullptr;
-    QGroupBox *m_frame3 = nullptr;
-    QRadioButton *m_option1 = nullptr;
-    QRadioButton *m_option2 = nullptr;
+    QLineEdit *m_backgroundEdit = nullptr;
+    QComboBox *m_startTypeCombo = nullptr;
+    QComboBox *m_startDestinationCombo = nullptr;
+    QGroupBox *m_displayFrame = nullptr;
+    QRadioButton *m_ledOption = nullptr;
+    QRadioButton *m_rollSignOption = nullptr;
 };

@@ -11,7 +11,7 @@ struct EditorState;
 // The sign position window: the background picture with the type and
 // destination sign pictures over it, moved in twips by the arrow buttons
 // and stored in pixels on 決定.
-class Gatyo : public QWidget
+class SignPositionWindow : public QWidget
 {
     Q_OBJECT
 
@@ -20,7 +20,7 @@ public:
     // top, horizontal and vertical step, all in twips.
     enum WorkItem { TypeX, TypeY, DestinationX, DestinationY, StepX, StepY };
 
-    Gatyo(EditorState &state, Host &host, QWidget &mainWindow);
+    SignPositionWindow(EditorState &state, Host &host, QWidget &mainWindow);
 
     // Places the signs from the table and loads the pictures; shows the
     // window in place of the main window, or tells the user which picture
@@ -50,9 +50,9 @@ private:
     // the others go back to the table exactly as they were.
     bool m_moved[4] = {};
 
-    QLabel *m_makuBG = nullptr;
-    QLabel *m_makuS = nullptr;
-    QLabel *m_makuI = nullptr;
-    QPushButton *m_command10 = nullptr;
+    QLabel *m_background = nullptr;
+    QLabel *m_typeSign = nullptr;
+    QLabel *m_destinationSign = nullptr;
+    QPushButton *m_stepButton = nullptr;
     QList<QPushButton *> m_typeArrows;
 };

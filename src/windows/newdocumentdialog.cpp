@@ -1,4 +1,4 @@
-#include "newf.h"
+#include "newdocumentdialog.h"
 
 #include "controls.h"
 #include "twips.h"
@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-Newf::Newf(QWidget *parent)
+NewDocumentDialog::NewDocumentDialog(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("newf"));
@@ -32,13 +32,13 @@ Newf::Newf(QWidget *parent)
     m_first = order.constFirst();
 }
 
-void Newf::showEvent(QShowEvent *event)
+void NewDocumentDialog::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     m_first->setFocus();
 }
 
-void Newf::closeEvent(QCloseEvent *event)
+void NewDocumentDialog::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     emit chosen(Cancel);

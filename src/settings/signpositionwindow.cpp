@@ -1,4 +1,4 @@
-#include "gatyo.h"
+#include "signpositionwindow.h"
 
 #include "editorstate.h"
 #include "host.h"
@@ -50,7 +50,7 @@ int toPixels(const QString &twips)
 
 } // namespace
 
-Gatyo::Gatyo(EditorState &state, Host &host, QWidget &mainWindow)
+SignPositionWindow::SignPositionWindow(EditorState &state, Host &host, QWidget &mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_state(state),
       m_host(host),
@@ -61,13 +61,13 @@ Gatyo::Gatyo(EditorState &state, Host &host, QWidget &mainWindow)
     setGeometry(Twips::rect(2475, 2475, 9135, 2655));
     setFixedSize(size());
 
-    QPushButton *command8 = Controls::button(this, "Command8", "決定", Twips::rect(0, 0, 1575, 375));
-    QPushButton *command9 = Controls::button(this, "Command9", "もどる", Twips::rect(1560, 0, 1575, 375));
-    m_command10 = Controls::button(this, "Command10", "幕移動数１０", Twips::rect(3120, 0, 1575, 375));
+    QPushButton *okButton = Controls::button(this, "Command8", "決定", Twips::rect(0, 0, 1575, 375));
+    QPushButton *backButton = Controls::button(this, "Command9", "もどる", Twips::rect(1560, 0, 1575, 375));
+    m_stepButton = Controls::button(this, "Command10", "幕移動数１０", Twips::rect(3120, 0, 1575, 375));
 
-    m_makuBG = addArea(this, "makuBG", Twips::rect(0, 360, 6700, 2170), QPalette::Mid);
-    m_makuS = addArea(m_makuBG, "makuS", Twips::rect(240, 720, 1575, 615), QPalette::Base);
-    m_makuI = addArea(m_makuBG, "makuI", Twips::rect(3000, 840, 2055, 615), QPalette::Base);
+    m_background = addArea(this, "makuBG", Twips::rect(0, 360, 6700, 2170), QPalette::Mid);
+    m_typeSign = addArea(m_background, "makuS", Twips::rect(240, 720, 1575, 615), QPalette::Base);
+    m_destinationSign = addArea(m_background, "makuI", Twips::rect(3000, 840, 2055, 615), QPalette::Base);
 
     for (auto [name, top] : {std::pair{"Label1", 360}, std::pair{"Label2", 1560}})
         Controls::label(this, name, "", Twips::rect(6840, top, 2175, 255))->setFrameShape(QFrame::Box);
@@ -103,25 +103,25 @@ Gatyo::Gatyo(EditorState &state, Host &host, QWidget &mainWindow)
 
     const QList<QWidget *> order{buttons.value("Bup"),      buttons.value("Command1"), buttons.value("Command2"),
                                  buttons.value("Command3"), buttons.value("Command4"), buttons.value("Command5"),
-                                 buttons.value("Command6"), buttons.value("Command7"), command8,
-                                 command9,                  m_command10};
+                                 buttons.value("Command6"), buttons.value("Command7"), okButton,
+                                 backButton,                  m_stepButton};
     Controls::setTabOrder(order);
 
-    connect(command8, &QPushButton::clicked, this, &Gatyo::accept);
-    connect(command9, &QPushButton::clicked, this, &Gatyo::back);
-    connect(m_command10, &QPushButton::clicked, this, &Gatyo::toggleStep);
+    connect(okButton, &QPushButton::clicked, this, &SignPositionWindow::accept);
+    connect(backButton, &QPushButton::clicked, this, &SignPositionWindow::back);
+    connect(m_stepButton, &QPushButton::clicked, this, &SignPositionWindow::toggleStep);
 }
 
-void Gatyo::place()
+void SignPositionWindow::place()
 {
-    m_makuS->move(toPixels(m_list1.at(TypeX)), toPixels(m_list1.at(TypeY)));
-    m_makuI->move(toPixels(m_list1.at(DestinationX)), toPixels(m_list1.at(DestinationY)));
+    m_typeSign->move(toPixels(m_list1.at(TypeX)), toPixels(m_list1.at(TypeY)));
+    m_destinationSign->move(toPixels(m_list1.at(DestinationX)), toPixels(m_list1.at(DestinationY)));
 }
 
-bool Gatyo::load(const QString &storedName, QLabel *area, bool sizeToPicture)
+bool SignPositionWindow::load(const QString &storedName, QLabel *area, bool sizeToPicture)
 {
     QImage picture;
-    if (!m_host.loadPicture(m_state.fpas, storedName, &picture))
+    if (!m_host.loadPicture(m_state.dataFolder, storedName, &picture))
         return false;
     const QPixmap pixmap = QPixmap::fromImage(picture);
     area->setPixmap(pixmap);
@@ -130,7 +130,7 @@ bool Gatyo::load(const QString &storedName, QLabel *area, bool sizeToPicture)
     return true;
 }
 
-void Gatyo::open()
+void SignPositionWindow::open()
 {
     const SignTable &table = m_state.table;
     for (int i = 0; i < 4; ++i) {
@@ -144,12 +144,12 @@ void Gatyo::open()
     // only) the first type face; the first picture missing ends it.
     const QString background = table.header(SignTable::Background);
     const bool split = table.isSplitLayout();
-    bool loaded = background == QLatin1String("0") || load(background, m_makuBG, false);
-    if (loaded && !m_state.fpas.isEmpty()) {
+    bool loaded = background == QLatin1String("0") || load(background, m_background, false);
+    if (loaded && !m_state.dataFolder.isEmpty()) {
         const qint64 firstDestination = split ? table.headerNumber(SignTable::LastTypeIndex) + 2 : 0;
         const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
-        loaded = load(table.item(SignTable::Image, row), m_makuI, true)
-            && (!split || load(table.item(SignTable::Image, 0), m_makuS, true));
+        loaded = load(table.item(SignTable::Image, row), m_destinationSign, true)
+            && (!split || load(table.item(SignTable::Image, 0), m_typeSign, true));
     }
     if (!loaded) {
         m_host.notify(missingPicture);
@@ -157,14 +157,14 @@ void Gatyo::open()
     }
     for (QPushButton *arrow : std::as_const(m_typeArrows))
         arrow->setEnabled(split);
-    m_makuS->setVisible(split);
+    m_typeSign->setVisible(split);
     m_mainWindow.hide();
     show();
     raise();
     activateWindow();
 }
 
-void Gatyo::move(WorkItem position, WorkItem step, int sign)
+void SignPositionWindow::move(WorkItem position, WorkItem step, int sign)
 {
     const qint64 current = SignTable::number(m_list1.at(position));
     const qint64 value = current + sign * SignTable::number(m_list1.at(step));
@@ -180,15 +180,15 @@ void Gatyo::move(WorkItem position, WorkItem step, int sign)
     place();
 }
 
-void Gatyo::toggleStep()
+void SignPositionWindow::toggleStep()
 {
     QString step;
-    if (m_command10->text() == stepTen) {
+    if (m_stepButton->text() == stepTen) {
         step = QStringLiteral("150");
-        m_command10->setText(stepOne);
-    } else if (m_command10->text() == stepOne) {
+        m_stepButton->setText(stepOne);
+    } else if (m_stepButton->text() == stepOne) {
         step = QStringLiteral("15");
-        m_command10->setText(stepTen);
+        m_stepButton->setText(stepTen);
     } else {
         return;
     }
@@ -196,7 +196,7 @@ void Gatyo::toggleStep()
     m_list1[StepY] = step;
 }
 
-void Gatyo::accept()
+void SignPositionWindow::accept()
 {
     for (int i = 0; i < 4; ++i) {
         if (!m_moved[i])
@@ -207,13 +207,13 @@ void Gatyo::accept()
     back();
 }
 
-void Gatyo::back()
+void SignPositionWindow::back()
 {
     hide();
     m_mainWindow.show();
 }
 
-void Gatyo::closeEvent(QCloseEvent *event)
+void SignPositionWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     back();
