@@ -131,14 +131,14 @@ private:
     {
         for (int r = 0; r < m_table.rowCount(); ++r) {
             const int line = rowLine(r);
-            checkItem(line, m_table.item(SignTable::Image, r));
-            checkItem(line, m_table.item(SignTable::Name, r));
-            checkItem(line, m_table.item(SignTable::Direction, r));
-            checkItem(line, m_table.item(SignTable::Conversion, r));
-            const QString direction = m_table.item(SignTable::Direction, r);
+            checkItem(line, m_table.row(r).image);
+            checkItem(line, m_table.row(r).name);
+            checkItem(line, m_table.row(r).direction);
+            checkItem(line, m_table.row(r).conversion);
+            const QString direction = m_table.row(r).direction;
             if (!directionCodes.contains(direction))
                 error(line, QStringLiteral("方向「%1」は n、out、up、down、f のどれでもありません").arg(direction));
-            checkPicture(line, m_table.item(SignTable::Image, r));
+            checkPicture(line, m_table.row(r).image);
         }
         if (m_table.rowCount() > SignTable::MaxRows)
             error(rowLine(SignTable::MaxRows),
@@ -203,7 +203,7 @@ private:
         for (qint64 r = qMax<qint64>(0, first); r <= last && r < m_table.rowCount(); ++r) {
             if (m_table.isMarkerRow(int(r)))
                 continue;
-            const QString path = PicturePath::resolve(m_folder, m_table.item(SignTable::Image, int(r)));
+            const QString path = PicturePath::resolve(m_folder, m_table.row(int(r)).image);
             const QSize size = path.isEmpty() ? QSize() : QImageReader(path).size();
             if (size.isValid())
                 faces.append({int(r), size});
@@ -225,7 +225,7 @@ private:
         for (const Face &face : faces) {
             if (face.size != common)
                 warning(rowLine(face.row), QStringLiteral("画像「%1」の大きさ%2が、同じ区間の多くの幕の大きさ%3と違います")
-                                               .arg(m_table.item(SignTable::Image, face.row), sizeText(face.size),
+                                               .arg(m_table.row(face.row).image, sizeText(face.size),
                                                     sizeText(common)));
         }
     }

@@ -33,7 +33,7 @@ void EntryCommands::add()
     }
     const int count = m_entryList.sectionCountItem();
     table.setHeader(count, QString::number(table.headerNumber(count) + 1));
-    table.insertNewRow(row + 1);
+    table.insertRow(row + 1, SignRow::newEntry());
     m_entryList.refresh();
 }
 
@@ -43,7 +43,7 @@ void EntryCommands::remove()
     if (row < 0 || m_entryList.singleEntrySection())
         return;
     SignTable &table = m_state.table;
-    const QString question = QString::number(row) + QStringLiteral("行目「") + table.item(SignTable::Name, row)
+    const QString question = QString::number(row) + QStringLiteral("行目「") + table.row(row).name
         + QStringLiteral("」のデータを完全に削除します。よろしいですか？");
     if (!m_host.ask(question, QStringLiteral("削除")))
         return;
@@ -77,7 +77,7 @@ void EntryCommands::commitName(const QString &typed)
         return;
     }
     const int index = m_state.selectedIndex;
-    m_state.table.setItem(SignTable::Name, m_entryList.rowOf(index), name);
+    m_state.table.setRowField(m_entryList.rowOf(index), &SignRow::name, name);
     if (index >= 0 && index < m_view.entryCount()) {
         m_view.setEntry(index, name);
         m_view.highlightEntry(index);
@@ -90,7 +90,7 @@ void EntryCommands::setDirection(int index)
     const QStringList &codes = EntryList::directionCodes();
     if (index < 0 || index >= codes.size())
         return;
-    m_state.table.setItem(SignTable::Direction, m_entryList.currentRow(), codes.at(index));
+    m_state.table.setRowField(m_entryList.currentRow(), &SignRow::direction, codes.at(index));
     m_view.showDirection(EntryList::directionLabels().at(index));
 }
 
@@ -103,7 +103,7 @@ void EntryCommands::setPicture()
     if (!item)
         return;
     m_view.showPicture(*item);
-    m_state.table.setItem(SignTable::Image, m_entryList.currentRow(), m_view.shownPicture());
+    m_state.table.setRowField(m_entryList.currentRow(), &SignRow::image, m_view.shownPicture());
 }
 
 std::optional<QString> EntryCommands::chosenPictureItem(Host &host)

@@ -81,7 +81,7 @@ bool EntryList::singleEntrySection() const
 QString EntryList::displayText(int row) const
 {
     if (!m_state.table.isMarkerRow(row))
-        return m_state.table.item(SignTable::Name, row);
+        return m_state.table.row(row).name;
     return m_state.section == Section::Types ? QStringLiteral("種別ここまで") : QStringLiteral("行先ここまで");
 }
 
@@ -129,11 +129,11 @@ void EntryList::select(int viewIndex)
 void EntryList::showFields(int row)
 {
     const SignTable &table = m_state.table;
-    const int code = directionCodes().indexOf(table.item(SignTable::Direction, row));
+    const int code = directionCodes().indexOf(table.row(row).direction);
     if (code >= 0)
         m_view.showDirection(directionLabels().at(code));
-    m_view.showName(table.item(SignTable::Name, row));
-    m_view.showPicture(table.item(SignTable::Image, row));
+    m_view.showName(table.row(row).name);
+    m_view.showPicture(table.row(row).image);
     m_view.setEditingEnabled(!table.isMarkerRow(row));
 }
 

@@ -148,8 +148,8 @@ void SignPositionWindow::open()
     if (loaded && !m_state.dataFolder.isEmpty()) {
         const qint64 firstDestination = split ? table.headerNumber(SignTable::LastTypeIndex) + 2 : 0;
         const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
-        loaded = load(table.item(SignTable::Image, row), m_destinationSign, true)
-            && (!split || load(table.item(SignTable::Image, 0), m_typeSign, true));
+        loaded = load(table.row(row).image, m_destinationSign, true)
+            && (!split || load(table.row(0).image, m_typeSign, true));
     }
     if (!loaded) {
         m_host.notify(missingPicture);

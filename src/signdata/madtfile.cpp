@@ -236,30 +236,29 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
     // ends with the data, so they bound nothing but the number of rows.
     const qint64 count = result.headerNumber(SignTable::LastTypeIndex)
         + result.headerNumber(SignTable::LastDestinationIndex) + 4;
-    // A row takes at least four bytes (three commas and a line end).
-    result.reserveRows(int(qBound<qint64>(0, count + 1, bytes.size() / 4 + 1)));
+    // A row takes at least a byte per field (the separators).
+    result.reserveRows(int(qBound<qint64>(0, count + 1, bytes.size() / signRowFieldCount + 1)));
     // Codes and picture names repeat from row to row; sharing the previous
     // row's text saves a decode and an allocation per repeat.
-    const SignTable::Column columns[] = {SignTable::Image, SignTable::Name, SignTable::Direction,
-                                         SignTable::Conversion};
-    QByteArrayView previous[4];
+    QByteArrayView previous[signRowFieldCount];
     for (qint64 r = 0; r <= count; ++r) {
         if (fields.atEnd())
             break;
         if (wantLines)
             layout->rowLines.append(fields.line());
-        QString row[4];
-        for (int c = 0; c < 4; ++c) {
+        SignRow row;
+        for (int f = 0; f < signRowFieldCount; ++f) {
+            QString &item = row.*signRowFields[f];
             const int line = wantLines ? fields.line() : 0;
             if (!fields.next(&field))
                 return fail(truncated, line);
-            if (r > 0 && field == previous[c])
-                row[c] = result.item(columns[c], int(r) - 1);
-            else if (!decoder.decode(field, &row[c]))
+            if (r > 0 && field == previous[f])
+                item = result.rows().constLast().*signRowFields[f];
+            else if (!decoder.decode(field, &item))
                 return fail(undecodable, line);
-            previous[c] = field;
+            previous[f] = field;
         }
-        result.appendRow(std::move(row[0]), std::move(row[1]), std::move(row[2]), std::move(row[3]));
+        result.appendRow(std::move(row));
     }
     if (wantLines) {
         layout->endLine = fields.line();
@@ -278,8 +277,6 @@ QByteArray MadtFile::encode(const SignTable &table, QString *error)
         return QByteArray();
     }
 
-    const SignTable::Column columns[] = {SignTable::Image, SignTable::Name, SignTable::Direction,
-                                         SignTable::Conversion};
     QString text;
     text.reserve(64 * (table.rowCount() + 1));
     const QString lineEnd = QStringLiteral("\r\n");
@@ -287,17 +284,18 @@ QByteArray MadtFile::encode(const SignTable &table, QString *error)
         text += table.header(i);
         text += i + 1 < SignTable::HeaderItemCount ? QStringView(u",") : QStringView(lineEnd);
     }
-    for (int r = 0; r < table.rowCount(); ++r) {
-        for (int c = 0; c < 4; ++c) {
-            text += table.item(columns[c], r);
-            text += c < 3 ? QStringView(u",") : QStringView(lineEnd);
+    for (const SignRow &row : table.rows()) {
+        for (int f = 0; f < signRowFieldCount; ++f) {
+            text += row.*signRowFields[f];
+            text += f + 1 < signRowFieldCount ? QStringView(u",") : QStringView(lineEnd);
         }
     }
 
     // An item holding a separator shows as one separator too many.
     const qsizetype lines = table.rowCount() + 1;
-    const bool separatorsMatch = text.count(u',') == 11 + 3 * qsizetype(table.rowCount())
-        && text.count(u'\r') == lines && text.count(u'\n') == lines && !text.contains(QChar(endOfFileMark));
+    const qsizetype commas = (SignTable::HeaderItemCount - 1) + qsizetype(signRowFieldCount - 1) * table.rowCount();
+    const bool separatorsMatch = text.count(u',') == commas && text.count(u'\r') == lines
+        && text.count(u'\n') == lines && !text.contains(QChar(endOfFileMark));
     QByteArray bytes;
     if (separatorsMatch && Cp932::encode(text, &bytes))
         return bytes;
@@ -311,10 +309,11 @@ QByteArray MadtFile::encode(const SignTable &table, QString *error)
         }
     }
     for (int r = 0; r < table.rowCount(); ++r) {
-        for (SignTable::Column c : columns) {
-            const QString problem = itemProblem(table.item(c, r));
+        for (QString SignRow::*field : signRowFields) {
+            const QString &item = table.row(r).*field;
+            const QString problem = itemProblem(item);
             if (!problem.isEmpty()) {
-                setError(error, QStringLiteral("%1行目「%2」：%3").arg(r).arg(table.item(c, r), problem));
+                setError(error, QStringLiteral("%1行目「%2」：%3").arg(r).arg(item, problem));
                 return QByteArray();
             }
         }

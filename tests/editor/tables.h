@@ -11,13 +11,13 @@ inline SignTable makeTable(bool split, int types, int destinations)
     const QString end = QStringLiteral("99設定不可");
     if (split) {
         for (int i = 0; i < types; ++i)
-            table.appendRow(QString("\\t%1.bmp").arg(i), QString("t%1").arg(i), "n", "n");
-        table.appendRow("\\shiro.BMP", end, "n", "n");
+            table.appendRow({QString("\\t%1.bmp").arg(i), QString("t%1").arg(i), "n", "n"});
+        table.appendRow({"\\shiro.BMP", end, "n", "n"});
     }
     for (int i = 0; i < destinations; ++i)
-        table.appendRow(QString("\\d%1.bmp").arg(i), QString("d%1").arg(i), "n", "n");
-    table.appendRow("\\shiro.BMP", end, "n", "n");
-    table.appendRow("\\shiro.BMP", end, "n", "n");
+        table.appendRow({QString("\\d%1.bmp").arg(i), QString("d%1").arg(i), "n", "n"});
+    table.appendRow({"\\shiro.BMP", end, "n", "n"});
+    table.appendRow({"\\shiro.BMP", end, "n", "n"});
     table.setHeader(SignTable::LastTypeIndex, QString::number(split ? types - 1 : 0));
     table.setHeader(SignTable::LastDestinationIndex, QString::number(destinations - 1));
     return table;

@@ -38,7 +38,7 @@ void TestEntryCommands::addInTypeView()
     QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("0"));
     QCOMPARE(e.view.entries, (QStringList{"00空白", "00空白", "種別ここまで"}));
     QVERIFY(e.state.table.isMarkerRow(2));
-    QCOMPARE(e.state.table.item(SignTable::Name, 3), QStringLiteral("00空白"));
+    QCOMPARE(e.state.table.row(3).name, QStringLiteral("00空白"));
 }
 
 void TestEntryCommands::addInDestinationView()
@@ -48,10 +48,10 @@ void TestEntryCommands::addInDestinationView()
     QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
     QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
     QCOMPARE(e.state.table.rowCount(), 6);
-    QCOMPARE(e.state.table.item(SignTable::Name, 3), QStringLiteral("00空白"));
-    QCOMPARE(e.state.table.item(SignTable::Image, 3), QStringLiteral("\\shiro.BMP"));
-    QCOMPARE(e.state.table.item(SignTable::Direction, 3), QStringLiteral("n"));
-    QCOMPARE(e.state.table.item(SignTable::Conversion, 3), QStringLiteral("n"));
+    QCOMPARE(e.state.table.row(3).name, QStringLiteral("00空白"));
+    QCOMPARE(e.state.table.row(3).image, QStringLiteral("\\shiro.BMP"));
+    QCOMPARE(e.state.table.row(3).direction, QStringLiteral("n"));
+    QCOMPARE(e.state.table.row(3).conversion, QStringLiteral("n"));
     QVERIFY(e.state.table.isMarkerRow(4));
 }
 
@@ -165,7 +165,7 @@ void TestEntryCommands::commitMarkerName()
 {
     Editor e(makeTable(false, 0, 2), Section::Destinations, 1);
     e.commands.commitName("99設定不可");
-    QCOMPARE(e.state.table.item(SignTable::Name, 1), QStringLiteral("99設定不可"));
+    QCOMPARE(e.state.table.row(1).name, QStringLiteral("99設定不可"));
     QCOMPARE(e.view.entries.at(1), QStringLiteral("99設定不可"));
     QVERIFY(!e.view.editingEnabled);
     e.list.refresh();
@@ -181,7 +181,7 @@ void TestEntryCommands::commitRightAfterStart()
     EntryCommands commands(state, list, view, host);
     list.showStart();
     commands.commitName(QString());
-    QCOMPARE(state.table.item(SignTable::Name, 2), QString());
+    QCOMPARE(state.table.row(2).name, QString());
     QCOMPARE(view.entries.at(0), QString());
     QCOMPARE(view.highlighted, 0);
     QVERIFY(host.notices.isEmpty());
@@ -218,7 +218,7 @@ void TestEntryCommands::commitRefusesUnreadableNames()
     Editor e(makeTable(false, 0, 2), Section::Destinations, 0);
     e.commands.commitName(name);
     const bool accepted = !stored.isEmpty() || name.isEmpty();
-    QCOMPARE(e.state.table.item(SignTable::Name, 0), accepted ? stored : QStringLiteral("d0"));
+    QCOMPARE(e.state.table.row(0).name, accepted ? stored : QStringLiteral("d0"));
     QCOMPARE(e.view.entries.at(0), accepted ? stored : QStringLiteral("d0"));
     QCOMPARE(e.view.name, accepted ? stored : QStringLiteral("d0"));
     QCOMPARE(e.host.notices.size(), accepted ? 0 : 1);
@@ -228,10 +228,10 @@ void TestEntryCommands::setDirection()
 {
     Editor e(makeTable(true, 1, 2), Section::Destinations, 1);
     e.commands.setDirection(3);
-    QCOMPARE(e.state.table.item(SignTable::Direction, 3), QStringLiteral("down"));
+    QCOMPARE(e.state.table.row(3).direction, QStringLiteral("down"));
     QCOMPARE(e.view.direction, QStringLiteral("下り"));
     e.commands.setDirection(-1);
-    QCOMPARE(e.state.table.item(SignTable::Direction, 3), QStringLiteral("down"));
+    QCOMPARE(e.state.table.row(3).direction, QStringLiteral("down"));
 }
 
 void TestEntryCommands::setPictureFromAnotherFolder()
@@ -245,7 +245,7 @@ void TestEntryCommands::setPictureFromAnotherFolder()
     QCOMPARE(e.host.chooserCalls.first().startFolder, QStringLiteral("/data/signs"));
     QVERIFY(!e.host.chooserCalls.first().save);
     QCOMPARE(e.view.picture, QStringLiteral("\\kyuko.png"));
-    QCOMPARE(e.state.table.item(SignTable::Image, 3), QStringLiteral("\\kyuko.png"));
+    QCOMPARE(e.state.table.row(3).image, QStringLiteral("\\kyuko.png"));
     QCOMPARE(e.host.folder, QStringLiteral("/elsewhere/pictures"));
 }
 
@@ -276,7 +276,7 @@ void TestEntryCommands::setPictureStoresWindowsForm()
     Editor e(makeTable(false, 0, 2));
     e.host.choices = {QString::fromUtf8("/p/東京〜新宿.png")};
     e.commands.setPicture();
-    QCOMPARE(e.state.table.item(SignTable::Image, 0), QString::fromUtf8("\\東京～新宿.png"));
+    QCOMPARE(e.state.table.row(0).image, QString::fromUtf8("\\東京～新宿.png"));
     QCOMPARE(e.view.picture, QString::fromUtf8("\\東京～新宿.png"));
 }
 

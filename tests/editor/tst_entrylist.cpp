@@ -72,7 +72,7 @@ void TestEntryList::sectionTexts_data()
                                      << QStringList{"00空白", "行先ここまで"};
     QTest::newRow("empty name stays empty") << [] {
         SignTable t = makeTable(false, 0, 2);
-        t.setItem(SignTable::Name, 0, QString());
+        t.setRowField(0, &SignRow::name, QString());
         return t;
     }() << 0 << QStringList{"", "d1", "行先ここまで"};
 }
@@ -91,7 +91,7 @@ void TestEntryList::sectionTexts()
 void TestEntryList::selectShowsFields()
 {
     SignTable table = makeTable(true, 2, 3);
-    table.setItem(SignTable::Direction, 5, "out");
+    table.setRowField(5, &SignRow::direction, "out");
     Editor e(table);
     e.list.select(2);
     QCOMPARE(e.state.selectedIndex, 2);
@@ -115,8 +115,8 @@ void TestEntryList::unknownDirectionKeepsLabel()
 {
     EditorState state;
     state.table = makeTable(false, 0, 2);
-    state.table.setItem(SignTable::Direction, 0, "up");
-    state.table.setItem(SignTable::Direction, 1, "sideways");
+    state.table.setRowField(0, &SignRow::direction, "up");
+    state.table.setRowField(1, &SignRow::direction, "sideways");
     FakeView view;
     EntryList list(state, view);
     list.select(0);
@@ -162,7 +162,7 @@ void TestEntryList::storedIndexBeyondListSelectsLast()
 void TestEntryList::noRowsShowsNoEntry()
 {
     SignTable table = makeTable(false, 0, 2);
-    table.setItem(SignTable::Direction, 0, "up");
+    table.setRowField(0, &SignRow::direction, "up");
     Editor e(table);
     QCOMPARE(e.view.name, QStringLiteral("d0"));
 

@@ -225,8 +225,8 @@ void TestSignPositionWindow::singleLayoutHidesTypeSign()
 void TestSignPositionWindow::loadsPictures()
 {
     m_state.table = makeTable(true, 1, 1);
-    m_state.table.setItem(SignTable::Image, 0, "\\kaisoku.png");
-    m_state.table.setItem(SignTable::Image, 2, "\\shiro.BMP"); // the file is shiro.bmp
+    m_state.table.setRowField(0, &SignRow::image, "\\kaisoku.png");
+    m_state.table.setRowField(2, &SignRow::image, "\\shiro.BMP"); // the file is shiro.bmp
     m_state.table.setHeader(SignTable::Background, "\\haikei.png");
     m_state.dataFolder = m_dir.path();
     m_window->open();
@@ -286,7 +286,7 @@ void TestSignPositionWindow::missingPictures()
     QVERIFY(QDir(m_dir.path()).mkpath("inner"));
     m_state.table = SignTable::singleTemplate();
     m_state.table.setHeader(SignTable::Background, background);
-    m_state.table.setItem(SignTable::Image, 0, destination);
+    m_state.table.setRowField(0, &SignRow::image, destination);
     m_state.dataFolder = dataFolder.isEmpty() ? QString() : m_dir.filePath("inner");
     if (!dataFolder.isEmpty()) {
         QFile::remove(m_dir.filePath("inner/shiro.bmp"));

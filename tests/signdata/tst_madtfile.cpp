@@ -46,19 +46,18 @@ SignTable makeTable(bool split, int types, int destinations)
     table.clearRows();
     int n = 0;
     auto entry = [&](const QString &prefix) {
-        table.appendRow(QString("\\%1%2.bmp").arg(prefix).arg(n), names.at(n % names.size()),
-                        QStringList{"n", "out", "up", "down", "f"}.at(n % 5), n % 2 ? "x" : "n");
+        table.appendRow({QString("\\%1%2.bmp").arg(prefix).arg(n), names.at(n % names.size()), QStringList{"n", "out", "up", "down", "f"}.at(n % 5), n % 2 ? "x" : "n"});
         ++n;
     };
     if (split) {
         for (int i = 0; i < types; ++i)
             entry("type");
-        table.appendRow("\\shiro.BMP", "99設定不可", "n", "n");
+        table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
     }
     for (int i = 0; i < destinations; ++i)
         entry("dest");
-    table.appendRow("\\shiro.BMP", "99設定不可", "n", "n");
-    table.appendRow("\\shiro.BMP", "99設定不可", "n", "n");
+    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
+    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
     table.setHeader(SignTable::LastTypeIndex, QString::number(split ? types - 1 : 0));
     table.setHeader(SignTable::LastDestinationIndex, QString::number(destinations - 1));
     table.setHeader(SignTable::TypeSignX, "-12");
@@ -243,7 +242,7 @@ void TestMadtFile::readsVariants()
     QCOMPARE(MadtFile::readData(bytes, table, &error), MadtFile::Read);
     QCOMPARE(table.headerCount(), 12);
     QCOMPARE(table.rowCount(), rows);
-    QCOMPARE(table.item(SignTable::Name, rows - 1), lastName);
+    QCOMPARE(table.row(rows - 1).name, lastName);
 }
 
 void TestMadtFile::readFailures_data()
@@ -315,22 +314,22 @@ void TestMadtFile::writerRefusals_data()
     SignTable tooLong = makeTable(true, 1, 198); // 202 rows
     QTest::newRow("202 rows") << tooLong << "201";
     SignTable comma = SignTable::startupTable();
-    comma.setItem(SignTable::Name, 2, "00a,b");
+    comma.setRowField(2, &SignRow::name, "00a,b");
     QTest::newRow("comma") << comma << "コンマ";
     SignTable lineBreak = SignTable::startupTable();
-    lineBreak.setItem(SignTable::Image, 0, "\\a\nb.bmp");
+    lineBreak.setRowField(0, &SignRow::image, "\\a\nb.bmp");
     QTest::newRow("line feed") << lineBreak << "改行";
     SignTable cr = SignTable::startupTable();
     cr.setHeader(SignTable::Reserved, "a\rb");
     QTest::newRow("carriage return in header") << cr << "改行";
     SignTable emoji = SignTable::startupTable();
-    emoji.setItem(SignTable::Name, 2, QString::fromUtf8("00駅😀"));
+    emoji.setRowField(2, &SignRow::name, QString::fromUtf8("00駅😀"));
     QTest::newRow("outside CP932") << emoji << "2行目";
     SignTable hangul = SignTable::startupTable();
-    hangul.setItem(SignTable::Name, 0, QString::fromUtf8("00한"));
+    hangul.setRowField(0, &SignRow::name, QString::fromUtf8("00한"));
     QTest::newRow("no CP932 form") << hangul << "U+D55C";
     SignTable endMark = SignTable::startupTable();
-    endMark.setItem(SignTable::Name, 0, QString("00a") + QChar(0x1a));
+    endMark.setRowField(0, &SignRow::name, QString("00a") + QChar(0x1a));
     QTest::newRow("end-of-file mark") << endMark << "U+001A";
 }
 
@@ -350,7 +349,7 @@ void TestMadtFile::writerRefusals()
 void TestMadtFile::writesRowsBehindEmptyImage()
 {
     SignTable table = makeTable(false, 0, 3);
-    table.setItem(SignTable::Image, 1, QString());
+    table.setRowField(1, &SignRow::image, QString());
     const QString path = m_dir.filePath("empty-image.madt");
     QString error;
     QVERIFY2(MadtFile::write(path, table, &error), qPrintable(error));
@@ -453,8 +452,8 @@ void TestMadtFile::windowsFormsOfTypedCharacters()
     const QString typed = QString::fromUtf8("00東京〜新宿−‖—¢£¬¥‾");
     const QString stored = QString::fromUtf8("00東京～新宿－∥―￠￡￢\\~");
     SignTable table = SignTable::startupTable();
-    table.setItem(SignTable::Name, 2, typed);
-    table.setItem(SignTable::Image, 2, QString::fromUtf8("\\〜.bmp"));
+    table.setRowField(2, &SignRow::name, typed);
+    table.setRowField(2, &SignRow::image, QString::fromUtf8("\\〜.bmp"));
 
     QCOMPARE(MadtFile::itemProblem(typed), QString());
     const QString path = m_dir.filePath("typed.madt");
@@ -464,8 +463,8 @@ void TestMadtFile::windowsFormsOfTypedCharacters()
     QVERIFY(readBytes(path).contains("\\\x81\x60.bmp"));
     SignTable back;
     QCOMPARE(MadtFile::read(path, back, &error), MadtFile::Read);
-    QCOMPARE(back.item(SignTable::Name, 2), stored);
-    QCOMPARE(back.item(SignTable::Image, 2), QString::fromUtf8("\\～.bmp"));
+    QCOMPARE(back.row(2).name, stored);
+    QCOMPARE(back.row(2).image, QString::fromUtf8("\\～.bmp"));
 }
 
 void TestMadtFile::controlBytesKeepTheirMeaning()
@@ -475,8 +474,8 @@ void TestMadtFile::controlBytesKeepTheirMeaning()
     QString error;
     QCOMPARE(MadtFile::readData(bytes, table, &error), MadtFile::Read);
     QCOMPARE(table.header(SignTable::Reserved), QString(QChar(0x7f)));
-    QCOMPARE(table.item(SignTable::Image, 0), QString("\\a") + QChar(0x1c) + ".bmp");
-    QCOMPARE(table.item(SignTable::Name, 0), QString("00") + QChar(0x7f) + QString::fromUtf8("あ") + QChar(0x1c));
+    QCOMPARE(table.row(0).image, QString("\\a") + QChar(0x1c) + ".bmp");
+    QCOMPARE(table.row(0).name, QString("00") + QChar(0x7f) + QString::fromUtf8("あ") + QChar(0x1c));
     QCOMPARE(MadtFile::encode(table, &error), bytes);
 }
 

@@ -48,10 +48,10 @@ void TestSignTable::templates()
         QCOMPARE(table.header(i), header.at(i));
     QCOMPARE(table.rowCount(), names.size());
     for (int r = 0; r < names.size(); ++r) {
-        QCOMPARE(table.item(SignTable::Name, r), names.at(r));
-        QCOMPARE(table.item(SignTable::Image, r), QStringLiteral("\\shiro.BMP"));
-        QCOMPARE(table.item(SignTable::Direction, r), QStringLiteral("n"));
-        QCOMPARE(table.item(SignTable::Conversion, r), QStringLiteral("n"));
+        QCOMPARE(table.row(r).name, names.at(r));
+        QCOMPARE(table.row(r).image, QStringLiteral("\\shiro.BMP"));
+        QCOMPARE(table.row(r).direction, QStringLiteral("n"));
+        QCOMPARE(table.row(r).conversion, QStringLiteral("n"));
         QCOMPARE(table.isMarkerRow(r), markers.contains(r));
     }
 }
@@ -84,9 +84,9 @@ void TestSignTable::markerRule()
 void TestSignTable::itemPastEndIsEmpty()
 {
     const SignTable table = SignTable::splitTemplate();
-    for (auto c : {SignTable::Image, SignTable::Name, SignTable::Direction, SignTable::Conversion}) {
-        QCOMPARE(table.item(c, 5), QString());
-        QCOMPARE(table.item(c, -1), QString());
+    for (QString SignRow::*field : signRowFields) {
+        QCOMPARE(table.row(5).*field, QString());
+        QCOMPARE(table.row(-1).*field, QString());
     }
     QCOMPARE(table.header(12), QString());
     QVERIFY(!table.isMarkerRow(5));
@@ -96,26 +96,26 @@ void TestSignTable::insertAndRemoveMoveAllColumns()
 {
     SignTable table = SignTable::splitTemplate();
     for (int r = 0; r < 5; ++r) {
-        table.setItem(SignTable::Image, r, QString("i%1").arg(r));
-        table.setItem(SignTable::Name, r, QString("n%1").arg(r));
-        table.setItem(SignTable::Direction, r, QString("d%1").arg(r));
-        table.setItem(SignTable::Conversion, r, QString("c%1").arg(r));
+        table.setRowField(r, &SignRow::image, QString("i%1").arg(r));
+        table.setRowField(r, &SignRow::name, QString("n%1").arg(r));
+        table.setRowField(r, &SignRow::direction, QString("d%1").arg(r));
+        table.setRowField(r, &SignRow::conversion, QString("c%1").arg(r));
     }
-    table.insertRow(3, "I", "N", "D", "C");
+    table.insertRow(3, {"I", "N", "D", "C"});
     QCOMPARE(table.rowCount(), 6);
     const QStringList expected{"0", "1", "2", "", "3", "4"};
     for (int r = 0; r < 6; ++r) {
         const QString suffix = expected.at(r);
-        QCOMPARE(table.item(SignTable::Image, r), suffix.isEmpty() ? "I" : "i" + suffix);
-        QCOMPARE(table.item(SignTable::Name, r), suffix.isEmpty() ? "N" : "n" + suffix);
-        QCOMPARE(table.item(SignTable::Direction, r), suffix.isEmpty() ? "D" : "d" + suffix);
-        QCOMPARE(table.item(SignTable::Conversion, r), suffix.isEmpty() ? "C" : "c" + suffix);
+        QCOMPARE(table.row(r).image, suffix.isEmpty() ? "I" : "i" + suffix);
+        QCOMPARE(table.row(r).name, suffix.isEmpty() ? "N" : "n" + suffix);
+        QCOMPARE(table.row(r).direction, suffix.isEmpty() ? "D" : "d" + suffix);
+        QCOMPARE(table.row(r).conversion, suffix.isEmpty() ? "C" : "c" + suffix);
     }
     table.removeRow(3);
     table.removeRow(99); // out of range: nothing happens
     QCOMPARE(table.rowCount(), 5);
-    QCOMPARE(table.item(SignTable::Conversion, 3), QStringLiteral("c3"));
-    QCOMPARE(table.item(SignTable::Image, 4), QStringLiteral("i4"));
+    QCOMPARE(table.row(3).conversion, QStringLiteral("c3"));
+    QCOMPARE(table.row(4).image, QStringLiteral("i4"));
 }
 
 void TestSignTable::number_data()

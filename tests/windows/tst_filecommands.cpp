@@ -350,7 +350,7 @@ void TestFileCommands::openFileWithoutRows()
     QFETCH(bool, typeView);
 
     SignTable table = makeTable(true, 1, 2);
-    table.setItem(SignTable::Direction, 3, "out");
+    table.setRowField(3, &SignRow::direction, "out");
     openPath(writeTable("full.madt", table));
     if (typeView)
         find<QPushButton>("Command4")->click();
@@ -458,7 +458,7 @@ void TestFileCommands::saveFailureKeepsState()
     const QByteArray goodBytes = readBytes(good);
 
     // A name the file cannot carry: the save is refused and reported.
-    m_window->state().table.setItem(SignTable::Name, 0, QString::fromUtf8("😀"));
+    m_window->state().table.setRowField(0, &SignRow::name, QString::fromUtf8("😀"));
     m_host->choices.push_back(m_dir->filePath("other.madt"));
     action("hozonf")->trigger();
     QCOMPARE(m_host->notices.size(), 1);
@@ -470,7 +470,7 @@ void TestFileCommands::saveFailureKeepsState()
     QCOMPARE(readBytes(good), goodBytes);
 
     // A folder that cannot be written to.
-    m_window->state().table.setItem(SignTable::Name, 0, "00ok");
+    m_window->state().table.setRowField(0, &SignRow::name, "00ok");
     m_host->choices.push_back(m_dir->filePath("no/such/folder/x.madt"));
     m_host->folder = "/no/such/folder";
     action("hozonf")->trigger();

@@ -193,7 +193,7 @@ void TestMainWindow::listFont()
 void TestMainWindow::clickSelectsEntry()
 {
     EditorState &state = m_window->state();
-    state.table.setItem(SignTable::Direction, 2, "up");
+    state.table.setRowField(2, &SignRow::direction, "up");
     click(0);
     QCOMPARE(state.selectedIndex, 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
@@ -225,12 +225,12 @@ void TestMainWindow::directionChooserKeepsHighlight()
     click(0);
     auto *list2 = find<QListWidget>("List2");
     list2->setCurrentRow(1);
-    QCOMPARE(m_window->state().table.item(SignTable::Direction, 2), QStringLiteral("out"));
+    QCOMPARE(m_window->state().table.row(2).direction, QStringLiteral("out"));
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("回送"));
     click(1);
     QCOMPARE(list2->currentRow(), 1);
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
-    QCOMPARE(m_window->state().table.item(SignTable::Direction, 3), QStringLiteral("n"));
+    QCOMPARE(m_window->state().table.row(3).direction, QStringLiteral("n"));
 }
 
 void TestMainWindow::focusAloneEditsNothing_data()
@@ -259,7 +259,7 @@ void TestMainWindow::focusAloneEditsNothing()
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     // The table's first destination entry has a direction that "n" would
     // overwrite.
-    m_window->state().table.setItem(SignTable::Direction, 2, "up");
+    m_window->state().table.setRowField(2, &SignRow::direction, "up");
     const SignTable before = m_window->state().table;
     m_window->findChild<QWidget *>(from)->setFocus(Qt::OtherFocusReason);
     for (int i = 0; i < presses; ++i)
@@ -284,7 +284,7 @@ void TestMainWindow::focusAloneEditsNothing()
         QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
         QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("上り"));
     } else {
-        QCOMPARE(m_window->state().table.item(SignTable::Direction, 2), QStringLiteral("n"));
+        QCOMPARE(m_window->state().table.row(2).direction, QStringLiteral("n"));
         QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
     }
 }
@@ -325,7 +325,7 @@ void TestMainWindow::highlightStaysOnEntryInUse()
 
     find<QLineEdit>("komeH")->setText(QStringLiteral("02大阪"));
     find<QPushButton>("komeK")->click();
-    QCOMPARE(m_window->state().table.item(SignTable::Name, 3), QStringLiteral("02大阪"));
+    QCOMPARE(m_window->state().table.row(3).name, QStringLiteral("02大阪"));
     QCOMPARE(list->item(1)->text(), QStringLiteral("02大阪"));
     QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
 }

@@ -157,8 +157,7 @@ bool writeSample(const QString &folder, QString *path)
         {"\\shiro.BMP", "99設定不可", "n"},
     };
     for (const Face &row : rows)
-        table.appendRow(QString::fromUtf8(row.file), QString::fromUtf8(row.name), QString::fromUtf8(row.direction),
-                        QStringLiteral("n"));
+        table.appendRow({QString::fromUtf8(row.file), QString::fromUtf8(row.name), QString::fromUtf8(row.direction), QStringLiteral("n")});
     *path = folder + "/sample.madt";
     QString error;
     if (!MadtFile::write(*path, table, &error)) {
