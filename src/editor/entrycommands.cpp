@@ -6,6 +6,7 @@
 #include "host.h"
 #include "cp932.h"
 #include "madtfile.h"
+#include "picturepath.h"
 
 EntryCommands::EntryCommands(EditorState &state, EntryList &list, EntryView &view, Host &host)
     : m_state(state), m_entryList(list), m_view(view), m_host(host)
@@ -96,25 +97,16 @@ void EntryCommands::setDirection(int index)
 
 void EntryCommands::setPicture()
 {
-    m_host.setStartFolder(Host::Chooser::Picture, m_state.dataFolder);
-    if (!m_host.showOpen(Host::Chooser::Picture))
+    const int row = m_entryList.currentRow();
+    const std::optional<QString> chosen = m_host.showOpen(Host::Chooser::Picture, m_state.dataFolder);
+    if (!chosen)
         return;
-    const std::optional<QString> item = chosenPictureItem(m_host);
-    if (!item)
+    QString problem;
+    const std::optional<QString> stored = PicturePath::storedName(*chosen, &problem);
+    if (!stored) {
+        m_host.notify(problem);
         return;
-    m_view.showPicture(*item);
-    m_state.table.setRowField(m_entryList.currentRow(), &SignRow::image, m_view.shownPicture());
-}
-
-std::optional<QString> EntryCommands::chosenPictureItem(Host &host)
-{
-    const QString name = Cp932::windowsForm(host.bareFileName(host.fileName(Host::Chooser::Picture)));
-    // A "\" (also a typed "¥") inside the name would read as a subfolder.
-    const QString problem = name.contains(u'\\') ? QStringLiteral("「\\」(¥)はファイル名に使えません")
-                                                 : MadtFile::itemProblem(name);
-    if (name.isEmpty() || !problem.isEmpty()) {
-        host.notify(QStringLiteral("この画像のファイル名は登録できません：") + problem);
-        return std::nullopt;
     }
-    return QStringLiteral("\\") + name;
+    m_state.table.setRowField(row, &SignRow::image, *stored);
+    m_view.showPicture(*stored);
 }

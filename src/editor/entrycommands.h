@@ -26,10 +26,6 @@ public:
     // as entered; empty when it can be stored.
     static QString nameProblem(const QString &name);
 
-    // The table item ("\name") for the file last chosen with the picture
-    // chooser; nothing, after telling the user, when its name cannot be
-    // stored in the file.
-    static std::optional<QString> chosenPictureItem(Host &host);
 
 private:
     // The current row when it is an entry that may be edited; -1 otherwise.

@@ -19,7 +19,6 @@ public:
     virtual void showName(const QString &name) = 0;
     virtual void showPicture(const QString &picture) = 0;
     virtual void showDirection(const QString &label) = 0;
-    virtual QString shownPicture() const = 0;
 
     // The direction chooser, the commit button and the picture button.
     virtual void setEditingEnabled(bool enabled) = 0;

@@ -1,56 +1,42 @@
 #include "host.h"
 
+#include <QDir>
 #include <QFileInfo>
 
-QString Host::fileName(Chooser chooser) const
+std::optional<QString> Host::showOpen(Chooser chooser, const QString &startFolder)
 {
-    return state(chooser).fileName;
-}
-
-void Host::setFileName(Chooser chooser, const QString &path)
-{
-    state(chooser).fileName = path;
-}
-
-QString Host::startFolder(Chooser chooser) const
-{
-    return state(chooser).startFolder;
-}
-
-void Host::setStartFolder(Chooser chooser, const QString &folder)
-{
-    state(chooser).startFolder = folder;
-}
-
-bool Host::showOpen(Chooser chooser)
-{
+    state(chooser).startFolder = startFolder;
     return show(chooser, Mode::Open);
 }
 
-bool Host::showSave(Chooser chooser)
+std::optional<QString> Host::showSave(Chooser chooser)
 {
     return show(chooser, Mode::Save);
 }
 
-bool Host::show(Chooser chooser, Mode mode)
+QString Host::rememberedPath(Chooser chooser) const
 {
-    const std::optional<QString> chosen =
-        runChooser(chooser, mode, state(chooser).startFolder, state(chooser).fileName);
-    if (!chosen)
-        return false;
-    takeChoice(chooser, *chosen);
-    return true;
+    return state(chooser).rememberedPath;
+}
+
+void Host::forget(Chooser chooser)
+{
+    state(chooser).rememberedPath.clear();
+}
+
+std::optional<QString> Host::show(Chooser chooser, Mode mode)
+{
+    std::optional<QString> chosen =
+        runChooser(chooser, mode, state(chooser).startFolder, state(chooser).rememberedPath);
+    if (chosen)
+        takeChoice(chooser, *chosen);
+    return chosen;
 }
 
 void Host::takeChoice(Chooser chooser, const QString &path)
 {
-    state(chooser).fileName = path;
-    setCurrentFolder(QFileInfo(path).absolutePath());
-}
-
-QString Host::bareFileName(const QString &path) const
-{
-    return QFileInfo(path).fileName();
+    state(chooser).rememberedPath = path;
+    m_currentFolder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
 }
 
 QString Host::filter(Chooser chooser)

@@ -7,30 +7,33 @@
 class QImage;
 
 // Everything the windows take from the desktop: the two file choosers, the
-// question and notice boxes, picture loading, file names and the current
-// folder, and ending the process. Tests put a scripted fake in its place.
+// question and notice boxes, picture loading, and ending the process. Tests
+// put a scripted fake in its place.
 class Host
 {
 public:
-    // fopen chooses sign data files, gopen pictures.
+    // The data-file chooser (sign data files) and the picture chooser.
     enum class Chooser { DataFile, Picture };
 
     virtual ~Host() = default;
 
-    // What each chooser keeps between uses: the full path of its last choice
-    // and the folder it starts in. Both start empty.
-    QString fileName(Chooser chooser) const;
-    void setFileName(Chooser chooser, const QString &path);
-    QString startFolder(Chooser chooser) const;
-    void setStartFolder(Chooser chooser, const QString &folder);
+    // Shows the chooser for opening, starting in startFolder; the chosen
+    // full path, or nothing when the user cancelled.
+    std::optional<QString> showOpen(Chooser chooser, const QString &startFolder);
+    // Shows the chooser for saving, starting where it last started.
+    std::optional<QString> showSave(Chooser chooser);
 
-    // False when the user cancelled. After a choice the chooser remembers the
-    // path and the current folder is the chosen file's folder.
-    bool showOpen(Chooser chooser);
-    bool showSave(Chooser chooser);
-    // Leaves the chooser as if the user had chosen path (a file named on the
+    // What a chooser remembers between uses: the full path of its last
+    // choice, offered again when it opens; empty at start.
+    QString rememberedPath(Chooser chooser) const;
+    void forget(Chooser chooser);
+    // Leaves the chooser as a choice of path would (a file named on the
     // command line).
     void takeChoice(Chooser chooser, const QString &path);
+
+    // The folder of the last choice made with either chooser, and the
+    // working folder before any: where a chooser starts "here".
+    QString currentFolder() const { return m_currentFolder; }
 
     // Yes/No with Yes the default and the question icon; true on Yes.
     virtual bool ask(const QString &text, const QString &title) = 0;
@@ -40,9 +43,6 @@ public:
     // Loads the picture a table names ("\name.ext") from the data folder;
     // false when it is missing, leads outside the folder or cannot be read.
     virtual bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) = 0;
-
-    QString bareFileName(const QString &path) const;
-    virtual QString currentFolder() const = 0;
 
     // Ends the process without saving anything.
     virtual void quit() = 0;
@@ -55,25 +55,29 @@ public:
 protected:
     enum class Mode { Open, Save };
 
+    explicit Host(const QString &workingFolder) : m_currentFolder(workingFolder) {}
+    void setCurrentFolder(const QString &folder) { m_currentFolder = folder; }
+
     // Shows the dialog and returns the chosen full path, nothing on cancel.
+    // An empty start folder means the current folder.
     virtual std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,
-                                              const QString &fileName) = 0;
-    virtual void setCurrentFolder(const QString &folder) = 0;
+                                              const QString &rememberedPath) = 0;
 
 private:
     struct ChooserState
     {
-        QString fileName;
+        QString rememberedPath;
         QString startFolder;
     };
 
-    bool show(Chooser chooser, Mode mode);
-    ChooserState &state(Chooser chooser) { return chooser == Chooser::DataFile ? m_fopen : m_gopen; }
+    std::optional<QString> show(Chooser chooser, Mode mode);
+    ChooserState &state(Chooser chooser) { return chooser == Chooser::DataFile ? m_dataFile : m_picture; }
     const ChooserState &state(Chooser chooser) const
     {
-        return chooser == Chooser::DataFile ? m_fopen : m_gopen;
+        return chooser == Chooser::DataFile ? m_dataFile : m_picture;
     }
 
-    ChooserState m_fopen;
-    ChooserState m_gopen;
+    ChooserState m_dataFile;
+    ChooserState m_picture;
+    QString m_currentFolder;
 };

@@ -1,6 +1,7 @@
 #include "picturepath.h"
 
 #include "cp932.h"
+#include "madtfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,6 +66,20 @@ QString findEntry(const QDir &dir, const QString &name, bool folder)
 }
 
 } // namespace
+
+std::optional<QString> PicturePath::storedName(const QString &chosenPath, QString *problem)
+{
+    const QString name = Cp932::windowsForm(QFileInfo(chosenPath).fileName());
+    // A "\\" (also a typed "¥") inside the name would read as a subfolder.
+    QString reason = name.contains(u'\\') ? QStringLiteral("「\\」(¥)はファイル名に使えません")
+                                           : MadtFile::itemProblem(name);
+    if (name.isEmpty() || !reason.isEmpty()) {
+        if (problem)
+            *problem = QStringLiteral("この画像のファイル名は登録できません：") + reason;
+        return std::nullopt;
+    }
+    return QStringLiteral("\\") + name;
+}
 
 QString PicturePath::join(const QString &folder, const QString &storedName)
 {

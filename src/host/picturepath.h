@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Where a picture named in the table ("\name.ext", or "\folder\name.ext" for
 // one in a subfolder) lies in the data folder.
 class PicturePath
@@ -20,6 +22,11 @@ public:
     // False for a name that would lead outside the data folder or is not one
     // plain path below it, whatever the disk holds.
     static bool staysInside(const QString &storedName);
+
+    // The table item ("\name") for a picture chosen at path, in the form the
+    // file stores (see Cp932::windowsForm); nothing, with the reason in
+    // problem, when its name cannot be stored.
+    static std::optional<QString> storedName(const QString &chosenPath, QString *problem);
 
     // The full path for showing the user, whether or not the file exists,
     // with the host's own separators.

@@ -19,18 +19,13 @@ namespace {
 constexpr int maxPictureSide = 16384;
 constexpr int pictureAllocationLimitMiB = 256;
 
-QWidget *dialogParent()
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    return QApplication::activeWindow();
-}
-
 } // namespace
+
+QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath())) {}
 
 bool QtHost::ask(const QString &text, const QString &title)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_dialogParent);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
@@ -38,7 +33,7 @@ bool QtHost::ask(const QString &text, const QString &title)
 void QtHost::notify(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok,
-                    dialogParent());
+                    m_dialogParent);
     box.exec();
 }
 
@@ -62,16 +57,6 @@ bool QtHost::readPicture(const QString &path, QImage *picture)
     return true;
 }
 
-QString QtHost::currentFolder() const
-{
-    return QDir::toNativeSeparators(QDir::currentPath());
-}
-
-void QtHost::setCurrentFolder(const QString &folder)
-{
-    QDir::setCurrent(folder);
-}
-
 void QtHost::quit()
 {
     // quit() would first send every window a close request, which the main
@@ -80,9 +65,9 @@ void QtHost::quit()
 }
 
 std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QString &startFolder,
-                                          const QString &fileName)
+                                          const QString &rememberedPath)
 {
-    QFileDialog dialog(dialogParent());
+    QFileDialog dialog(m_dialogParent);
     dialog.setObjectName(chooser == Chooser::DataFile ? QStringLiteral("fopen") : QStringLiteral("gopen"));
     dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // The file need not exist, nothing is asked before replacing one and no
@@ -95,9 +80,9 @@ std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QStr
     const QString nameFilter = filter(chooser);
     if (!nameFilter.isEmpty())
         dialog.setNameFilter(nameFilter);
-    dialog.setDirectory(startFolder.isEmpty() ? QDir::currentPath() : startFolder);
-    if (!fileName.isEmpty())
-        dialog.selectFile(fileName);
+    dialog.setDirectory(startFolder.isEmpty() ? currentFolder() : startFolder);
+    if (!rememberedPath.isEmpty())
+        dialog.selectFile(rememberedPath);
 
     for (;;) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

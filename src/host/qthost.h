@@ -3,16 +3,22 @@
 #include "host.h"
 
 class QCoreApplication;
+class QWidget;
 
 // The host on the desktop: Qt's file dialog and message boxes, QImageReader
-// for pictures, the process's working directory.
+// for pictures.
 class QtHost : public Host
 {
 public:
+    // The choosers start in the process's working folder.
+    QtHost();
+
+    // The window the boxes and choosers stand over; none at first.
+    void setDialogParent(QWidget *window) { m_dialogParent = window; }
+
     bool ask(const QString &text, const QString &title) override;
     void notify(const QString &text) override;
     bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) override;
-    QString currentFolder() const override;
     void quit() override;
 
     // Reads a picture file, refusing one too large to decode safely.
@@ -24,6 +30,8 @@ public:
 
 protected:
     std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,
-                                      const QString &fileName) override;
-    void setCurrentFolder(const QString &folder) override;
+                                      const QString &rememberedPath) override;
+
+private:
+    QWidget *m_dialogParent = nullptr;
 };

@@ -2,7 +2,6 @@
 
 #include "editorstate.h"
 #include "host.h"
-#include "entrycommands.h"
 #include "picturepath.h"
 #include "controls.h"
 #include "twips.h"
@@ -132,14 +131,17 @@ void SettingsDialog::open()
 
 void SettingsDialog::browse()
 {
-    m_host.setStartFolder(Host::Chooser::Picture, m_host.currentFolder());
-    if (!m_host.showOpen(Host::Chooser::Picture))
+    const std::optional<QString> chosen = m_host.showOpen(Host::Chooser::Picture, m_host.currentFolder());
+    if (!chosen)
         return;
-    const std::optional<QString> item = EntryCommands::chosenPictureItem(m_host);
-    if (!item)
+    QString problem;
+    const std::optional<QString> stored = PicturePath::storedName(*chosen, &problem);
+    if (!stored) {
+        m_host.notify(problem);
         return;
-    m_backgroundEdit->setText(QDir::toNativeSeparators(m_host.fileName(Host::Chooser::Picture)));
-    m_storedBackground = *item;
+    }
+    m_backgroundEdit->setText(QDir::toNativeSeparators(*chosen));
+    m_storedBackground = *stored;
 }
 
 void SettingsDialog::accept()

@@ -42,10 +42,9 @@ QLabel *addArea(QWidget *parent, const char *name, const QRect &geometry, QPalet
     return area;
 }
 
-int toPixels(const QString &twips)
+int toPixels(qint64 twips)
 {
-    const qint64 value = qBound(-pixelBound * Twips::perPixel, SignTable::number(twips), pixelBound * Twips::perPixel);
-    return int(qRound64(double(value) / Twips::perPixel));
+    return int(qRound64(double(twips) / Twips::perPixel));
 }
 
 } // namespace
@@ -77,25 +76,24 @@ SignPositionWindow::SignPositionWindow(EditorState &state, Host &host, QWidget &
         const char *name;
         const char *caption;
         QRect geometry;
-        WorkItem position;
-        WorkItem step;
+        Position position;
         int sign;
     };
     const Arrow arrows[] = {
-        {"Command4", "←", Twips::rect(6840, 600, 615, 735), DestinationX, StepX, -1},
-        {"Bup", "↑", Twips::rect(7440, 600, 975, 375), DestinationY, StepY, -1},
-        {"Command3", "↓", Twips::rect(7440, 960, 975, 375), DestinationY, StepY, +1},
-        {"Command5", "→", Twips::rect(8400, 600, 615, 735), DestinationX, StepX, +1},
-        {"Command6", "←", Twips::rect(6840, 1800, 615, 735), TypeX, StepX, -1},
-        {"Command1", "↑", Twips::rect(7440, 1800, 975, 375), TypeY, StepY, -1},
-        {"Command2", "↓", Twips::rect(7440, 2160, 975, 375), TypeY, StepY, +1},
-        {"Command7", "→", Twips::rect(8400, 1800, 615, 735), TypeX, StepX, +1},
+        {"Command4", "←", Twips::rect(6840, 600, 615, 735), DestinationX, -1},
+        {"Bup", "↑", Twips::rect(7440, 600, 975, 375), DestinationY, -1},
+        {"Command3", "↓", Twips::rect(7440, 960, 975, 375), DestinationY, +1},
+        {"Command5", "→", Twips::rect(8400, 600, 615, 735), DestinationX, +1},
+        {"Command6", "←", Twips::rect(6840, 1800, 615, 735), TypeX, -1},
+        {"Command1", "↑", Twips::rect(7440, 1800, 975, 375), TypeY, -1},
+        {"Command2", "↓", Twips::rect(7440, 2160, 975, 375), TypeY, +1},
+        {"Command7", "→", Twips::rect(8400, 1800, 615, 735), TypeX, +1},
     };
     QHash<QString, QPushButton *> buttons;
     for (const Arrow &arrow : arrows) {
         QPushButton *button = Controls::button(this, arrow.name, arrow.caption, arrow.geometry);
         connect(button, &QPushButton::clicked, this,
-                [this, arrow] { move(arrow.position, arrow.step, arrow.sign); });
+                [this, arrow] { move(arrow.position, arrow.sign); });
         buttons.insert(QLatin1String(arrow.name), button);
         if (arrow.position == TypeX || arrow.position == TypeY)
             m_typeArrows.append(button);
@@ -114,8 +112,8 @@ SignPositionWindow::SignPositionWindow(EditorState &state, Host &host, QWidget &
 
 void SignPositionWindow::place()
 {
-    m_typeSign->move(toPixels(m_list1.at(TypeX)), toPixels(m_list1.at(TypeY)));
-    m_destinationSign->move(toPixels(m_list1.at(DestinationX)), toPixels(m_list1.at(DestinationY)));
+    m_typeSign->move(toPixels(m_positions[TypeX]), toPixels(m_positions[TypeY]));
+    m_destinationSign->move(toPixels(m_positions[DestinationX]), toPixels(m_positions[DestinationY]));
 }
 
 bool SignPositionWindow::load(const QString &storedName, QLabel *area, bool sizeToPicture)
@@ -133,11 +131,9 @@ bool SignPositionWindow::load(const QString &storedName, QLabel *area, bool size
 void SignPositionWindow::open()
 {
     const SignTable &table = m_state.table;
-    for (int i = 0; i < 4; ++i) {
-        const qint64 pixels = qBound(-pixelBound, table.headerNumber(positionHeaders[i]), pixelBound);
-        m_list1[i] = QString::number(pixels * Twips::perPixel);
-        m_moved[i] = false;
-    }
+    for (int i = 0; i < PositionCount; ++i)
+        m_positions[i] = qBound(-pixelBound, table.headerNumber(positionHeaders[i]), pixelBound) * Twips::perPixel;
+    m_moved.fill(false);
     place();
 
     // The background, then the first destination face, then (split layout
@@ -164,10 +160,10 @@ void SignPositionWindow::open()
     activateWindow();
 }
 
-void SignPositionWindow::move(WorkItem position, WorkItem step, int sign)
+void SignPositionWindow::move(Position position, int sign)
 {
-    const qint64 current = SignTable::number(m_list1.at(position));
-    const qint64 value = current + sign * SignTable::number(m_list1.at(step));
+    const qint64 current = m_positions[position];
+    const qint64 value = current + sign * m_step;
     // Positions live in 16 bits; a press that would leave them, or take a
     // position read from a file beyond them further out, does nothing. One
     // that brings such a position back toward them is taken.
@@ -175,34 +171,24 @@ void SignPositionWindow::move(WorkItem position, WorkItem step, int sign)
     const bool closer = (current > maxTwips && value < current) || (current < minTwips && value > current);
     if (!inside && !closer)
         return;
-    m_list1[position] = QString::number(value);
+    m_positions[position] = value;
     m_moved[position] = true;
     place();
 }
 
 void SignPositionWindow::toggleStep()
 {
-    QString step;
-    if (m_stepButton->text() == stepTen) {
-        step = QStringLiteral("150");
-        m_stepButton->setText(stepOne);
-    } else if (m_stepButton->text() == stepOne) {
-        step = QStringLiteral("15");
-        m_stepButton->setText(stepTen);
-    } else {
-        return;
-    }
-    m_list1[StepX] = step;
-    m_list1[StepY] = step;
+    // Ten pixels, then one pixel, then ten again; the caption offers the other.
+    m_step = m_step == 150 ? 15 : 150;
+    m_stepButton->setText(m_step == 150 ? stepOne : stepTen);
 }
 
 void SignPositionWindow::accept()
 {
-    for (int i = 0; i < 4; ++i) {
-        if (!m_moved[i])
-            continue;
-        const qint64 twips = SignTable::number(m_list1.at(i));
-        m_state.table.setHeader(positionHeaders[i], QString::number(qRound64(double(twips) / Twips::perPixel)));
+    for (int i = 0; i < PositionCount; ++i) {
+        if (m_moved[i])
+            m_state.table.setHeader(positionHeaders[i],
+                                    QString::number(qRound64(double(m_positions[i]) / Twips::perPixel)));
     }
     back();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include <array>
 #include <QWidget>
 
 class Host;
@@ -16,9 +16,9 @@ class SignPositionWindow : public QWidget
     Q_OBJECT
 
 public:
-    // The working list: type sign left and top, destination sign left and
-    // top, horizontal and vertical step, all in twips.
-    enum WorkItem { TypeX, TypeY, DestinationX, DestinationY, StepX, StepY };
+    // The four positions, in twips: type sign left and top, destination
+    // sign left and top.
+    enum Position { TypeX, TypeY, DestinationX, DestinationY, PositionCount };
 
     SignPositionWindow(EditorState &state, Host &host, QWidget &mainWindow);
 
@@ -27,14 +27,16 @@ public:
     // is missing and stays on the main window.
     void open();
 
-    const QStringList &workingList() const { return m_list1; }
+    const std::array<qint64, PositionCount> &positions() const { return m_positions; }
+    // How far one press of an arrow moves a sign, in twips, either way.
+    int step() const { return m_step; }
 
 protected:
     // A close request from the window system is taken as もどる.
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void move(WorkItem position, WorkItem step, int sign);
+    void move(Position position, int sign);
     void toggleStep();
     void accept();
     void back();
@@ -45,10 +47,13 @@ private:
     Host &m_host;
     QWidget &m_mainWindow;
 
-    QStringList m_list1{"0", "580", "2120", "580", "10", "10"};
-    // Which of the four positions the user moved since the window opened;
-    // the others go back to the table exactly as they were.
-    bool m_moved[4] = {};
+    // Replaced each time the window opens; the step is kept for the life of
+    // the process and starts at two thirds of a pixel.
+    std::array<qint64, PositionCount> m_positions{0, 580, 2120, 580};
+    int m_step = 10;
+    // Which positions the user moved since the window opened; the others go
+    // back to the table exactly as they were.
+    std::array<bool, PositionCount> m_moved{};
 
     QLabel *m_background = nullptr;
     QLabel *m_typeSign = nullptr;

@@ -48,22 +48,20 @@ void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
     m_newDocumentDialog.hide();
     if (choice != NewDocumentDialog::Cancel) {
         m_overwriteSaveAction.setEnabled(false);
-        m_host.setFileName(Host::Chooser::DataFile, QString());
+        m_host.forget(Host::Chooser::DataFile);
     }
 }
 
 void FileCommands::open()
 {
-    m_host.setStartFolder(Host::Chooser::DataFile, m_host.currentFolder());
-    const QString previous = m_host.fileName(Host::Chooser::DataFile);
-    if (m_host.showOpen(Host::Chooser::DataFile)) {
-        const QString path = m_host.fileName(Host::Chooser::DataFile);
-        if (path == QLatin1String("*.madt") || path == previous) {
+    const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
+    if (const std::optional<QString> path = m_host.showOpen(Host::Chooser::DataFile, m_host.currentFolder())) {
+        if (*path == QLatin1String("*.madt") || *path == previous) {
             if (!m_host.ask(QStringLiteral("作業しているデータは消えます。よろしいですか？"),
                             QStringLiteral("同じファイルを開きます")))
                 return;
         }
-        readFile(path);
+        readFile(*path);
     }
     m_entryList.refresh();
 }
@@ -107,9 +105,10 @@ QString FileCommands::dataFolderOf(const QString &path)
 
 void FileCommands::save()
 {
-    if (!m_host.showSave(Host::Chooser::DataFile))
+    const std::optional<QString> chosen = m_host.showSave(Host::Chooser::DataFile);
+    if (!chosen)
         return;
-    const QString path = m_host.fileName(Host::Chooser::DataFile);
+    const QString path = *chosen;
     QString error;
     if (!MadtFile::write(path, m_state.table, &error)) {
         m_host.notify(error);

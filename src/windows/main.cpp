@@ -48,6 +48,7 @@ int main(int argc, char *argv[])
     setUpApplication(app);
     QtHost host;
     MainWindow window(host);
+    host.setDialogParent(&window);
     window.show();
     if (!command.files.isEmpty()) {
         // Opened once the window is up, so that a notice stands over it.

@@ -76,7 +76,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
     setCentralWidget(client);
     createControls(client);
 
-    m_newDocumentDialog = std::make_unique<NewDocumentDialog>(this);
+    m_newDocumentDialog = new NewDocumentDialog(this);
     createMenu();
     m_files = std::make_unique<FileCommands>(m_state, m_entryList, *this, host, *this, *m_overwriteSaveAction, *m_newDocumentDialog);
 
@@ -247,11 +247,6 @@ void MainWindow::showPicture(const QString &picture)
 void MainWindow::showDirection(const QString &label)
 {
     m_directionField->setText(label);
-}
-
-QString MainWindow::shownPicture() const
-{
-    return m_pictureLabel->text();
 }
 
 void MainWindow::setEditingEnabled(bool enabled)

@@ -48,7 +48,6 @@ public:
     void showName(const QString &name) override;
     void showPicture(const QString &picture) override;
     void showDirection(const QString &label) override;
-    QString shownPicture() const override;
     void setEditingEnabled(bool enabled) override;
 
 protected:
@@ -79,7 +78,7 @@ private:
     QLabel *m_noticeLabel = nullptr;
     QAction *m_overwriteSaveAction = nullptr;
 
-    std::unique_ptr<NewDocumentDialog> m_newDocumentDialog;
+    NewDocumentDialog *m_newDocumentDialog = nullptr; // a child window
     std::unique_ptr<SettingsDialog> m_settingsDialog;
     std::unique_ptr<SignPositionWindow> m_signPositionWindow;
     std::unique_ptr<FileCommands> m_files;

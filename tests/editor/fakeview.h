@@ -27,6 +27,5 @@ public:
     void showName(const QString &text) override { name = text; }
     void showPicture(const QString &text) override { picture = text; }
     void showDirection(const QString &label) override { direction = label; }
-    QString shownPicture() const override { return picture; }
     void setEditingEnabled(bool enabled) override { editingEnabled = enabled; }
 };

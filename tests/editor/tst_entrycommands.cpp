@@ -246,7 +246,7 @@ void TestEntryCommands::setPictureFromAnotherFolder()
     QVERIFY(!e.host.chooserCalls.first().save);
     QCOMPARE(e.view.picture, QStringLiteral("\\kyuko.png"));
     QCOMPARE(e.state.table.row(3).image, QStringLiteral("\\kyuko.png"));
-    QCOMPARE(e.host.folder, QStringLiteral("/elsewhere/pictures"));
+    QCOMPARE(e.host.currentFolder(), QStringLiteral("/elsewhere/pictures"));
 }
 
 void TestEntryCommands::setPictureCancelled()

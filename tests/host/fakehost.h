@@ -27,6 +27,11 @@ public:
         QString title;
     };
 
+    FakeHost() : Host(QStringLiteral("/start")) {}
+
+    // Where a real chooser would have moved the current folder.
+    void moveTo(const QString &folder) { setCurrentFolder(folder); }
+
     // Answers, taken in order; an empty script cancels choosers and says No.
     std::deque<std::optional<QString>> choices;
     std::deque<bool> answers;
@@ -36,7 +41,6 @@ public:
     QStringList notices;
     QStringList pictureRequests;
     int quitCount = 0;
-    QString folder = QStringLiteral("/start");
 
     // How pictures load; by default none can.
     std::function<bool(const QString &folder, const QString &storedName, QImage *picture)> pictureLoader;
@@ -59,20 +63,17 @@ public:
         return pictureLoader && pictureLoader(dataFolder, storedName, picture);
     }
 
-    QString currentFolder() const override { return folder; }
     void quit() override { ++quitCount; }
 
 protected:
     std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,
-                                      const QString &fileName) override
+                                      const QString &rememberedPath) override
     {
-        chooserCalls.append({chooser, mode == Mode::Save, startFolder, fileName});
+        chooserCalls.append({chooser, mode == Mode::Save, startFolder, rememberedPath});
         if (choices.empty())
             return std::nullopt;
         const std::optional<QString> choice = choices.front();
         choices.pop_front();
         return choice;
     }
-
-    void setCurrentFolder(const QString &newFolder) override { folder = newFolder; }
 };

@@ -1,6 +1,7 @@
 // The desktop host on a real X server: real message boxes and file dialogs,
 // answered from a timer the way a user would answer them.
 #include "mainwindow.h"
+#include "picturepath.h"
 #include "qthost.h"
 
 #include <QtTest>
@@ -132,7 +133,6 @@ void TestQtHost::openChooser()
     file.close();
 
     QtHost host;
-    host.setStartFolder(Host::Chooser::DataFile, dir.path());
     QStringList filters;
     QString directory;
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
@@ -140,10 +140,10 @@ void TestQtHost::openChooser()
         directory = dialog->directory().absolutePath();
         type(dialog, path);
     });
-    QVERIFY(host.showOpen(Host::Chooser::DataFile));
+    QCOMPARE(host.showOpen(Host::Chooser::DataFile, dir.path()), std::optional<QString>(path));
     QCOMPARE(filters, QStringList{"データファイル(*.madt)"});
     QCOMPARE(directory, QDir(dir.path()).absolutePath());
-    QCOMPARE(host.fileName(Host::Chooser::DataFile), path);
+    QCOMPARE(host.rememberedPath(Host::Chooser::DataFile), path);
     QCOMPARE(host.currentFolder(), QDir(dir.path()).absolutePath());
 }
 
@@ -156,7 +156,7 @@ void TestQtHost::saveChooserReplacesWithoutQuestion()
     file.close();
 
     QtHost host;
-    host.setStartFolder(Host::Chooser::Picture, dir.path());
+    host.takeChoice(Host::Chooser::DataFile, dir.filePath("earlier.madt")); // the save chooser starts here
     bool confirms = true;
     QString suffix = "x";
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
@@ -164,30 +164,30 @@ void TestQtHost::saveChooserReplacesWithoutQuestion()
         suffix = dialog->defaultSuffix();
         type(dialog, existing);
     });
-    QVERIFY(host.showSave(Host::Chooser::Picture));
+    QCOMPARE(host.showSave(Host::Chooser::Picture), std::optional<QString>(existing));
     QVERIFY(!confirms);
     QCOMPARE(suffix, QString());
-    QCOMPARE(host.fileName(Host::Chooser::Picture), existing);
+    QCOMPARE(host.rememberedPath(Host::Chooser::Picture), existing);
     QVERIFY(!QApplication::activeModalWidget()); // no question was left open
 }
 
 void TestQtHost::cancelledChooserKeepsName()
 {
     QtHost host;
-    host.setFileName(Host::Chooser::DataFile, "/somewhere/kept.madt");
+    host.takeChoice(Host::Chooser::DataFile, "/somewhere/kept.madt");
     const QString before = host.currentFolder();
     whenShown<QFileDialog>([](QFileDialog *dialog) { dialog->reject(); });
-    QVERIFY(!host.showOpen(Host::Chooser::DataFile));
-    QCOMPARE(host.fileName(Host::Chooser::DataFile), QStringLiteral("/somewhere/kept.madt"));
+    QVERIFY(!host.showOpen(Host::Chooser::DataFile, before));
+    QCOMPARE(host.rememberedPath(Host::Chooser::DataFile), QStringLiteral("/somewhere/kept.madt"));
     QCOMPARE(host.currentFolder(), before);
 }
 
 void TestQtHost::currentFolder()
 {
-    QtHost host;
     QVERIFY(QDir::setCurrent("/"));
+    QtHost host;
     QCOMPARE(host.currentFolder(), QStringLiteral("/"));
-    QCOMPARE(host.bareFileName("/a/b/c.madt"), QStringLiteral("c.madt"));
+    QCOMPARE(PicturePath::storedName("/a/b/c.madt", nullptr), std::optional<QString>("\\c.madt"));
 }
 
 void TestQtHost::exitEndsProcessAfterOneQuestion()

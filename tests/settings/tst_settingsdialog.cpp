@@ -179,7 +179,7 @@ void TestSettingsDialog::browseFromAnotherFolder()
 {
     m_state.table = SignTable::splitTemplate();
     m_state.dataFolder = "/data";
-    m_host.folder = "/now/here";
+    m_host.moveTo("/now/here");
     m_dialog->open();
     m_host.choices = {QStringLiteral("/far/away/bg.png")};
     press("Command1");

@@ -145,7 +145,8 @@ void TestSignPositionWindow::openOnSplitTemplate()
     m_window->open();
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_main->isVisible());
-    QCOMPARE(m_window->workingList(), (QStringList{"0", "585", "2115", "585", "10", "10"}));
+    QCOMPARE(m_window->positions(), (std::array<qint64, 4>{0, 585, 2115, 585}));
+    QCOMPARE(m_window->step(), 10);
     QCOMPARE(find<QLabel>("makuS")->pos(), QPoint(0, 39));
     QCOMPARE(find<QLabel>("makuI")->pos(), QPoint(141, 39));
     QVERIFY(m_host.pictureRequests.isEmpty()); // no data folder yet, no background
@@ -157,7 +158,7 @@ void TestSignPositionWindow::oneRightPressStoresOne()
     m_state.table = SignTable::splitTemplate();
     m_window->open();
     press("Command7");
-    QCOMPARE(m_window->workingList().at(SignPositionWindow::TypeX), QStringLiteral("10"));
+    QCOMPARE(m_window->positions().at(SignPositionWindow::TypeX), 10);
     press("Command8");
     QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("1"));
     QVERIFY(!m_window->isVisible());
@@ -171,7 +172,7 @@ void TestSignPositionWindow::bigStepUpStoresNine()
     press("Command10");
     QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１"));
     press("Bup", 3);
-    QCOMPARE(m_window->workingList().at(SignPositionWindow::DestinationY), QStringLiteral("135"));
+    QCOMPARE(m_window->positions().at(SignPositionWindow::DestinationY), 135);
     QCOMPARE(find<QLabel>("makuI")->y(), 9);
     press("Command8");
     QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("9"));
@@ -180,7 +181,7 @@ void TestSignPositionWindow::bigStepUpStoresNine()
     m_window->open();
     press("Command10");
     QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１０"));
-    QCOMPARE(m_window->workingList().at(SignPositionWindow::StepX), QStringLiteral("15"));
+    QCOMPARE(m_window->step(), 15);
     press("Command3", 2);
     press("Command8");
     QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("11"));
@@ -198,7 +199,7 @@ void TestSignPositionWindow::negativePosition()
     QCOMPARE(m_state.table.header(SignTable::DestinationSignX), QStringLiteral("139"));
 
     m_window->open();
-    QCOMPARE(m_window->workingList().at(SignPositionWindow::TypeX), QStringLiteral("-15"));
+    QCOMPARE(m_window->positions().at(SignPositionWindow::TypeX), -15);
     QCOMPARE(find<QLabel>("makuS")->x(), -1);
 }
 
@@ -311,8 +312,8 @@ void TestSignPositionWindow::positionsBeyondSixteenBits()
     m_window->open();
     press("Command7"); // 32770 would not fit
     press("Command1");
-    QCOMPARE(m_window->workingList().at(SignPositionWindow::TypeX), QStringLiteral("32760"));
-    QCOMPARE(m_window->workingList().at(SignPositionWindow::TypeY), QStringLiteral("-32760"));
+    QCOMPARE(m_window->positions().at(SignPositionWindow::TypeX), 32760);
+    QCOMPARE(m_window->positions().at(SignPositionWindow::TypeY), -32760);
     press("Command5");
     press("Command8");
     QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("2184"));
@@ -359,16 +360,16 @@ void TestSignPositionWindow::movesBackTowardSixteenBits()
     m_state.table = SignTable::splitTemplate();
     m_state.table.setHeader(header, pixels);
     m_window->open();
-    const QString start = m_window->workingList().at(item);
+    const qint64 start = m_window->positions().at(item);
 
     press(outward.toLatin1().constData());
-    QCOMPARE(m_window->workingList().at(item), start);
+    QCOMPARE(m_window->positions().at(item), start);
     press("Command10"); // 150 twips: ten pixels
     press(outward.toLatin1().constData());
-    QCOMPARE(m_window->workingList().at(item), start);
+    QCOMPARE(m_window->positions().at(item), start);
     press("Command10"); // 15 twips: one pixel
     press(inward.toLatin1().constData());
-    QCOMPARE(m_window->workingList().at(item), moved);
+    QCOMPARE(m_window->positions().at(item), moved.toLongLong());
     press("Command8");
     QCOMPARE(m_state.table.header(header), stored);
 }
@@ -398,7 +399,7 @@ void TestSignPositionWindow::stepsKeptBetweenOpenings()
     press("Command9");
     m_window->open();
     QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１"));
-    QCOMPARE(m_window->workingList().at(SignPositionWindow::StepY), QStringLiteral("150"));
+    QCOMPARE(m_window->step(), 150);
 }
 
 QTEST_MAIN(TestSignPositionWindow)

@@ -152,7 +152,7 @@ void TestFileCommands::newSingleAndSplit()
     state.section = Section::Types;
     state.dataFolder = "/kept";
     state.filePath = "/kept/a.madt";
-    m_host->setFileName(Host::Chooser::DataFile, "/kept/a.madt");
+    m_host->takeChoice(Host::Chooser::DataFile, "/kept/a.madt");
     action("Uhozonf")->setEnabled(true);
 
     action("newda")->trigger();
@@ -163,7 +163,7 @@ void TestFileCommands::newSingleAndSplit()
     QCOMPARE(state.section, Section::Types); // a split document keeps the view
     QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00空白", "種別ここまで"}));
     QVERIFY(!action("Uhozonf")->isEnabled());
-    QCOMPARE(m_host->fileName(Host::Chooser::DataFile), QString());
+    QCOMPARE(m_host->rememberedPath(Host::Chooser::DataFile), QString());
     QCOMPARE(state.dataFolder, QStringLiteral("/kept"));
     QCOMPARE(state.filePath, QStringLiteral("/kept/a.madt"));
 
@@ -202,7 +202,7 @@ void TestFileCommands::openReadsFile()
 {
     const SignTable table = makeTable(true, 2, 3);
     const QString path = writeTable("signs.madt", table);
-    m_host->folder = "/before";
+    m_host->moveTo("/before");
     openPath(path);
     const EditorState &state = m_window->state();
     QCOMPARE(m_host->chooserCalls.last().startFolder, QStringLiteral("/before"));
@@ -268,7 +268,7 @@ void TestFileCommands::openWrongVersion()
     QCOMPARE(m_window->state().dataFolder, before.dataFolder);
     // Overwriting now would replace the first document's file unasked.
     QVERIFY(!action("Uhozonf")->isEnabled());
-    QCOMPARE(m_host->fileName(Host::Chooser::DataFile), old);
+    QCOMPARE(m_host->rememberedPath(Host::Chooser::DataFile), old);
 }
 
 void TestFileCommands::openFailures_data()
@@ -293,7 +293,7 @@ void TestFileCommands::openFailures()
     openPath(good);
     const EditorState before = m_window->state();
     const QString path = bytes.isEmpty() ? m_dir->filePath(name) : writeFile(name, bytes);
-    m_host->folder = "/elsewhere"; // where a real chooser would have moved
+    m_host->moveTo("/elsewhere"); // where a real chooser would have moved
     openPath(path);
     QCOMPARE(m_host->notices.size(), 1);
     QVERIFY2(m_host->notices.first().contains(message), qPrintable(m_host->notices.first()));
@@ -412,8 +412,8 @@ void TestFileCommands::openFromCommandLine()
     QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "d1", "行先ここまで"}));
     QVERIFY(m_host->chooserCalls.isEmpty());
     // The chooser is left as 開く leaves it: the same file asks again.
-    QCOMPARE(m_host->fileName(Host::Chooser::DataFile), path);
-    QCOMPARE(m_host->folder, m_dir->path());
+    QCOMPARE(m_host->rememberedPath(Host::Chooser::DataFile), path);
+    QCOMPARE(m_host->currentFolder(), m_dir->path());
     openPath(path);
     QCOMPARE(m_host->questions.size(), 1);
 
@@ -446,7 +446,9 @@ void TestFileCommands::saveThenOverwriteGiveSameBytes()
 
     // The save chooser opens where the last Open started it: Save sets no
     // start folder of its own.
-    m_host->setStartFolder(Host::Chooser::DataFile, "/set/by/open");
+    m_host->moveTo("/set/by/open");
+    action("flopenm")->trigger(); // cancelled
+    m_host->moveTo("/elsewhere");
     action("hozonf")->trigger();
     QCOMPARE(m_host->chooserCalls.last().startFolder, QStringLiteral("/set/by/open"));
 }
@@ -472,7 +474,7 @@ void TestFileCommands::saveFailureKeepsState()
     // A folder that cannot be written to.
     m_window->state().table.setRowField(0, &SignRow::name, "00ok");
     m_host->choices.push_back(m_dir->filePath("no/such/folder/x.madt"));
-    m_host->folder = "/no/such/folder";
+    m_host->moveTo("/no/such/folder");
     action("hozonf")->trigger();
     QCOMPARE(m_host->notices.size(), 3);
     QCOMPARE(m_window->state().filePath, good);
