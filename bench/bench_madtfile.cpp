@@ -1,8 +1,8 @@
 // Reading and writing a full 201-row sign data file, each beside its floor:
 // the bytes read and decoded with no parsing, and the same bytes encoded and
 // written with no table walk and no atomic rename.
-#include "madtfile.h"
-#include "signtable.h"
+#include "signdata/madtfile.h"
+#include "signdata/signtable.h"
 
 #include <QFile>
 #include <QStringDecoder>

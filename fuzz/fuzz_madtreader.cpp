@@ -1,5 +1,5 @@
-#include "madtfile.h"
-#include "signtable.h"
+#include "signdata/madtfile.h"
+#include "signdata/signtable.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // The editor's start, exactly as main() does it, ended after the main
 // window's first paint.
-#include "appsetup.h"
+#include "app/appsetup.h"
 #include "firstpaint.h"
-#include "mainwindow.h"
-#include "qthost.h"
+#include "windows/mainwindow.h"
+#include "host/qthost.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
-#include "datachecker.h"
+#include "check/datachecker.h"
 
-#include "madtfile.h"
-#include "picturepath.h"
-#include "signtable.h"
+#include "signdata/madtfile.h"
+#include "host/picturepath.h"
+#include "signdata/signtable.h"
 
 #include <QDir>
 #include <QFileInfo>

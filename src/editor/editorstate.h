@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signtable.h"
+#include "signdata/signtable.h"
 
 // The state every window shares: the document and which part of it is on
 // view. One instance lives as long as the main window.

@@ -1,12 +1,12 @@
-#include "entrycommands.h"
+#include "editor/entrycommands.h"
 
-#include "editorstate.h"
-#include "entrylist.h"
-#include "entryview.h"
-#include "host.h"
-#include "cp932.h"
-#include "madtfile.h"
-#include "picturepath.h"
+#include "editor/editorstate.h"
+#include "editor/entrylist.h"
+#include "editor/entryview.h"
+#include "host/host.h"
+#include "signdata/cp932.h"
+#include "signdata/madtfile.h"
+#include "host/picturepath.h"
 
 EntryCommands::EntryCommands(EditorState &state, EntryList &list, EntryView &view, Host &host)
     : m_state(state), m_entryList(list), m_view(view), m_host(host)

@@ -1,7 +1,7 @@
-#include "entrylist.h"
+#include "editor/entrylist.h"
 
-#include "editorstate.h"
-#include "entryview.h"
+#include "editor/editorstate.h"
+#include "editor/entryview.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
-#include "picturepath.h"
+#include "host/picturepath.h"
 
-#include "cp932.h"
-#include "madtfile.h"
+#include "signdata/cp932.h"
+#include "signdata/madtfile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "qthost.h"
+#include "host/qthost.h"
 
-#include "picturepath.h"
+#include "host/picturepath.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,9 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
-#include <QLibraryInfo>
 #include <QMessageBox>
-#include <QTranslator>
 
 namespace {
 
@@ -94,13 +92,4 @@ std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QStr
                              QStringLiteral("フォルダ「%1」が見つかりません。")
                                  .arg(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath())));
     }
-}
-
-void QtHost::installJapanese(QCoreApplication &app)
-{
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-    else
-        delete translator;
 }

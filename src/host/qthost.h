@@ -1,8 +1,7 @@
 #pragma once
 
-#include "host.h"
+#include "host/host.h"
 
-class QCoreApplication;
 class QWidget;
 
 // The host on the desktop: Qt's file dialog and message boxes, QImageReader
@@ -23,10 +22,6 @@ public:
 
     // Reads a picture file, refusing one too large to decode safely.
     static bool readPicture(const QString &path, QImage *picture);
-
-    // Qt's own Japanese texts for the standard dialogs and buttons, whatever
-    // the system's language.
-    static void installJapanese(QCoreApplication &app);
 
 protected:
     std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,

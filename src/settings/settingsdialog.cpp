@@ -1,10 +1,10 @@
-#include "settingsdialog.h"
+#include "settings/settingsdialog.h"
 
-#include "editorstate.h"
-#include "host.h"
-#include "picturepath.h"
-#include "controls.h"
-#include "twips.h"
+#include "editor/editorstate.h"
+#include "host/host.h"
+#include "host/picturepath.h"
+#include "controls/controls.h"
+#include "controls/twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "signpositionwindow.h"
+#include "settings/signpositionwindow.h"
 
-#include "editorstate.h"
-#include "host.h"
-#include "controls.h"
-#include "twips.h"
+#include "editor/editorstate.h"
+#include "host/host.h"
+#include "controls/controls.h"
+#include "controls/twips.h"
 
 #include <QCloseEvent>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "cp932.h"
+#include "signdata/cp932.h"
 
 #include <QStringEncoder>
 

@@ -1,7 +1,7 @@
-#include "madtfile.h"
+#include "signdata/madtfile.h"
 
-#include "cp932.h"
-#include "signtable.h"
+#include "signdata/cp932.h"
+#include "signdata/signtable.h"
 
 #include <QFile>
 #include <QFileInfo>

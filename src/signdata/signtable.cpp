@@ -1,4 +1,4 @@
-#include "signtable.h"
+#include "signdata/signtable.h"
 
 namespace {
 

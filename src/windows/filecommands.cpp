@@ -1,10 +1,10 @@
-#include "filecommands.h"
+#include "windows/filecommands.h"
 
-#include "editorstate.h"
-#include "entrylist.h"
-#include "entryview.h"
-#include "host.h"
-#include "madtfile.h"
+#include "editor/editorstate.h"
+#include "editor/entrylist.h"
+#include "editor/entryview.h"
+#include "host/host.h"
+#include "signdata/madtfile.h"
 
 #include <QAction>
 #include <QDir>

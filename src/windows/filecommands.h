@@ -1,6 +1,6 @@
 #pragma once
 
-#include "newdocumentdialog.h"
+#include "windows/newdocumentdialog.h"
 
 class EntryList;
 class EntryView;

@@ -1,12 +1,12 @@
-#include "mainwindow.h"
+#include "windows/mainwindow.h"
 
-#include "filecommands.h"
-#include "signpositionwindow.h"
-#include "host.h"
-#include "newdocumentdialog.h"
-#include "controls.h"
-#include "twips.h"
-#include "settingsdialog.h"
+#include "windows/filecommands.h"
+#include "settings/signpositionwindow.h"
+#include "host/host.h"
+#include "windows/newdocumentdialog.h"
+#include "controls/controls.h"
+#include "controls/twips.h"
+#include "settings/settingsdialog.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>

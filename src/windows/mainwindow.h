@@ -1,9 +1,9 @@
 #pragma once
 
-#include "editorstate.h"
-#include "entrycommands.h"
-#include "entrylist.h"
-#include "entryview.h"
+#include "editor/editorstate.h"
+#include "editor/entrycommands.h"
+#include "editor/entrylist.h"
+#include "editor/entryview.h"
 
 #include <QMainWindow>
 

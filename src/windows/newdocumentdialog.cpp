@@ -1,7 +1,7 @@
-#include "newdocumentdialog.h"
+#include "windows/newdocumentdialog.h"
 
-#include "controls.h"
-#include "twips.h"
+#include "controls/controls.h"
+#include "controls/twips.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "editorstate.h"
-#include "entrycommands.h"
-#include "entrylist.h"
-#include "fakehost.h"
-#include "fakeview.h"
+#include "editor/editorstate.h"
+#include "editor/entrycommands.h"
+#include "editor/entrylist.h"
+#include "host/fakehost.h"
+#include "editor/fakeview.h"
 
 // The editor with its list shown, as the main window holds it.
 struct Editor

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entryview.h"
+#include "editor/entryview.h"
 
 #include <QStringList>
 

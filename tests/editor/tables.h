@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signtable.h"
+#include "signdata/signtable.h"
 
 // A table with the given numbers of type and destination entries, named
 // "t0", "t1", … and "d0", "d1", …; no type section when split is false.

@@ -1,5 +1,5 @@
-#include "editorfixture.h"
-#include "tables.h"
+#include "editor/editorfixture.h"
+#include "editor/tables.h"
 
 #include <QtTest>
 

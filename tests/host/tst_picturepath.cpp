@@ -1,5 +1,5 @@
-#include "picturepath.h"
-#include "qthost.h"
+#include "host/picturepath.h"
+#include "host/qthost.h"
 
 #include <QtTest>
 

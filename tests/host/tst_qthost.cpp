@@ -1,8 +1,9 @@
 // The desktop host on a real X server: real message boxes and file dialogs,
 // answered from a timer the way a user would answer them.
-#include "mainwindow.h"
-#include "picturepath.h"
-#include "qthost.h"
+#include "windows/mainwindow.h"
+#include "host/picturepath.h"
+#include "app/appsetup.h"
+#include "host/qthost.h"
 
 #include <QtTest>
 
@@ -66,7 +67,7 @@ private slots:
 void TestQtHost::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    QtHost::installJapanese(*qApp);
+    setUpCommandLineApplication(*qApp);
 }
 
 void TestQtHost::questionBox_data()

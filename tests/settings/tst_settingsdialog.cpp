@@ -1,8 +1,8 @@
-#include "controlcheck.h"
-#include "editorstate.h"
-#include "fakehost.h"
-#include "tables.h"
-#include "settingsdialog.h"
+#include "host/controlcheck.h"
+#include "editor/editorstate.h"
+#include "host/fakehost.h"
+#include "editor/tables.h"
+#include "settings/settingsdialog.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "controlcheck.h"
-#include "editorstate.h"
-#include "fakehost.h"
-#include "signpositionwindow.h"
-#include "qthost.h"
-#include "tables.h"
+#include "host/controlcheck.h"
+#include "editor/editorstate.h"
+#include "host/fakehost.h"
+#include "settings/signpositionwindow.h"
+#include "host/qthost.h"
+#include "editor/tables.h"
 
 #include <QtTest>
 

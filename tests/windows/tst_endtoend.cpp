@@ -1,9 +1,9 @@
 // A whole editing session through the windows: a new split document, entries
 // added, renamed, given directions and pictures, saved, compared byte for
 // byte with what the display program expects, and opened again.
-#include "fakehost.h"
-#include "mainwindow.h"
-#include "newdocumentdialog.h"
+#include "host/fakehost.h"
+#include "windows/mainwindow.h"
+#include "windows/newdocumentdialog.h"
 
 #include <QtTest>
 

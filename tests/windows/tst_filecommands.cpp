@@ -1,10 +1,10 @@
-#include "controlcheck.h"
-#include "filecommands.h"
-#include "fakehost.h"
-#include "mainwindow.h"
-#include "madtfile.h"
-#include "newdocumentdialog.h"
-#include "tables.h"
+#include "host/controlcheck.h"
+#include "windows/filecommands.h"
+#include "host/fakehost.h"
+#include "windows/mainwindow.h"
+#include "signdata/madtfile.h"
+#include "windows/newdocumentdialog.h"
+#include "editor/tables.h"
 
 #include <QtTest>
 

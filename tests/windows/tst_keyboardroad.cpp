@@ -3,10 +3,10 @@
 // arrow keys, the buttons pressed with the space bar, the position and
 // settings windows passed through. Reaching a list must change nothing; the
 // saved file must hold exactly what the keys did.
-#include "fakehost.h"
-#include "mainwindow.h"
-#include "signpositionwindow.h"
-#include "settingsdialog.h"
+#include "host/fakehost.h"
+#include "windows/mainwindow.h"
+#include "settings/signpositionwindow.h"
+#include "settings/settingsdialog.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
-#include "controlcheck.h"
-#include "fakehost.h"
-#include "mainwindow.h"
-#include "signpositionwindow.h"
-#include "newdocumentdialog.h"
-#include "settingsdialog.h"
+#include "host/controlcheck.h"
+#include "host/fakehost.h"
+#include "windows/mainwindow.h"
+#include "settings/signpositionwindow.h"
+#include "windows/newdocumentdialog.h"
+#include "settings/settingsdialog.h"
 
 #include <QtTest>
 

@@ -6,15 +6,15 @@
 // The sample faces and the background are drawn here, so the pictures can be
 // made again on any machine whenever a window changes.
 
-#include "appsetup.h"
-#include "controls.h"
-#include "mainwindow.h"
-#include "signpositionwindow.h"
-#include "madtfile.h"
-#include "newdocumentdialog.h"
-#include "qthost.h"
-#include "signtable.h"
-#include "settingsdialog.h"
+#include "app/appsetup.h"
+#include "controls/controls.h"
+#include "windows/mainwindow.h"
+#include "settings/signpositionwindow.h"
+#include "signdata/madtfile.h"
+#include "windows/newdocumentdialog.h"
+#include "host/qthost.h"
+#include "signdata/signtable.h"
+#include "settings/settingsdialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "appsetup.h"
-#include "commandline.h"
-#include "datachecker.h"
-#include "filecommands.h"
-#include "mainwindow.h"
-#include "qthost.h"
+#include "app/appsetup.h"
+#include "app/commandline.h"
+#include "check/datachecker.h"
+#include "windows/filecommands.h"
+#include "windows/mainwindow.h"
+#include "host/qthost.h"
 
 #include <QApplication>
 #include <QTextStream>
