@@ -163,7 +163,7 @@ void SignPositionWindow::open()
 void SignPositionWindow::move(Position position, int sign)
 {
     const qint64 current = m_positions[position];
-    const qint64 value = current + sign * m_step;
+    const qint64 value = current + qint64(sign) * m_step;
     // Positions live in 16 bits; a press that would leave them, or take a
     // position read from a file beyond them further out, does nothing. One
     // that brings such a position back toward them is taken.

@@ -278,7 +278,7 @@ QByteArray MadtFile::encode(const SignTable &table, QString *error)
     }
 
     QString text;
-    text.reserve(64 * (table.rowCount() + 1));
+    text.reserve(qsizetype(64) * (table.rowCount() + 1));
     const QString lineEnd = QStringLiteral("\r\n");
     for (int i = 0; i < SignTable::HeaderItemCount; ++i) {
         text += table.header(i);

@@ -16,7 +16,7 @@ public:
     enum ReadResult { Read, WrongVersion, Failed };
 
     // Larger files cannot be sign data files; they are refused unread.
-    static constexpr qint64 MaxFileSize = 16 * 1024 * 1024;
+    static constexpr qint64 MaxFileSize = qint64(16) * 1024 * 1024;
 
     // Where the parts of a file stand, by line (from 1, the header's), for
     // a checker that names them.

@@ -108,7 +108,7 @@ void FileCommands::save()
     const std::optional<QString> chosen = m_host.showSave(Host::Chooser::DataFile);
     if (!chosen)
         return;
-    const QString path = *chosen;
+    const QString &path = *chosen;
     QString error;
     if (!MadtFile::write(path, m_state.table, &error)) {
         m_host.notify(error);
