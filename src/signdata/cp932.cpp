@@ -85,9 +85,10 @@ bool Decoder::decode(QByteArrayView bytes, QString *text)
 
 bool encode(const QString &text, QByteArray *bytes)
 {
-    QString prepared = windowsForm(text);
+    // One pass over a copy: the Windows forms, then ICU's control bytes.
+    QString prepared = text;
     for (QChar &c : prepared)
-        c = QChar(toIcu(c.unicode()));
+        c = QChar(toIcu(windowsChar(c.unicode())));
     QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
     QByteArray encoded = encoder.encode(prepared);
     if (encoder.hasError())
