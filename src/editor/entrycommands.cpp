@@ -6,7 +6,6 @@
 #include "host/host.h"
 #include "signdata/cp932.h"
 #include "signdata/madtfile.h"
-#include "host/picturepath.h"
 
 EntryCommands::EntryCommands(EditorState &state, EntryList &list, EntryView &view, Host &host)
     : m_state(state), m_entryList(list), m_view(view), m_host(host)
@@ -98,15 +97,9 @@ void EntryCommands::setDirection(int index)
 void EntryCommands::setPicture()
 {
     const int row = m_entryList.currentRow();
-    const std::optional<QString> chosen = m_host.showOpen(Host::Chooser::Picture, m_state.dataFolder);
-    if (!chosen)
+    const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(m_state.dataFolder);
+    if (!picture)
         return;
-    QString problem;
-    const std::optional<QString> stored = PicturePath::storedName(*chosen, &problem);
-    if (!stored) {
-        m_host.notify(problem);
-        return;
-    }
-    m_state.table.setRowField(row, &SignRow::image, *stored);
-    m_view.showPicture(*stored);
+    m_state.table.setRowField(row, &SignRow::image, picture->storedName);
+    m_view.showPicture(picture->storedName);
 }

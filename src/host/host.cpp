@@ -1,5 +1,7 @@
 #include "host/host.h"
 
+#include "host/picturepath.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -12,6 +14,20 @@ std::optional<QString> Host::showOpen(Chooser chooser, const QString &startFolde
 std::optional<QString> Host::showSave(Chooser chooser)
 {
     return show(chooser, Mode::Save);
+}
+
+std::optional<Host::ChosenPicture> Host::choosePicture(const QString &startFolder)
+{
+    const std::optional<QString> chosen = showOpen(Chooser::Picture, startFolder);
+    if (!chosen)
+        return std::nullopt;
+    QString problem;
+    const std::optional<QString> stored = PicturePath::storedName(*chosen, &problem);
+    if (!stored) {
+        notify(problem);
+        return std::nullopt;
+    }
+    return ChosenPicture{*chosen, *stored};
 }
 
 QString Host::rememberedPath(Chooser chooser) const

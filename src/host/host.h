@@ -23,6 +23,16 @@ public:
     // Shows the chooser for saving, starting where it last started.
     std::optional<QString> showSave(Chooser chooser);
 
+    // A picture chosen with the picture chooser, with the table item that
+    // names it ("\name"); nothing when cancelled, or, after telling the user,
+    // when its name cannot be stored.
+    struct ChosenPicture
+    {
+        QString path;
+        QString storedName;
+    };
+    std::optional<ChosenPicture> choosePicture(const QString &startFolder);
+
     // What a chooser remembers between uses: the full path of its last
     // choice, offered again when it opens; empty at start.
     QString rememberedPath(Chooser chooser) const;

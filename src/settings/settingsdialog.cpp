@@ -131,17 +131,11 @@ void SettingsDialog::open()
 
 void SettingsDialog::browse()
 {
-    const std::optional<QString> chosen = m_host.showOpen(Host::Chooser::Picture, m_host.currentFolder());
-    if (!chosen)
+    const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(m_host.currentFolder());
+    if (!picture)
         return;
-    QString problem;
-    const std::optional<QString> stored = PicturePath::storedName(*chosen, &problem);
-    if (!stored) {
-        m_host.notify(problem);
-        return;
-    }
-    m_backgroundEdit->setText(QDir::toNativeSeparators(*chosen));
-    m_storedBackground = *stored;
+    m_backgroundEdit->setText(QDir::toNativeSeparators(picture->path));
+    m_storedBackground = picture->storedName;
 }
 
 void SettingsDialog::accept()
