@@ -56,11 +56,12 @@ void TestCommandLine::initTestCase()
     // The faces of a section share a size; wide.png stands out.
     const struct { const char *name; int width; int height; } pictures[] = {
         {"t0.png", 8, 4}, {"d0.png", 16, 4}, {"d1.png", 16, 4}, {"shiro.bmp", 16, 4},
-        {"bg.png", 40, 20}, {"img/d1.png", 16, 4}, {"wide.png", 32, 4}};
+        {"bg.png", 40, 20}, {"img/d1.png", 16, 4}, {"wide.png", 32, 4},
+        {"東京〜新宿.png", 16, 4}}; // named on Linux, with the JIS wave dash
     for (const auto &p : pictures) {
         QImage image(p.width, p.height, QImage::Format_RGB32);
         image.fill(Qt::white);
-        QVERIFY(image.save(m_dir.filePath(p.name)));
+        QVERIFY(image.save(m_dir.filePath(QString::fromUtf8(p.name))));
     }
     QFile big(m_dir.filePath("too-large.madt"));
     QVERIFY(big.open(QIODevice::WriteOnly));
@@ -131,8 +132,14 @@ void TestCommandLine::check_data()
     QTest::newRow("picture missing") << "picture-missing.madt" << 1
         << "picture-missing.madt:5: 画像「\\nothing.png」がデータフォルダにありません\n";
     QTest::newRow("picture found ignoring case") << "picture-case.madt" << 1
-        << "picture-case.madt:5: 画像「\\IMG\\D1.PNG」は大文字と小文字などの違いを無視したときだけ「img/d1.png」と一致します。"
+        << "picture-case.madt:5: 画像「\\IMG\\D1.PNG」は大文字と小文字の違いを無視したときだけ「\\img\\d1.png」と一致します。"
            "区別するシステムでは見つかりません\n";
+    QTest::newRow("picture found only through the Windows form of a character") << "picture-form.madt" << 1
+        << "picture-form.madt:5: 画像「\\東京～新宿.png」は文字の形（〜と～など）の違いを無視したときだけ「\\東京〜新宿.png」と一致します。"
+           "区別するシステムでは見つかりません\n";
+    QTest::newRow("picture not named") << "picture-empty.madt" << 1 << "picture-empty.madt:5: 画像が指定されていません\n";
+    // Windows passes over "." parts and doubled separators inside a name.
+    QTest::newRow("picture names with a current folder part and a doubled separator") << "picture-dots.madt" << 0 << "";
     QTest::newRow("picture outside the folder") << "picture-outside.madt" << 1
         << "picture-outside.madt:1: 画像「\\..\\bg.png」はデータフォルダの外を指すか、ファイル名になっていません\n";
     QTest::newRow("position beyond 16 bits of twips") << "position.madt" << 1
@@ -142,6 +149,27 @@ void TestCommandLine::check_data()
            "quotes-blanks.madt:5: 「01新宿 」の前後に空白があります。表示プログラムでは別の値として読まれます\n";
     QTest::newRow("more than 201 rows") << "too-many-rows.madt" << 1
         << "too-many-rows.madt:203: 行が202行あります。データファイルに入るのは201行までです\n";
+    QTest::newRow("negative count") << "negative-count.madt" << 1
+        << "negative-count.madt:1: 行先の最後の番号「-5」が負です\n"
+           "negative-count.madt:2: 最後の番号から数えた行のあとにも行があります。これらは読み込まれません\n";
+    QTest::newRow("negative counts, split layout") << "negative-counts-split.madt" << 1
+        << "negative-counts-split.madt:1: 種別の最後の番号「-2」が負です\n"
+           "negative-counts-split.madt:1: 行先の最後の番号「-4」が負です\n"
+           "negative-counts-split.madt:2: 最後の番号から数えた行のあとにも行があります。これらは読み込まれません\n";
+    QTest::newRow("count beyond what numbers are read to") << "huge-count.madt" << 1
+        << "huge-count.madt:1: 行先の最後の番号「99999999999999999999」が大きすぎます。データファイルに入るのは201行までです\n";
+    QTest::newRow("header numbers that are not numbers") << "not-numbers.madt" << 1
+        << "not-numbers.madt:1: 最初に表示する行先の番号「x」が数ではありません\n"
+           "not-numbers.madt:1: 最初に表示する種別の番号「y」が数ではありません\n"
+           "not-numbers.madt:1: 種別の最後の番号「abc」が数ではありません\n"
+           "not-numbers.madt:1: 行先の最後の番号「2z」が数ではありません\n"
+           "not-numbers.madt:1: 種別幕の横位置「p」が数ではありません\n"
+           "not-numbers.madt:1: 種別幕の縦位置「q」が数ではありません\n";
+    QTest::newRow("a note after the rows is a warning") << "note-after-rows.madt" << 0
+        << "note-after-rows.madt:8: 警告: 最後の番号から数えた行のあとに行の形でないデータがあります。これは読み込まれません\n";
+    QTest::newRow("items on lines of their own") << "field-lines.madt" << 1
+        << "field-lines.madt:2: 行先幕の横位置 3000 ピクセルが範囲（-2184〜2184）の外です\n"
+           "field-lines.madt:6: 方向「left」は n、out、up、down、f のどれでもありません\n";
     QTest::newRow("face of another size is a warning") << "face-size.madt" << 0
         << "face-size.madt:5: 警告: 画像「\\wide.png」の大きさ32×4が、同じ区間の多くの幕の大きさ16×4と違います\n";
 }
