@@ -32,8 +32,9 @@ QString sizeText(const QSize &size)
     return QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
 }
 
-// A number as the display program reads it: an optional minus sign and
-// decimal digits, nothing else.
+// A number written plainly, as the editor writes one: an optional minus sign
+// and decimal digits. Anything else is read one way here and may be read
+// another way by another program.
 bool isPlainInteger(const QString &text)
 {
     const qsizetype start = text.startsWith(u'-') ? 1 : 0;

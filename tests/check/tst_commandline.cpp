@@ -1,3 +1,6 @@
+#include "app/commandline.h"
+#include "check/datachecker.h"
+
 #include <QtTest>
 
 #include <QImage>
@@ -18,6 +21,7 @@ private slots:
     void check_data();
     void check();
     void checkSeveralFiles();
+    void checkerSurvivesOddData();
 
 private:
     struct Result
@@ -195,6 +199,53 @@ void TestCommandLine::checkSeveralFiles()
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.out.startsWith("older.madt:1:"));
     QVERIFY(result.out.contains("\ndirection.madt:4:"));
+}
+
+// In process, over the fuzz-found inputs, every fixture and headers with
+// counts at and beyond every edge: the checker never crashes and every line
+// it names is in the file.
+void TestCommandLine::checkerSurvivesOddData()
+{
+    QStringList paths;
+    for (const QString &folder : {QStringLiteral(MAKUEDIT_TEST_DATA), QStringLiteral(MAKUEDIT_TEST_DATA "/check")}) {
+        for (const QString &name : QDir(folder).entryList({"*.madt"}, QDir::Files))
+            paths.append(QDir(folder).filePath(name));
+    }
+    const QStringList counts{"-99999999999999999999", "-1000000000000000", "-9", "-5", "-4", "-3", "-1", "0", "1",
+                             "200", "201", "1000000000000000", "99999999999999999999", "", "x", "-"};
+    const QByteArray row = "\\t0.png,00a,n,n\r\n";
+    int made = 0;
+    for (const QString &layout : QStringList{"0", "1"}) {
+        for (const QString &n5 : counts) {
+            for (const QString &n6 : counts) {
+                for (int rows : {0, 3, 8}) {
+                    const QString path = m_dir.filePath(QStringLiteral("extreme%1.madt").arg(made++));
+                    QFile file(path);
+                    QVERIFY(file.open(QIODevice::WriteOnly));
+                    file.write(QStringLiteral("ma2,%1,%2,0,%3,%4,%5,%1,%2,%1,%2,0\r\n")
+                                   .arg(n6, n5, layout, n5, n6)
+                                   .toLatin1());
+                    for (int r = 0; r < rows; ++r)
+                        file.write(r == rows / 2 ? QByteArray("\\shiro.bmp,99\x90\xdd\x92\xe8\x95s\x89\xc2,n,n\r\n") : row);
+                    if (rows == 8)
+                        file.write("memo\r\n");
+                }
+            }
+        }
+    }
+    for (int i = 0; i < made; ++i)
+        paths.append(m_dir.filePath(QStringLiteral("extreme%1.madt").arg(i)));
+
+    for (const QString &path : std::as_const(paths)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        const int lines = int(data.count('\n') + data.count('\r') - data.count("\r\n")) + 1;
+        const DataChecker::Report report = DataChecker::check(path);
+        for (const DataChecker::Problem &problem : report.problems)
+            QVERIFY2(problem.line >= 0 && problem.line <= lines,
+                     qPrintable(QStringLiteral("%1:%2: %3").arg(path).arg(problem.line).arg(problem.message)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
