@@ -22,6 +22,9 @@ private slots:
     void check();
     void checkSeveralFiles();
     void checkerSurvivesOddData();
+    void toolkitOptionsAreLeftToQt_data();
+    void toolkitOptionsAreLeftToQt();
+    void editorStartsWithToolkitOptions();
 
 private:
     struct Result
@@ -85,6 +88,10 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "" << "bogus";
     QTest::newRow("two files") << QStringList{"a.madt", "b.madt"} << 2 << "" << "一つだけ";
     QTest::newRow("check without a file") << QStringList{"--check"} << 2 << "" << "--check";
+    QTest::newRow("version with Qt's options") << QStringList{"-platform", "offscreen", "--version", "-style=fusion"}
+                                               << 0 << "makuedit 1.0\n" << "";
+    QTest::newRow("check with Qt's options") << QStringList{"--check", "-style", "fusion", "clean.madt", "-reverse"}
+                                             << 0 << "" << "";
 }
 
 void TestCommandLine::answersWithoutDisplay()
@@ -246,6 +253,62 @@ void TestCommandLine::checkerSurvivesOddData()
             QVERIFY2(problem.line >= 0 && problem.line <= lines,
                      qPrintable(QStringLiteral("%1:%2: %3").arg(path).arg(problem.line).arg(problem.message)));
     }
+}
+
+void TestCommandLine::toolkitOptionsAreLeftToQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("files");
+
+    const int edit = int(CommandLine::Action::Edit);
+    QTest::newRow("platform") << QStringList{"-platform", "offscreen", "f.madt"} << edit << QStringList{"f.madt"};
+    QTest::newRow("two dashes") << QStringList{"--platform", "offscreen", "f.madt"} << edit << QStringList{"f.madt"};
+    QTest::newRow("style") << QStringList{"-style", "fusion", "f.madt"} << edit << QStringList{"f.madt"};
+    QTest::newRow("style with =") << QStringList{"-style=fusion", "f.madt"} << edit << QStringList{"f.madt"};
+    QTest::newRow("after the file") << QStringList{"f.madt", "-stylesheet", "a.qss", "-reverse"} << edit
+                                    << QStringList{"f.madt"};
+    QTest::newRow("window options") << QStringList{"-qwindowgeometry", "640x480+0+0", "-qwindowtitle", "題", "f.madt"}
+                                    << edit << QStringList{"f.madt"};
+    QTest::newRow("X11 options") << QStringList{"-display", ":1", "-geometry", "100x100", "-session", "s1", "f.madt"}
+                                 << edit << QStringList{"f.madt"};
+    QTest::newRow("options alone") << QStringList{"-platform", "offscreen"} << edit << QStringList{};
+    QTest::newRow("check") << QStringList{"--check", "-platform", "offscreen", "a.madt", "b.madt"}
+                           << int(CommandLine::Action::Check) << QStringList{"a.madt", "b.madt"};
+    QTest::newRow("an unknown option still fails") << QStringList{"-platforms", "f.madt"}
+                                                   << int(CommandLine::Action::Error) << QStringList{};
+    QTest::newRow("= only where Qt takes it") << QStringList{"-platform=offscreen", "f.madt"}
+                                              << int(CommandLine::Action::Error) << QStringList{};
+}
+
+void TestCommandLine::toolkitOptionsAreLeftToQt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QStringList, files);
+
+    const CommandLine command = CommandLine::parse(QStringList{"makuedit"} + arguments);
+    QCOMPARE(int(command.action), action);
+    QCOMPARE(command.files, files);
+}
+
+// The whole command line reaches the application object: without a display
+// the editor starts only if Qt took "-platform offscreen" for itself.
+void TestCommandLine::editorStartsWithToolkitOptions()
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(MAKUEDIT_BINARY), {"-platform", "offscreen", "-style", "fusion", "clean.madt"});
+    QVERIFY(process.waitForStarted());
+    const bool ended = process.waitForFinished(3000);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    process.kill();
+    process.waitForFinished();
+    QVERIFY2(!ended, qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
