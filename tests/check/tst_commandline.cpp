@@ -148,6 +148,9 @@ void TestCommandLine::check_data()
     QTest::newRow("picture found only through the Windows form of a character") << "picture-form.madt" << 1
         << "picture-form.madt:5: 画像「\\東京～新宿.png」は文字の形（〜と～など）の違いを無視したときだけ「\\東京〜新宿.png」と一致します。"
            "区別するシステムでは見つかりません\n";
+    QTest::newRow("picture found ignoring case and the form of a character") << "picture-case-form.madt" << 1
+        << "picture-case-form.madt:5: 画像「\\東京～新宿.PNG」は大文字と小文字および文字の形（〜と～など）の違いを無視したときだけ"
+           "「\\東京〜新宿.png」と一致します。区別するシステムでは見つかりません\n";
     QTest::newRow("picture not named") << "picture-empty.madt" << 1 << "picture-empty.madt:5: 画像が指定されていません\n";
     // Windows passes over "." parts and doubled separators inside a name.
     QTest::newRow("picture names with a current folder part and a doubled separator") << "picture-dots.madt" << 0 << "";
