@@ -47,6 +47,26 @@ bool isPlainInteger(const QString &text)
     return true;
 }
 
+// The header items that hold numbers, and their names in messages.
+const int numberItems[] = {SignTable::StartDestination, SignTable::StartType, SignTable::LastTypeIndex,
+                           SignTable::LastDestinationIndex, SignTable::TypeSignX, SignTable::TypeSignY,
+                           SignTable::DestinationSignX, SignTable::DestinationSignY};
+
+QString itemName(int item)
+{
+    switch (item) {
+    case SignTable::StartDestination: return QStringLiteral("最初に表示する行先の番号");
+    case SignTable::StartType: return QStringLiteral("最初に表示する種別の番号");
+    case SignTable::LastTypeIndex: return QStringLiteral("種別の最後の番号");
+    case SignTable::LastDestinationIndex: return QStringLiteral("行先の最後の番号");
+    case SignTable::TypeSignX: return QStringLiteral("種別幕の横位置");
+    case SignTable::TypeSignY: return QStringLiteral("種別幕の縦位置");
+    case SignTable::DestinationSignX: return QStringLiteral("行先幕の横位置");
+    case SignTable::DestinationSignY: return QStringLiteral("行先幕の縦位置");
+    default: return QString();
+    }
+}
+
 class Checker
 {
 public:
@@ -131,29 +151,18 @@ private:
         }
     }
 
-    // The numbers of the header, as their texts; each check below uses the
-    // file's own text, since a number read leniently may not be what it says.
+    // Messages quote the file's own text of a number: read leniently, it
+    // may not be what the file says ("2z", or a count beyond the limit).
     void checkHeader()
     {
         bool readsBack[SignTable::HeaderItemCount];
         for (int i = 0; i < SignTable::HeaderItemCount; ++i)
             readsBack[i] = checkItem(headerLine(i), text(i));
 
-        const struct { int item; const char *name; } numbers[] = {
-            {SignTable::StartDestination, "最初に表示する行先の番号"},
-            {SignTable::StartType, "最初に表示する種別の番号"},
-            {SignTable::LastTypeIndex, "種別の最後の番号"},
-            {SignTable::LastDestinationIndex, "行先の最後の番号"},
-            {SignTable::TypeSignX, "種別幕の横位置"},
-            {SignTable::TypeSignY, "種別幕の縦位置"},
-            {SignTable::DestinationSignX, "行先幕の横位置"},
-            {SignTable::DestinationSignY, "行先幕の縦位置"},
-        };
-        for (const auto &n : numbers) {
-            m_isNumber[n.item] = isPlainInteger(text(n.item));
-            if (!m_isNumber[n.item] && readsBack[n.item])
-                error(headerLine(n.item), QStringLiteral("%1「%2」が数ではありません")
-                                              .arg(QString::fromUtf8(n.name), text(n.item)));
+        for (int item : numberItems) {
+            m_isNumber[item] = isPlainInteger(text(item));
+            if (!m_isNumber[item] && readsBack[item])
+                error(headerLine(item), QStringLiteral("%1「%2」が数ではありません").arg(itemName(item), text(item)));
         }
 
         const int layoutLine = headerLine(SignTable::LayoutCode);
@@ -166,13 +175,13 @@ private:
 
         // The rows are laid out by the counts; a count that is no number,
         // negative or beyond any file leaves nothing to compare them with.
-        m_countsUsable = !split() || countUsable(SignTable::LastTypeIndex, "種別の最後の番号");
-        m_countsUsable = countUsable(SignTable::LastDestinationIndex, "行先の最後の番号") && m_countsUsable;
+        m_countsUsable = !split() || countUsable(SignTable::LastTypeIndex);
+        m_countsUsable = countUsable(SignTable::LastDestinationIndex) && m_countsUsable;
 
         if (m_countsUsable) {
-            const struct { int item; const char *name; const char *section; int last; } starts[] = {
-                {SignTable::StartDestination, "最初に表示する行先の番号", "行先", SignTable::LastDestinationIndex},
-                {SignTable::StartType, "最初に表示する種別の番号", "種別", split() ? SignTable::LastTypeIndex : -1},
+            const struct { int item; const char *section; int last; } starts[] = {
+                {SignTable::StartDestination, "行先", SignTable::LastDestinationIndex},
+                {SignTable::StartType, "種別", split() ? SignTable::LastTypeIndex : -1},
             };
             for (const auto &s : starts) {
                 if (!m_isNumber[s.item])
@@ -181,25 +190,20 @@ private:
                 const qint64 last = s.last < 0 ? 0 : m_table.headerNumber(s.last);
                 if (start < 0 || start > last)
                     error(headerLine(s.item), QStringLiteral("%1%2が%3の範囲（0〜%4）の外です")
-                                                  .arg(QString::fromUtf8(s.name), text(s.item),
+                                                  .arg(itemName(s.item), text(s.item),
                                                        QString::fromUtf8(s.section),
                                                        s.last < 0 ? QStringLiteral("0") : text(s.last)));
             }
         }
 
-        const struct { int item; const char *name; } positions[] = {
-            {SignTable::TypeSignX, "種別幕の横位置"},
-            {SignTable::TypeSignY, "種別幕の縦位置"},
-            {SignTable::DestinationSignX, "行先幕の横位置"},
-            {SignTable::DestinationSignY, "行先幕の縦位置"},
-        };
-        for (const auto &p : positions) {
-            const qint64 pixels = m_table.headerNumber(p.item);
-            if (m_isNumber[p.item] && (pixels < minPixels || pixels > maxPixels))
-                error(headerLine(p.item), QStringLiteral("%1 %2 ピクセルが範囲（%3〜%4）の外です")
-                                              .arg(QString::fromUtf8(p.name), text(p.item))
-                                              .arg(minPixels)
-                                              .arg(maxPixels));
+        for (int item : {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX,
+                         SignTable::DestinationSignY}) {
+            const qint64 pixels = m_table.headerNumber(item);
+            if (m_isNumber[item] && (pixels < minPixels || pixels > maxPixels))
+                error(headerLine(item), QStringLiteral("%1 %2 ピクセルが範囲（%3〜%4）の外です")
+                                            .arg(itemName(item), text(item))
+                                            .arg(minPixels)
+                                            .arg(maxPixels));
         }
 
         const QString background = text(SignTable::Background);
@@ -207,20 +211,20 @@ private:
             checkPicture(headerLine(SignTable::Background), background);
     }
 
-    bool countUsable(int item, const char *name)
+    bool countUsable(int item)
     {
         if (!m_isNumber[item])
             return false;
         const qint64 count = m_table.headerNumber(item);
         if (count < 0) {
-            error(headerLine(item), QStringLiteral("%1「%2」が負です").arg(QString::fromUtf8(name), text(item)));
+            error(headerLine(item), QStringLiteral("%1「%2」が負です").arg(itemName(item), text(item)));
             return false;
         }
         // Numbers are read up to a limit far beyond any file; one that
         // reaches it is not known exactly.
         if (count >= SignTable::NumberLimit) {
             error(headerLine(item), QStringLiteral("%1「%2」が大きすぎます。データファイルに入るのは%3行までです")
-                                        .arg(QString::fromUtf8(name), text(item))
+                                        .arg(itemName(item), text(item))
                                         .arg(SignTable::MaxRows));
             return false;
         }
