@@ -2,10 +2,66 @@
 
 #include <QCommandLineParser>
 
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// The options the application object and its platform plugins take out of
+// the command line for themselves, with one dash or two. They reach Qt
+// untouched (main() hands it the whole command line) and are passed over
+// here. Those with a value take the next argument; the ones Qt also accepts
+// as "-style=fusion" are marked.
+struct ToolkitOption
+{
+    const char *name;
+    bool takesValue;
+    bool valueAfterEquals;
+};
+const ToolkitOption toolkitOptions[] = {
+    {"platform", true, false},      {"platformpluginpath", true, false}, {"platformtheme", true, false},
+    {"plugin", true, false},        {"qwindowgeometry", true, false},    {"qwindowtitle", true, false},
+    {"qwindowicon", true, false},   {"session", true, false},            {"reverse", false, false},
+    {"style", true, true},          {"stylesheet", true, true},          {"widgetcount", false, false},
+    {"qmljsdebugger", true, true},  {"testability", false, false},
+    // The X11 platform's own.
+    {"display", true, false},       {"geometry", true, false},           {"title", true, false},
+    {"icon", true, false},          {"name", true, false},               {"visual", true, false},
+    {"nograb", false, false},       {"dograb", false, false},
+};
+
+QStringList withoutToolkitOptions(const QStringList &arguments)
+{
+    QStringList kept;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const QString bare = argument.startsWith(QLatin1String("--")) ? argument.mid(2)
+            : argument.startsWith(u'-')                             ? argument.mid(1)
+                                                                    : QString();
+        const auto option = std::find_if(std::begin(toolkitOptions), std::end(toolkitOptions),
+                                         [&](const ToolkitOption &o) {
+                                             const QLatin1String name(o.name);
+                                             return bare == name
+                                                 || (o.valueAfterEquals && bare.startsWith(name)
+                                                     && bare.mid(name.size(), 1) == QLatin1String("="));
+                                         });
+        if (i == 0 || bare.isEmpty() || option == std::end(toolkitOptions)) {
+            kept.append(argument);
+            continue;
+        }
+        if (option->takesValue && bare == QLatin1String(option->name))
+            ++i;
+    }
+    return kept;
+}
+
+} // namespace
+
 CommandLine CommandLine::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("方向幕データ（.madt）を編集します。"));
+    parser.setApplicationDescription(QStringLiteral("方向幕データ（.madt）を編集します。\n"
+                                                    "Qt の標準のオプション（-platform、-style など）も使えます。"));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("この説明を表示します。"));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -21,7 +77,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
                                  QStringLiteral("[ファイル…]"));
 
     CommandLine result;
-    if (!parser.parse(arguments)) {
+    if (!parser.parse(withoutToolkitOptions(arguments))) {
         result.action = Action::Error;
         result.error = parser.errorText();
         return result;

@@ -17,6 +17,8 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments.append(QString::fromLocal8Bit(argv[i]));
     // Read before any application object exists: only editing needs a display.
+    // Qt's own options (-platform, -style …) are passed over there and stay
+    // in argv for the application object.
     CommandLine command = CommandLine::parse(arguments);
 
     if (command.action != CommandLine::Action::Edit) {

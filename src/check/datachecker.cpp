@@ -17,6 +17,11 @@ namespace {
 
 const QStringList directionCodes{"n", "out", "up", "down", "f"};
 
+// Where the row's items stand in the file, for naming their lines.
+constexpr int imageField = 0;
+constexpr int directionField = 2;
+static_assert(signRowFields[imageField] == &SignRow::image && signRowFields[directionField] == &SignRow::direction);
+
 // Positions are worked on in twips, fifteen to a pixel, in 16 bits.
 constexpr qint64 twipsPerPixel = 15;
 constexpr qint64 minPixels = -(-qint64(std::numeric_limits<qint16>::min()) / twipsPerPixel);
@@ -25,6 +30,41 @@ constexpr qint64 maxPixels = std::numeric_limits<qint16>::max() / twipsPerPixel;
 QString sizeText(const QSize &size)
 {
     return QStringLiteral("%1×%2").arg(size.width()).arg(size.height());
+}
+
+// A number written plainly, as the editor writes one: an optional minus sign
+// and decimal digits. Anything else is read one way here and may be read
+// another way by another program.
+bool isPlainInteger(const QString &text)
+{
+    const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+    if (text.size() == start)
+        return false;
+    for (qsizetype i = start; i < text.size(); ++i) {
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return false;
+    }
+    return true;
+}
+
+// The header items that hold numbers, and their names in messages.
+const int numberItems[] = {SignTable::StartDestination, SignTable::StartType, SignTable::LastTypeIndex,
+                           SignTable::LastDestinationIndex, SignTable::TypeSignX, SignTable::TypeSignY,
+                           SignTable::DestinationSignX, SignTable::DestinationSignY};
+
+QString itemName(int item)
+{
+    switch (item) {
+    case SignTable::StartDestination: return QStringLiteral("最初に表示する行先の番号");
+    case SignTable::StartType: return QStringLiteral("最初に表示する種別の番号");
+    case SignTable::LastTypeIndex: return QStringLiteral("種別の最後の番号");
+    case SignTable::LastDestinationIndex: return QStringLiteral("行先の最後の番号");
+    case SignTable::TypeSignX: return QStringLiteral("種別幕の横位置");
+    case SignTable::TypeSignY: return QStringLiteral("種別幕の縦位置");
+    case SignTable::DestinationSignX: return QStringLiteral("行先幕の横位置");
+    case SignTable::DestinationSignY: return QStringLiteral("行先幕の縦位置");
+    default: return QString();
+    }
 }
 
 class Checker
@@ -49,96 +89,158 @@ private:
     void error(int line, const QString &message) { m_problems.append({line, false, message}); }
     void warning(int line, const QString &message) { m_problems.append({line, true, message}); }
 
-    int rowLine(int row) const
+    // Rows are counted in 64 bits; any row outside those read stands for
+    // the end of what was read.
+    int rowLine(qint64 row) const
     {
-        return row < m_layout.rowLines.size() ? m_layout.rowLines.at(row) : m_layout.endLine;
+        return row >= 0 && row < m_layout.rowLines.size() ? m_layout.rowLines.at(row) : m_layout.endLine;
     }
+    int fieldLine(int row, int field) const
+    {
+        const qint64 index = qint64(row) * signRowFieldCount + field;
+        return index >= 0 && index < m_layout.fieldLines.size() ? m_layout.fieldLines.at(index) : rowLine(row);
+    }
+    int headerLine(int item) const { return m_layout.headerLines.value(item, 1); }
 
     bool split() const { return m_table.isSplitLayout(); }
+    QString text(int item) const { return m_table.header(item); }
     qint64 n5() const { return m_table.headerNumber(SignTable::LastTypeIndex); }
     qint64 n6() const { return m_table.headerNumber(SignTable::LastDestinationIndex); }
     qint64 expectedRows() const { return split() ? n5() + n6() + 5 : n6() + 3; }
 
-    void checkItem(int line, const QString &item)
+    // False, with the problem reported, for an item that would not read back
+    // as written.
+    bool checkItem(int line, const QString &item)
     {
         if (item.contains(u'"'))
             error(line, QStringLiteral("「%1」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます").arg(item));
         else if (!item.isEmpty() && (item.front().isSpace() || item.back().isSpace()))
             error(line, QStringLiteral("「%1」の前後に空白があります。表示プログラムでは別の値として読まれます").arg(item));
+        else
+            return true;
+        return false;
     }
 
     void checkPicture(int line, const QString &storedName)
     {
+        if (storedName.isEmpty()) {
+            error(line, QStringLiteral("画像が指定されていません"));
+            return;
+        }
         if (!PicturePath::staysInside(storedName)) {
             error(line, QStringLiteral("画像「%1」はデータフォルダの外を指すか、ファイル名になっていません").arg(storedName));
             return;
         }
-        bool exact = true;
-        const QString path = PicturePath::resolve(m_folder, storedName, &exact);
+        PicturePath::Match match;
+        const QString path = PicturePath::resolve(m_folder, storedName, &match);
         if (path.isEmpty()) {
             error(line, QStringLiteral("画像「%1」がデータフォルダにありません").arg(storedName));
             return;
         }
-        if (!exact) {
-            const QString onDisk = QDir(m_folder).relativeFilePath(path);
-            error(line, QStringLiteral("画像「%1」は大文字と小文字などの違いを無視したときだけ「%2」と一致します。"
+        if (!match.exact()) {
+            // Shown as the table would name it.
+            QString onDisk = QDir(m_folder).relativeFilePath(path).replace(u'/', u'\\');
+            if (storedName.startsWith(u'\\') || storedName.startsWith(u'/'))
+                onDisk.prepend(u'\\');
+            const QString help = !match.windowsForm ? QStringLiteral("大文字と小文字")
+                : !match.ignoringCase             ? QStringLiteral("文字の形（〜と～など）")
+                                                  : QStringLiteral("大文字と小文字および文字の形（〜と～など）");
+            error(line, QStringLiteral("画像「%1」は%2の違いを無視したときだけ「%3」と一致します。"
                                        "区別するシステムでは見つかりません")
-                            .arg(storedName, onDisk));
+                            .arg(storedName, help, onDisk));
         }
     }
 
+    // Messages quote the file's own text of a number: read leniently, it
+    // may not be what the file says ("2z", or a count beyond the limit).
     void checkHeader()
     {
+        bool readsBack[SignTable::HeaderItemCount];
         for (int i = 0; i < SignTable::HeaderItemCount; ++i)
-            checkItem(1, m_table.header(i));
+            readsBack[i] = checkItem(headerLine(i), text(i));
 
-        const QString layout = m_table.header(SignTable::LayoutCode);
-        if (layout != QLatin1String("0") && layout != QLatin1String("1") && layout != QLatin1String("2"))
-            error(1, QStringLiteral("表示方式「%1」は0、1、2のどれでもありません").arg(layout));
-        if (!split() && n5() != 0)
-            error(1, QStringLiteral("単体表示なのに種別の最後の番号が%1です（0のはずです）").arg(n5()));
-
-        const qint64 startDestination = m_table.headerNumber(SignTable::StartDestination);
-        if (startDestination < 0 || startDestination > n6())
-            error(1, QStringLiteral("最初に表示する行先の番号%1が行先の範囲（0〜%2）の外です").arg(startDestination).arg(n6()));
-        const qint64 lastType = split() ? n5() : 0;
-        const qint64 startType = m_table.headerNumber(SignTable::StartType);
-        if (startType < 0 || startType > lastType)
-            error(1, QStringLiteral("最初に表示する種別の番号%1が種別の範囲（0〜%2）の外です").arg(startType).arg(lastType));
-
-        const struct { int item; const char *name; } positions[] = {
-            {SignTable::TypeSignX, "種別幕の横位置"},
-            {SignTable::TypeSignY, "種別幕の縦位置"},
-            {SignTable::DestinationSignX, "行先幕の横位置"},
-            {SignTable::DestinationSignY, "行先幕の縦位置"},
-        };
-        for (const auto &p : positions) {
-            const qint64 pixels = m_table.headerNumber(p.item);
-            if (pixels < minPixels || pixels > maxPixels)
-                error(1, QStringLiteral("%1 %2 ピクセルが範囲（%3〜%4）の外です")
-                             .arg(QString::fromUtf8(p.name))
-                             .arg(pixels)
-                             .arg(minPixels)
-                             .arg(maxPixels));
+        for (int item : numberItems) {
+            m_isNumber[item] = isPlainInteger(text(item));
+            if (!m_isNumber[item] && readsBack[item])
+                error(headerLine(item), QStringLiteral("%1「%2」が数ではありません").arg(itemName(item), text(item)));
         }
 
-        const QString background = m_table.header(SignTable::Background);
+        const int layoutLine = headerLine(SignTable::LayoutCode);
+        const QString layout = text(SignTable::LayoutCode);
+        if (layout != QLatin1String("0") && layout != QLatin1String("1") && layout != QLatin1String("2"))
+            error(layoutLine, QStringLiteral("表示方式「%1」は0、1、2のどれでもありません").arg(layout));
+        if (!split() && m_isNumber[SignTable::LastTypeIndex] && n5() != 0)
+            error(headerLine(SignTable::LastTypeIndex),
+                  QStringLiteral("単体表示なのに種別の最後の番号が%1です（0のはずです）").arg(text(SignTable::LastTypeIndex)));
+
+        // The rows are laid out by the counts; a count that is no number,
+        // negative or beyond any file leaves nothing to compare them with.
+        m_countsUsable = !split() || countUsable(SignTable::LastTypeIndex);
+        m_countsUsable = countUsable(SignTable::LastDestinationIndex) && m_countsUsable;
+
+        if (m_countsUsable) {
+            const struct { int item; const char *section; int last; } starts[] = {
+                {SignTable::StartDestination, "行先", SignTable::LastDestinationIndex},
+                {SignTable::StartType, "種別", split() ? SignTable::LastTypeIndex : -1},
+            };
+            for (const auto &s : starts) {
+                if (!m_isNumber[s.item])
+                    continue;
+                const qint64 start = m_table.headerNumber(s.item);
+                const qint64 last = s.last < 0 ? 0 : m_table.headerNumber(s.last);
+                if (start < 0 || start > last)
+                    error(headerLine(s.item), QStringLiteral("%1%2が%3の範囲（0〜%4）の外です")
+                                                  .arg(itemName(s.item), text(s.item),
+                                                       QString::fromUtf8(s.section),
+                                                       s.last < 0 ? QStringLiteral("0") : text(s.last)));
+            }
+        }
+
+        for (int item : {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX,
+                         SignTable::DestinationSignY}) {
+            const qint64 pixels = m_table.headerNumber(item);
+            if (m_isNumber[item] && (pixels < minPixels || pixels > maxPixels))
+                error(headerLine(item), QStringLiteral("%1 %2 ピクセルが範囲（%3〜%4）の外です")
+                                            .arg(itemName(item), text(item))
+                                            .arg(minPixels)
+                                            .arg(maxPixels));
+        }
+
+        const QString background = text(SignTable::Background);
         if (background != QLatin1String("0"))
-            checkPicture(1, background);
+            checkPicture(headerLine(SignTable::Background), background);
+    }
+
+    bool countUsable(int item)
+    {
+        if (!m_isNumber[item])
+            return false;
+        const qint64 count = m_table.headerNumber(item);
+        if (count < 0) {
+            error(headerLine(item), QStringLiteral("%1「%2」が負です").arg(itemName(item), text(item)));
+            return false;
+        }
+        // Numbers are read up to a limit far beyond any file; one that
+        // reaches it is not known exactly.
+        if (count >= SignTable::NumberLimit) {
+            error(headerLine(item), QStringLiteral("%1「%2」が大きすぎます。データファイルに入るのは%3行までです")
+                                        .arg(itemName(item), text(item))
+                                        .arg(SignTable::MaxRows));
+            return false;
+        }
+        return true;
     }
 
     void checkRows()
     {
         for (int r = 0; r < m_table.rowCount(); ++r) {
-            const int line = rowLine(r);
-            checkItem(line, m_table.row(r).image);
-            checkItem(line, m_table.row(r).name);
-            checkItem(line, m_table.row(r).direction);
-            checkItem(line, m_table.row(r).conversion);
-            const QString direction = m_table.row(r).direction;
-            if (!directionCodes.contains(direction))
-                error(line, QStringLiteral("方向「%1」は n、out、up、down、f のどれでもありません").arg(direction));
-            checkPicture(line, m_table.row(r).image);
+            const SignRow &row = m_table.row(r);
+            for (int f = 0; f < signRowFieldCount; ++f)
+                checkItem(fieldLine(r, f), row.*signRowFields[f]);
+            if (!directionCodes.contains(row.direction))
+                error(fieldLine(r, directionField),
+                      QStringLiteral("方向「%1」は n、out、up、down、f のどれでもありません").arg(row.direction));
+            checkPicture(fieldLine(r, imageField), row.image);
         }
         if (m_table.rowCount() > SignTable::MaxRows)
             error(rowLine(SignTable::MaxRows),
@@ -154,24 +256,43 @@ private:
         const qint64 rows = m_table.rowCount();
         for (qint64 r = qMax<qint64>(0, first); r < qMin(markerRow, rows); ++r) {
             if (m_table.isMarkerRow(int(r))) {
-                error(rowLine(int(r)), QStringLiteral("%1の終わりの印（設定不可）が%2より前にあります")
-                                           .arg(sectionName, countName));
+                error(rowLine(r), QStringLiteral("%1の終わりの印（設定不可）が%2より前にあります")
+                                      .arg(sectionName, countName));
                 return;
             }
         }
         if (markerRow >= 0 && markerRow < rows && !m_table.isMarkerRow(int(markerRow)))
-            error(rowLine(int(markerRow)), QStringLiteral("%1の終わりの印（設定不可）がありません。%2から見てこの行のはずです")
-                                               .arg(sectionName, countName));
+            error(rowLine(markerRow), QStringLiteral("%1の終わりの印（設定不可）がありません。%2から見てこの行のはずです")
+                                          .arg(sectionName, countName));
     }
 
     void checkSections()
     {
+        if (m_countsUsable)
+            checkCounts();
+        // The reader stops where the counts end; what follows is lost. A
+        // note at the end of the file is no loss, rows are.
+        if (m_layout.unreadLine > 0 && !m_rowsBeyondReported) {
+            if (m_layout.unreadLooksLikeRow)
+                error(m_layout.unreadLine,
+                      QStringLiteral("最後の番号から数えた行のあとにも行があります。これらは読み込まれません"));
+            else
+                warning(m_layout.unreadLine,
+                        QStringLiteral("最後の番号から数えた行のあとに行の形でないデータがあります。これは読み込まれません"));
+        }
+    }
+
+    // Only with counts that are plain numbers from 0 up to far below the
+    // limit, so that every sum below is exact.
+    void checkCounts()
+    {
         const QString destinations = QStringLiteral("行先");
         const QString types = QStringLiteral("種別");
-        const QString n6Name = QStringLiteral("行先の最後の番号（%1）").arg(n6());
+        const QString n6Name = QStringLiteral("行先の最後の番号（%1）").arg(text(SignTable::LastDestinationIndex));
         QList<std::pair<qint64, qint64>> sections; // entry rows first … last
         if (split()) {
-            checkMarker(0, n5() + 1, types, QStringLiteral("種別の最後の番号（%1）").arg(n5()));
+            checkMarker(0, n5() + 1, types,
+                        QStringLiteral("種別の最後の番号（%1）").arg(text(SignTable::LastTypeIndex)));
             checkMarker(n5() + 2, n5() + n6() + 3, destinations, n6Name);
             sections = {{0, n5()}, {n5() + 2, n5() + n6() + 2}};
         } else {
@@ -184,11 +305,10 @@ private:
             error(m_layout.endLine, QStringLiteral("行が足りません。最後の番号からは%1行のはずですが%2行です")
                                         .arg(expected)
                                         .arg(m_table.rowCount()));
-        if (m_table.rowCount() > expected)
-            error(rowLine(int(expected)), QStringLiteral("最後の番号から数えた行のあとにも行があります"));
-        else if (m_layout.unreadLine > 0)
-            error(m_layout.unreadLine,
-                  QStringLiteral("最後の番号から数えた行のあとにも行があります。これらは読み込まれません"));
+        if (m_table.rowCount() > expected) {
+            error(rowLine(expected), QStringLiteral("最後の番号から数えた行のあとにも行があります"));
+            m_rowsBeyondReported = true;
+        }
 
         for (const auto &[first, last] : sections)
             checkFaceSizes(first, last);
@@ -224,7 +344,7 @@ private:
         const QSize common = counts.at(0).first;
         for (const Face &face : faces) {
             if (face.size != common)
-                warning(rowLine(face.row), QStringLiteral("画像「%1」の大きさ%2が、同じ区間の多くの幕の大きさ%3と違います")
+                warning(fieldLine(face.row, imageField), QStringLiteral("画像「%1」の大きさ%2が、同じ区間の多くの幕の大きさ%3と違います")
                                                .arg(m_table.row(face.row).image, sizeText(face.size),
                                                     sizeText(common)));
         }
@@ -234,6 +354,9 @@ private:
     const MadtFile::Layout &m_layout;
     const QString m_folder;
     QList<DataChecker::Problem> m_problems;
+    bool m_isNumber[SignTable::HeaderItemCount] = {};
+    bool m_countsUsable = false;
+    bool m_rowsBeyondReported = false;
 };
 
 } // namespace

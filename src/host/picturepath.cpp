@@ -21,23 +21,28 @@ QString withoutLeadingSeparator(const QString &storedName)
 }
 
 // The folder and file names a stored name walks down from the data folder,
-// or nothing when it would leave the folder or could mean more than one
-// place: a parent or current folder part, a drive ("C:"), a second leading
-// separator (a network or root path), doubled or trailing separators.
+// or nothing when it would leave the folder or names no single file: a
+// parent folder part, a drive ("C:"), a second leading separator (a network
+// or root path), a NUL, a last part that is no file name ("\sub\" or
+// "\sub\."). Current folder parts and doubled separators inside the name
+// are passed over, as Windows does ("\.\t0.bmp", "\img\\bg.bmp").
 QStringList parts(const QString &storedName)
 {
     const QString name = withoutLeadingSeparator(storedName);
-    if (name.contains(QChar(0)))
+    if (name.contains(QChar(0)) || (!name.isEmpty() && isSeparator(name.front())))
         return {};
     const QStringList list = name.split(QRegularExpression(QStringLiteral("[\\\\/]")));
-    for (const QString &part : list) {
-        if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
-            return {};
-    }
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    if (drive.match(list.first()).hasMatch())
+    if (list.constLast().isEmpty() || list.constLast() == QLatin1String("."))
         return {};
-    return list;
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
+    QStringList kept;
+    for (const QString &part : list) {
+        if (part == QLatin1String("..") || drive.match(part).hasMatch())
+            return {};
+        if (!part.isEmpty() && part != QLatin1String("."))
+            kept.append(part);
+    }
+    return kept;
 }
 
 // The entry of dir that name stands for: the exact name when it is there,
@@ -95,11 +100,11 @@ bool PicturePath::staysInside(const QString &storedName)
     return !parts(storedName).isEmpty();
 }
 
-QString PicturePath::resolve(const QString &folder, const QString &storedName, bool *exact)
+QString PicturePath::resolve(const QString &folder, const QString &storedName, Match *match)
 {
     const QStringList names = parts(storedName);
-    if (exact)
-        *exact = true;
+    if (match)
+        *match = Match();
     if (folder.isEmpty() || names.isEmpty())
         return QString();
     QDir dir(folder);
@@ -108,8 +113,13 @@ QString PicturePath::resolve(const QString &folder, const QString &storedName, b
         const QString entry = findEntry(dir, names.at(i), !last);
         if (entry.isEmpty())
             return QString();
-        if (exact && entry != names.at(i))
-            *exact = false;
+        if (match && entry != names.at(i)) {
+            const QString &name = names.at(i);
+            if (Cp932::windowsForm(entry) != Cp932::windowsForm(name))
+                match->ignoringCase = true;
+            if (entry.compare(name, Qt::CaseInsensitive) != 0)
+                match->windowsForm = true;
+        }
         if (last)
             return dir.filePath(entry);
         dir.setPath(dir.filePath(entry));

@@ -10,17 +10,25 @@ class PicturePath
 {
 public:
     // The existing file the name stands for, or empty text when there is
-    // none: no data folder, a name that would lead outside the folder or is
-    // not one plain path below it, or no such file. "\" and "/" both separate
-    // folders. Data made on Windows may differ from the disk in case only
-    // ("shiro.BMP" for "shiro.bmp", "\IMG\bg.bmp" for "img/bg.bmp"): where a
-    // part is not there exactly, the one folder or file matching it without
-    // regard to case is taken; several such make the name missing.
-    // exact, when given, tells whether the name matched without such help.
-    static QString resolve(const QString &folder, const QString &storedName, bool *exact = nullptr);
+    // none: no data folder, a name that would lead outside the folder or
+    // names no file below it, or no such file. "\" and "/" both separate
+    // folders; "." parts and doubled separators inside the name change
+    // nothing. Data made on Windows may differ from the disk in case only
+    // ("shiro.BMP" for "shiro.bmp", "\IMG\bg.bmp" for "img/bg.bmp"), and a
+    // name typed on Linux in the JIS form of a character ("〜" for "～"):
+    // where a part is not there exactly, the one folder or file matching it
+    // without regard to either is taken; several such make the name missing.
+    // match, when given, tells what help the name needed.
+    struct Match
+    {
+        bool ignoringCase = false; // a part differs from the disk in case
+        bool windowsForm = false;  // a part differs in the form of a character ("〜" and "～")
+        bool exact() const { return !ignoringCase && !windowsForm; }
+    };
+    static QString resolve(const QString &folder, const QString &storedName, Match *match = nullptr);
 
-    // False for a name that would lead outside the data folder or is not one
-    // plain path below it, whatever the disk holds.
+    // False for a name that would lead outside the data folder or names no
+    // file below it, whatever the disk holds.
     static bool staysInside(const QString &storedName);
 
     // The table item ("\name") for a picture chosen at path, in the form the

@@ -104,6 +104,7 @@ SignPositionWindow::SignPositionWindow(EditorState &state, Host &host, QWidget &
                                  buttons.value("Command6"), buttons.value("Command7"), okButton,
                                  backButton,                  m_stepButton};
     Controls::setTabOrder(order);
+    m_firstControl = buttons.value("Bup");
 
     connect(okButton, &QPushButton::clicked, this, &SignPositionWindow::accept);
     connect(backButton, &QPushButton::clicked, this, &SignPositionWindow::back);
@@ -154,6 +155,9 @@ void SignPositionWindow::open()
     for (QPushButton *arrow : std::as_const(m_typeArrows))
         arrow->setEnabled(split);
     m_typeSign->setVisible(split);
+    // The window opens on its first arrow, never on 決定 or the button used
+    // last, so that a stray space bar press moves a sign by one step at most.
+    m_firstControl->setFocus(Qt::ActiveWindowFocusReason);
     m_mainWindow.hide();
     show();
     raise();

@@ -59,5 +59,6 @@ private:
     QLabel *m_typeSign = nullptr;
     QLabel *m_destinationSign = nullptr;
     QPushButton *m_stepButton = nullptr;
+    QPushButton *m_firstControl = nullptr; // first in the Tab order
     QList<QPushButton *> m_typeArrows;
 };

@@ -65,15 +65,27 @@ public:
     int line() { return lineAt(m_pos); }
 
     // The line of the next byte that is not a blank or a line end.
-    int lineOfNextData()
+    int lineOfNextData() { return lineAt(nextData()); }
+
+    // The bytes from there to the end of that line.
+    QByteArrayView nextDataLine() const
+    {
+        const qsizetype start = nextData();
+        qsizetype end = start;
+        while (end < m_bytes.size() && m_bytes[end] != '\r' && m_bytes[end] != '\n')
+            ++end;
+        return m_bytes.sliced(start, end - start);
+    }
+
+private:
+    qsizetype nextData() const
     {
         qsizetype i = m_pos;
         while (i < m_bytes.size() && (m_bytes[i] == '\r' || m_bytes[i] == '\n' || m_bytes[i] == ' ' || m_bytes[i] == '\t'))
             ++i;
-        return lineAt(i);
+        return i;
     }
 
-private:
     int lineAt(qsizetype pos)
     {
         for (; m_countedTo < pos; ++m_countedTo) {
@@ -223,8 +235,12 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
 
     SignTable result;
     result.appendHeader(QStringLiteral("ma2"));
+    if (wantLines)
+        layout->headerLines.append(1);
     for (int i = 1; i < SignTable::HeaderItemCount; ++i) {
         const int line = wantLines ? fields.line() : 0;
+        if (wantLines)
+            layout->headerLines.append(line);
         if (!fields.next(&field))
             return fail(truncated, line);
         if (!decoder.decode(field, &text))
@@ -250,6 +266,8 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
         for (int f = 0; f < signRowFieldCount; ++f) {
             QString &item = row.*signRowFields[f];
             const int line = wantLines ? fields.line() : 0;
+            if (wantLines)
+                layout->fieldLines.append(line);
             if (!fields.next(&field))
                 return fail(truncated, line);
             if (r > 0 && field == previous[f])
@@ -262,7 +280,10 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
     }
     if (wantLines) {
         layout->endLine = fields.line();
-        layout->unreadLine = fields.atEnd() ? 0 : fields.lineOfNextData();
+        if (!fields.atEnd()) {
+            layout->unreadLine = fields.lineOfNextData();
+            layout->unreadLooksLikeRow = fields.nextDataLine().count(',') >= signRowFieldCount - 1;
+        }
     }
     table = result;
     return Read;

@@ -1,3 +1,6 @@
+#include "app/commandline.h"
+#include "check/datachecker.h"
+
 #include <QtTest>
 
 #include <QImage>
@@ -18,6 +21,10 @@ private slots:
     void check_data();
     void check();
     void checkSeveralFiles();
+    void checkerSurvivesOddData();
+    void toolkitOptionsAreLeftToQt_data();
+    void toolkitOptionsAreLeftToQt();
+    void editorStartsWithToolkitOptions();
 
 private:
     struct Result
@@ -56,11 +63,12 @@ void TestCommandLine::initTestCase()
     // The faces of a section share a size; wide.png stands out.
     const struct { const char *name; int width; int height; } pictures[] = {
         {"t0.png", 8, 4}, {"d0.png", 16, 4}, {"d1.png", 16, 4}, {"shiro.bmp", 16, 4},
-        {"bg.png", 40, 20}, {"img/d1.png", 16, 4}, {"wide.png", 32, 4}};
+        {"bg.png", 40, 20}, {"img/d1.png", 16, 4}, {"wide.png", 32, 4},
+        {"東京〜新宿.png", 16, 4}}; // named on Linux, with the JIS wave dash
     for (const auto &p : pictures) {
         QImage image(p.width, p.height, QImage::Format_RGB32);
         image.fill(Qt::white);
-        QVERIFY(image.save(m_dir.filePath(p.name)));
+        QVERIFY(image.save(m_dir.filePath(QString::fromUtf8(p.name))));
     }
     QFile big(m_dir.filePath("too-large.madt"));
     QVERIFY(big.open(QIODevice::WriteOnly));
@@ -80,6 +88,10 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "" << "bogus";
     QTest::newRow("two files") << QStringList{"a.madt", "b.madt"} << 2 << "" << "一つだけ";
     QTest::newRow("check without a file") << QStringList{"--check"} << 2 << "" << "--check";
+    QTest::newRow("version with Qt's options") << QStringList{"-platform", "offscreen", "--version", "-style=fusion"}
+                                               << 0 << "makuedit 1.0\n" << "";
+    QTest::newRow("check with Qt's options") << QStringList{"--check", "-style", "fusion", "clean.madt", "-reverse"}
+                                             << 0 << "" << "";
 }
 
 void TestCommandLine::answersWithoutDisplay()
@@ -131,8 +143,17 @@ void TestCommandLine::check_data()
     QTest::newRow("picture missing") << "picture-missing.madt" << 1
         << "picture-missing.madt:5: 画像「\\nothing.png」がデータフォルダにありません\n";
     QTest::newRow("picture found ignoring case") << "picture-case.madt" << 1
-        << "picture-case.madt:5: 画像「\\IMG\\D1.PNG」は大文字と小文字などの違いを無視したときだけ「img/d1.png」と一致します。"
+        << "picture-case.madt:5: 画像「\\IMG\\D1.PNG」は大文字と小文字の違いを無視したときだけ「\\img\\d1.png」と一致します。"
            "区別するシステムでは見つかりません\n";
+    QTest::newRow("picture found only through the Windows form of a character") << "picture-form.madt" << 1
+        << "picture-form.madt:5: 画像「\\東京～新宿.png」は文字の形（〜と～など）の違いを無視したときだけ「\\東京〜新宿.png」と一致します。"
+           "区別するシステムでは見つかりません\n";
+    QTest::newRow("picture found ignoring case and the form of a character") << "picture-case-form.madt" << 1
+        << "picture-case-form.madt:5: 画像「\\東京～新宿.PNG」は大文字と小文字および文字の形（〜と～など）の違いを無視したときだけ"
+           "「\\東京〜新宿.png」と一致します。区別するシステムでは見つかりません\n";
+    QTest::newRow("picture not named") << "picture-empty.madt" << 1 << "picture-empty.madt:5: 画像が指定されていません\n";
+    // Windows passes over "." parts and doubled separators inside a name.
+    QTest::newRow("picture names with a current folder part and a doubled separator") << "picture-dots.madt" << 0 << "";
     QTest::newRow("picture outside the folder") << "picture-outside.madt" << 1
         << "picture-outside.madt:1: 画像「\\..\\bg.png」はデータフォルダの外を指すか、ファイル名になっていません\n";
     QTest::newRow("position beyond 16 bits of twips") << "position.madt" << 1
@@ -142,6 +163,27 @@ void TestCommandLine::check_data()
            "quotes-blanks.madt:5: 「01新宿 」の前後に空白があります。表示プログラムでは別の値として読まれます\n";
     QTest::newRow("more than 201 rows") << "too-many-rows.madt" << 1
         << "too-many-rows.madt:203: 行が202行あります。データファイルに入るのは201行までです\n";
+    QTest::newRow("negative count") << "negative-count.madt" << 1
+        << "negative-count.madt:1: 行先の最後の番号「-5」が負です\n"
+           "negative-count.madt:2: 最後の番号から数えた行のあとにも行があります。これらは読み込まれません\n";
+    QTest::newRow("negative counts, split layout") << "negative-counts-split.madt" << 1
+        << "negative-counts-split.madt:1: 種別の最後の番号「-2」が負です\n"
+           "negative-counts-split.madt:1: 行先の最後の番号「-4」が負です\n"
+           "negative-counts-split.madt:2: 最後の番号から数えた行のあとにも行があります。これらは読み込まれません\n";
+    QTest::newRow("count beyond what numbers are read to") << "huge-count.madt" << 1
+        << "huge-count.madt:1: 行先の最後の番号「99999999999999999999」が大きすぎます。データファイルに入るのは201行までです\n";
+    QTest::newRow("header numbers that are not numbers") << "not-numbers.madt" << 1
+        << "not-numbers.madt:1: 最初に表示する行先の番号「x」が数ではありません\n"
+           "not-numbers.madt:1: 最初に表示する種別の番号「y」が数ではありません\n"
+           "not-numbers.madt:1: 種別の最後の番号「abc」が数ではありません\n"
+           "not-numbers.madt:1: 行先の最後の番号「2z」が数ではありません\n"
+           "not-numbers.madt:1: 種別幕の横位置「p」が数ではありません\n"
+           "not-numbers.madt:1: 種別幕の縦位置「q」が数ではありません\n";
+    QTest::newRow("a note after the rows is a warning") << "note-after-rows.madt" << 0
+        << "note-after-rows.madt:8: 警告: 最後の番号から数えた行のあとに行の形でないデータがあります。これは読み込まれません\n";
+    QTest::newRow("items on lines of their own") << "field-lines.madt" << 1
+        << "field-lines.madt:2: 行先幕の横位置 3000 ピクセルが範囲（-2184〜2184）の外です\n"
+           "field-lines.madt:6: 方向「left」は n、out、up、down、f のどれでもありません\n";
     QTest::newRow("face of another size is a warning") << "face-size.madt" << 0
         << "face-size.madt:5: 警告: 画像「\\wide.png」の大きさ32×4が、同じ区間の多くの幕の大きさ16×4と違います\n";
 }
@@ -167,6 +209,109 @@ void TestCommandLine::checkSeveralFiles()
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.out.startsWith("older.madt:1:"));
     QVERIFY(result.out.contains("\ndirection.madt:4:"));
+}
+
+// In process, over the fuzz-found inputs, every fixture and headers with
+// counts at and beyond every edge: the checker never crashes and every line
+// it names is in the file.
+void TestCommandLine::checkerSurvivesOddData()
+{
+    QStringList paths;
+    for (const QString &folder : {QStringLiteral(MAKUEDIT_TEST_DATA), QStringLiteral(MAKUEDIT_TEST_DATA "/check")}) {
+        for (const QString &name : QDir(folder).entryList({"*.madt"}, QDir::Files))
+            paths.append(QDir(folder).filePath(name));
+    }
+    const QStringList counts{"-99999999999999999999", "-1000000000000000", "-9", "-5", "-4", "-3", "-1", "0", "1",
+                             "200", "201", "1000000000000000", "99999999999999999999", "", "x", "-"};
+    const QByteArray row = "\\t0.png,00a,n,n\r\n";
+    int made = 0;
+    for (const QString &layout : QStringList{"0", "1"}) {
+        for (const QString &n5 : counts) {
+            for (const QString &n6 : counts) {
+                for (int rows : {0, 3, 8}) {
+                    const QString path = m_dir.filePath(QStringLiteral("extreme%1.madt").arg(made++));
+                    QFile file(path);
+                    QVERIFY(file.open(QIODevice::WriteOnly));
+                    file.write(QStringLiteral("ma2,%1,%2,0,%3,%4,%5,%1,%2,%1,%2,0\r\n")
+                                   .arg(n6, n5, layout, n5, n6)
+                                   .toLatin1());
+                    for (int r = 0; r < rows; ++r)
+                        file.write(r == rows / 2 ? QByteArray("\\shiro.bmp,99\x90\xdd\x92\xe8\x95s\x89\xc2,n,n\r\n") : row);
+                    if (rows == 8)
+                        file.write("memo\r\n");
+                }
+            }
+        }
+    }
+    for (int i = 0; i < made; ++i)
+        paths.append(m_dir.filePath(QStringLiteral("extreme%1.madt").arg(i)));
+
+    for (const QString &path : std::as_const(paths)) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray data = file.readAll();
+        const int lines = int(data.count('\n') + data.count('\r') - data.count("\r\n")) + 1;
+        const DataChecker::Report report = DataChecker::check(path);
+        for (const DataChecker::Problem &problem : report.problems)
+            QVERIFY2(problem.line >= 0 && problem.line <= lines,
+                     qPrintable(QStringLiteral("%1:%2: %3").arg(path).arg(problem.line).arg(problem.message)));
+    }
+}
+
+void TestCommandLine::toolkitOptionsAreLeftToQt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QStringList>("files");
+
+    const int edit = int(CommandLine::Action::Edit);
+    QTest::newRow("platform") << QStringList{"-platform", "offscreen", "f.madt"} << edit << QStringList{"f.madt"};
+    QTest::newRow("two dashes") << QStringList{"--platform", "offscreen", "f.madt"} << edit << QStringList{"f.madt"};
+    QTest::newRow("style") << QStringList{"-style", "fusion", "f.madt"} << edit << QStringList{"f.madt"};
+    QTest::newRow("style with =") << QStringList{"-style=fusion", "f.madt"} << edit << QStringList{"f.madt"};
+    QTest::newRow("after the file") << QStringList{"f.madt", "-stylesheet", "a.qss", "-reverse"} << edit
+                                    << QStringList{"f.madt"};
+    QTest::newRow("window options") << QStringList{"-qwindowgeometry", "640x480+0+0", "-qwindowtitle", "題", "f.madt"}
+                                    << edit << QStringList{"f.madt"};
+    QTest::newRow("X11 options") << QStringList{"-display", ":1", "-geometry", "100x100", "-session", "s1", "f.madt"}
+                                 << edit << QStringList{"f.madt"};
+    QTest::newRow("options alone") << QStringList{"-platform", "offscreen"} << edit << QStringList{};
+    QTest::newRow("check") << QStringList{"--check", "-platform", "offscreen", "a.madt", "b.madt"}
+                           << int(CommandLine::Action::Check) << QStringList{"a.madt", "b.madt"};
+    QTest::newRow("an unknown option still fails") << QStringList{"-platforms", "f.madt"}
+                                                   << int(CommandLine::Action::Error) << QStringList{};
+    QTest::newRow("= only where Qt takes it") << QStringList{"-platform=offscreen", "f.madt"}
+                                              << int(CommandLine::Action::Error) << QStringList{};
+}
+
+void TestCommandLine::toolkitOptionsAreLeftToQt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QStringList, files);
+
+    const CommandLine command = CommandLine::parse(QStringList{"makuedit"} + arguments);
+    QCOMPARE(int(command.action), action);
+    QCOMPARE(command.files, files);
+}
+
+// The whole command line reaches the application object: without a display
+// the editor starts only if Qt took "-platform offscreen" for itself.
+void TestCommandLine::editorStartsWithToolkitOptions()
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    process.setProcessEnvironment(env);
+    process.setWorkingDirectory(m_dir.path());
+    process.start(QStringLiteral(MAKUEDIT_BINARY), {"-platform", "offscreen", "-style", "fusion", "clean.madt"});
+    QVERIFY(process.waitForStarted());
+    const bool ended = process.waitForFinished(3000);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    process.kill();
+    process.waitForFinished();
+    QVERIFY2(!ended, qPrintable(err));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

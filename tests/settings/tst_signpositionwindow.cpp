@@ -37,6 +37,7 @@ private slots:
     void movesBackTowardSixteenBits();
     void backAndCloseRequestWriteNothing();
     void stepsKeptBetweenOpenings();
+    void opensOnFirstArrow();
 
 private:
     template <typename T>
@@ -400,6 +401,23 @@ void TestSignPositionWindow::stepsKeptBetweenOpenings()
     m_window->open();
     QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１"));
     QCOMPARE(m_window->step(), 150);
+}
+
+// 決定 and もどる keep the focus when they close the window; the next
+// opening still starts on the first arrow.
+void TestSignPositionWindow::opensOnFirstArrow()
+{
+    m_state.table = SignTable::splitTemplate();
+    for (const char *closer : {"Command8", "Command9"}) {
+        m_window->open();
+        QCOMPARE(m_window->focusWidget(), find<QWidget>("Bup"));
+        find<QPushButton>(closer)->setFocus();
+        QCOMPARE(m_window->focusWidget(), find<QWidget>(closer));
+        press(closer);
+        QVERIFY(!m_window->isVisible());
+    }
+    m_window->open();
+    QCOMPARE(m_window->focusWidget(), find<QWidget>("Bup"));
 }
 
 QTEST_MAIN(TestSignPositionWindow)

@@ -198,8 +198,6 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     QWidget &gatyo = form.signPositionWindow();
     QVERIFY(QTest::qWaitForWindowActive(&gatyo));
     QVERIFY(!form.isVisible());
-    QCOMPARE(focused(), QStringLiteral("Command8"));
-    tab(3);
     QCOMPARE(focused(), QStringLiteral("Bup"));
     press(Qt::Key_Space);
     for (const QString &name : QStringList{"Command10", "Command9", "Command8"}) {
