@@ -2,6 +2,7 @@
 // added, renamed, given directions and pictures, saved, compared byte for
 // byte with what the display program expects, and opened again.
 #include "host/fakehost.h"
+#include "windows/savedfile.h"
 #include "windows/mainwindow.h"
 #include "windows/newdocumentdialog.h"
 
@@ -89,15 +90,9 @@ void TestEndToEnd::newEditSaveReopen()
     edit(1, "11普通", 1, QString());
 
     const QString path = dir.filePath("e2e.madt");
-    m_host.choices.push_back(path);
-    form.findChild<QAction *>("hozonf")->trigger();
-    QVERIFY(m_host.notices.isEmpty());
-
-    QFile saved(path);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QFile expected(MAKUEDIT_TEST_DATA "/e2e-split.madt");
-    QVERIFY(expected.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), expected.readAll());
+    saveAndCompare(form, m_host, path, MAKUEDIT_TEST_DATA "/e2e-split.madt");
+    if (QTest::currentTestFailed())
+        return;
 
     form.findChild<QAction *>("newda")->trigger();
     form.newDocumentDialog().findChild<QPushButton *>("Command1")->click();

@@ -4,6 +4,7 @@
 // settings windows passed through. Reaching a list must change nothing; the
 // saved file must hold exactly what the keys did.
 #include "host/fakehost.h"
+#include "windows/savedfile.h"
 #include "windows/mainwindow.h"
 #include "settings/signpositionwindow.h"
 #include "settings/settingsdialog.h"
@@ -237,15 +238,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     // at the start of the chain.
     QCOMPARE(focused(), QStringLiteral("tsuika"));
 
-    const QString path = dir.filePath("road.madt");
-    m_host.choices.push_back(path);
-    form.findChild<QAction *>("hozonf")->trigger();
-    QVERIFY(m_host.notices.isEmpty());
-    QFile saved(path);
-    QVERIFY(saved.open(QIODevice::ReadOnly));
-    QFile expected(MAKUEDIT_TEST_DATA "/keyboard-road-saved.madt");
-    QVERIFY(expected.open(QIODevice::ReadOnly));
-    QCOMPARE(saved.readAll(), expected.readAll());
+    saveAndCompare(form, m_host, dir.filePath("road.madt"), MAKUEDIT_TEST_DATA "/keyboard-road-saved.madt");
 }
 
 QTEST_MAIN(TestKeyboardRoad)
