@@ -32,5 +32,7 @@ void setUpCommandLineApplication(QCoreApplication &app)
 void setUpApplication(QApplication &app)
 {
     setUpCommandLineApplication(app);
+    // Lets the desktop tie the windows to the installed launcher entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.makuedit.makuedit"));
     QApplication::setFont(Controls::japaneseFont(9));
 }
