@@ -221,11 +221,13 @@ void TestListEditing::dragMoves()
     QCOMPARE(find<QLineEdit>("komeH")->text(), QString("d%1").arg(dragged));
     QCOMPARE(m_window->state().table.header(SignTable::LastDestinationIndex), QStringLiteral("3"));
 
-    // A marker is never dragged, and an entry drag from another process is
-    // no move.
+    // A marker is never dragged, a drag that is not of the selected entry
+    // moves nothing, and an entry drag from another process is no move.
     const SignTable before = m_window->state().table;
     QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(4)).center());
     dropOnList1(MainWindow::entryDragData(4), list1()->visualItemRect(list1()->item(0)).center());
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(2)).center());
+    dropOnList1(MainWindow::entryDragData(1), list1()->visualItemRect(list1()->item(0)).topLeft());
     auto *foreign = new QMimeData;
     foreign->setData("application/x-makuedit-entry", "1 0");
     QVERIFY(!dropOnList1(foreign, list1()->visualItemRect(list1()->item(2)).center()));
