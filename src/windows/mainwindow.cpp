@@ -522,7 +522,11 @@ void MainWindow::showPictureTip(const QPoint &viewportPos, const QPoint &globalP
         m_pictureTip = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
         m_pictureTip->setObjectName(QStringLiteral("pictureTip"));
         m_pictureTip->setPalette(QToolTip::palette());
+        m_pictureTip->setForegroundRole(QPalette::ToolTipText);
+        m_pictureTip->setBackgroundRole(QPalette::ToolTipBase);
         m_pictureTip->setFont(QToolTip::font());
+        // A picture's name is shown as it is, never read as markup.
+        m_pictureTip->setTextFormat(Qt::PlainText);
         m_pictureTip->setFrameShape(QFrame::Box);
         m_pictureTip->setMargin(2);
     }
