@@ -19,7 +19,7 @@ const PictureTips::Tip &PictureTips::tip(const QString &dataFolder, const QStrin
     if (m_host.loadPicture(dataFolder, storedName, &image)) {
         if (image.width() > maxSize.width() || image.height() > maxSize.height())
             image = image.scaled(maxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        return *m_pictures.insert(storedName, {QPixmap::fromImage(image), QString()});
+        return *m_pictures.insert(storedName, {QPixmap::fromImage(std::move(image)), QString()});
     }
     // Without a data folder there is nowhere to look; otherwise tell a file
     // that is not there from one that would not read.
