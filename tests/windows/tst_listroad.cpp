@@ -1,7 +1,8 @@
 // Reordering and filling a sign in a real window: entries moved with
-// Ctrl+Up/Down on the keyboard in both sections, picture files dropped on
-// the list, a picture tip shown on the real X server, and the saved file
-// compared byte for byte.
+// Ctrl+Up/Down on the keyboard in both sections and dragged with the mouse
+// through the X server's drag and drop, picture files dropped on the list,
+// a picture tip shown on the real X server, and the saved file compared
+// byte for byte.
 #include "host/fakehost.h"
 #include "windows/mainwindow.h"
 
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 class TestListRoad : public QObject
 {
@@ -22,6 +24,7 @@ class TestListRoad : public QObject
 private slots:
     void initTestCase();
     void reorderDropSave();
+    void mouseDragMoves();
 
 private:
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -137,6 +140,31 @@ void TestListRoad::reorderDropSave()
     QFile expected(MAKUEDIT_TEST_DATA "/list-road-saved.madt");
     QVERIFY(expected.open(QIODevice::ReadOnly));
     QCOMPARE(saved.readAll(), expected.readAll());
+}
+
+// A drag with the mouse, through the toolkit's own drag loop: pressed on
+// the first entry, released on the lower half of the third.
+void TestListRoad::mouseDragMoves()
+{
+    MainWindow form(m_host);
+    m_window = &form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    m_host.choices.push_back(QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
+    form.findChild<QAction *>("flopenm")->trigger();
+    auto *list1 = form.findChild<QListWidget *>("List1");
+    QWidget *viewport = list1->viewport();
+    const QPoint from = list1->visualItemRect(list1->item(0)).center();
+    const QRect onto = list1->visualItemRect(list1->item(2));
+    const QPoint to(onto.center().x(), onto.bottom() - 1);
+    // The drag loop runs inside the move that starts it; the rest of the
+    // gesture comes from within it.
+    QTimer::singleShot(50, viewport, [viewport, to] { QTest::mouseMove(viewport, to - QPoint(0, 3)); });
+    QTimer::singleShot(100, viewport, [viewport, to] { QTest::mouseMove(viewport, to); });
+    QTimer::singleShot(150, viewport, [viewport, to] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, to); });
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, from + QPoint(0, QApplication::startDragDistance() + 2));
+    QTRY_COMPARE(entries(), (QStringList{"02大阪", "03京都", "[01東京]", "行先ここまで"}));
 }
 
 QTEST_MAIN(TestListRoad)
