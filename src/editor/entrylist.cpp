@@ -58,6 +58,14 @@ int EntryList::rowOf(int viewIndex) const
     return viewIndex;
 }
 
+int EntryList::viewCount() const
+{
+    int first = 0;
+    int last = 0;
+    sectionRows(&first, &last);
+    return qMax(0, last - first + 1);
+}
+
 int EntryList::currentRow() const
 {
     return rowOf(m_state.selectedIndex);

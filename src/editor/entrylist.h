@@ -28,6 +28,8 @@ public:
     void switchView();
 
     int rowOf(int viewIndex) const;
+    // How many items the list shows: the section's rows and its end marker.
+    int viewCount() const;
     int currentRow() const;
     // True when the list shows the type section of a split table, whose
     // count is the last type index; every other view counts destinations.

@@ -122,7 +122,8 @@ bool SignPositionWindow::load(const QString &storedName, QLabel *area, bool size
     QImage picture;
     if (!m_host.loadPicture(m_state.dataFolder, storedName, &picture))
         return false;
-    const QPixmap pixmap = QPixmap::fromImage(picture);
+    // Handed over, not copied: a full-HD picture is 8 MB.
+    const QPixmap pixmap = QPixmap::fromImage(std::move(picture));
     area->setPixmap(pixmap);
     if (sizeToPicture)
         area->resize(pixmap.size());

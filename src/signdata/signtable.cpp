@@ -79,6 +79,12 @@ void SignTable::removeRow(int row)
         m_rows.removeAt(row);
 }
 
+void SignTable::moveRow(int from, int to)
+{
+    if (from >= 0 && from < rowCount() && to >= 0 && to < rowCount())
+        m_rows.move(from, to);
+}
+
 bool SignTable::isMarkerName(const QString &name)
 {
     if (name == markerText)

@@ -82,6 +82,8 @@ public:
 
     void insertRow(int row, SignRow value);
     void removeRow(int row);
+    // Takes a row out and puts it back at index to; nothing outside the table.
+    void moveRow(int from, int to);
     void appendRow(SignRow value) { m_rows.append(std::move(value)); }
     void clearRows() { m_rows.clear(); }
     void reserveRows(int rows) { m_rows.reserve(rows); }

@@ -56,14 +56,32 @@ void FileCommands::open()
 {
     const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
     if (const std::optional<QString> path = m_host.showOpen(Host::Chooser::DataFile, m_host.currentFolder())) {
-        if (*path == QLatin1String("*.madt") || *path == previous) {
-            if (!m_host.ask(QStringLiteral("作業しているデータは消えます。よろしいですか？"),
-                            QStringLiteral("同じファイルを開きます")))
-                return;
-        }
-        readFile(*path);
+        if (!openChosen(*path, previous))
+            return;
     }
     m_entryList.refresh();
+}
+
+bool FileCommands::openChosen(const QString &path, const QString &previous)
+{
+    if (path == QLatin1String("*.madt") || path == previous) {
+        if (!m_host.ask(QStringLiteral("作業しているデータは消えます。よろしいですか？"),
+                        QStringLiteral("同じファイルを開きます")))
+            return false;
+    }
+    readFile(path);
+    return true;
+}
+
+void FileCommands::openDropped(const QString &path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
+    // As if chosen: the chooser offers it next time, and dropping or
+    // choosing it again asks first.
+    m_host.takeChoice(Host::Chooser::DataFile, absolute);
+    if (openChosen(absolute, previous))
+        m_entryList.refresh();
 }
 
 void FileCommands::openFile(const QString &path)

@@ -23,12 +23,18 @@ public:
     void open();
     // Opens a file named on the command line as 開く would leave it.
     void openFile(const QString &path);
+    // Opens a file dropped on the main window as 開く opens a chosen one:
+    // the same-file question, the notices, the chooser left remembering it.
+    void openDropped(const QString &path);
     void save();
     void overwriteSave();
     void exit();
 
 private:
     void newDocumentChosen(NewDocumentDialog::Choice choice);
+    // Asks before replacing the document with the file it came from; false
+    // when the user said No.
+    bool openChosen(const QString &path, const QString &previous);
     void readFile(const QString &path);
     static QString dataFolderOf(const QString &path);
 

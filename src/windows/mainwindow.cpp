@@ -9,14 +9,29 @@
 #include "settings/settingsdialog.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
+#include <QHelpEvent>
+#include <QImageReader>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QSet>
 #include <QSignalBlocker>
+#include <QToolTip>
+#include <QUrl>
+
+#include <functional>
 
 namespace {
 
@@ -25,7 +40,7 @@ namespace {
 // The focus alone never makes an item current (Qt would make the first one
 // current, and the arrow keys would then start below it), and nothing takes
 // the highlight away, so the highlighted item is always the one in use.
-class ChoiceList final : public QListWidget
+class ChoiceList : public QListWidget
 {
 public:
     using QListWidget::QListWidget;
@@ -60,13 +75,204 @@ protected:
     }
 };
 
+// What a drag of an entry within List1 carries: the process, so that a drop
+// from another instance is no move, and the view index.
+const QString entryMimeType = QStringLiteral("application/x-makuedit-entry");
+
+// The view index an entry drag of this process carries, or -1.
+int draggedEntry(const QMimeData *mime)
+{
+    const QList<QByteArray> parts = mime->data(entryMimeType).split(' ');
+    bool ok = parts.size() == 2 && parts.at(0).toLongLong() == QCoreApplication::applicationPid();
+    const int index = ok ? parts.at(1).toInt(&ok) : -1;
+    return ok ? index : -1;
+}
+
+// Local files dropped from a file manager, by what they are to the editor.
+struct DroppedFiles
+{
+    QStringList dataFiles; // .madt
+    QStringList pictures;  // files the picture reader reads, by suffix
+    QStringList others;    // names of the rest, for telling the user
+};
+
+DroppedFiles droppedFiles(const QMimeData *mime)
+{
+    static const QSet<QString> pictureSuffixes = [] {
+        QSet<QString> suffixes;
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            suffixes.insert(QString::fromLatin1(format).toLower());
+        return suffixes;
+    }();
+    DroppedFiles files;
+    if (!mime->hasUrls())
+        return files;
+    for (const QUrl &url : mime->urls()) {
+        const QFileInfo info(url.toLocalFile());
+        const QString suffix = info.suffix().toLower();
+        if (!url.isLocalFile() || !info.isFile())
+            files.others.append(url.isLocalFile() ? info.fileName() : url.toDisplayString());
+        else if (suffix == QLatin1String("madt"))
+            files.dataFiles.append(info.absoluteFilePath());
+        else if (pictureSuffixes.contains(suffix))
+            files.pictures.append(info.absoluteFilePath());
+        else
+            files.others.append(info.fileName());
+    }
+    return files;
+}
+
+// A drop that opens: one sign data file and nothing else.
+bool opensDataFile(const DroppedFiles &files)
+{
+    return files.dataFiles.size() == 1 && files.pictures.isEmpty() && files.others.isEmpty();
+}
+
+// List1: besides the choice list, Ctrl+Up and Ctrl+Down move the entry,
+// an entry dragged within the list moves to where it is dropped, and files
+// dropped on it go to the window. The editor's table decides every move;
+// the list is rebuilt from it afterwards, never rearranged by the view.
+class EntryListWidget final : public ChoiceList
+{
+public:
+    explicit EntryListWidget(QWidget *parent) : ChoiceList(parent)
+    {
+        setDragEnabled(true);
+        setAcceptDrops(true);
+        setDragDropMode(QAbstractItemView::DragDrop);
+        setDropIndicatorShown(false); // drawn below, between the items
+    }
+
+    std::function<void(int step)> moveBy;
+    std::function<bool(int viewIndex)> canDrag;
+    std::function<void(int from, int to)> moveDropped;
+    std::function<bool(const QMimeData *mime)> acceptsFiles;
+    std::function<void(const QMimeData *mime)> filesDropped;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if (modifiers == Qt::ControlModifier && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+            moveBy(event->key() == Qt::Key_Up ? -1 : 1);
+            event->accept();
+            return;
+        }
+        ChoiceList::keyPressEvent(event);
+    }
+
+    void startDrag(Qt::DropActions) override
+    {
+        const int row = chosenRow();
+        if (row < 0 || !canDrag(row))
+            return;
+        auto *drag = new QDrag(this);
+        drag->setMimeData(MainWindow::entryDragData(row));
+        drag->exec(Qt::MoveAction);
+    }
+
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (!takes(event))
+            return;
+        setState(DraggingState);
+        event->acceptProposedAction();
+    }
+
+    void dragMoveEvent(QDragMoveEvent *event) override
+    {
+        // The base class scrolls a long list when the pointer nears its
+        // edges; whether the drop is taken is decided here.
+        ChoiceList::dragMoveEvent(event);
+        if (!takes(event))
+            return;
+        const int line = draggedEntry(event->mimeData()) >= 0 ? insertionPoint(event->position().toPoint()) : -1;
+        if (line != m_dropLine) {
+            m_dropLine = line;
+            viewport()->update();
+        }
+        event->acceptProposedAction();
+    }
+
+    void dragLeaveEvent(QDragLeaveEvent *event) override
+    {
+        ChoiceList::dragLeaveEvent(event);
+        endDrag();
+    }
+
+    void dropEvent(QDropEvent *event) override
+    {
+        endDrag();
+        if (!takes(event))
+            return;
+        event->acceptProposedAction();
+        const int from = draggedEntry(event->mimeData());
+        if (from < 0) {
+            filesDropped(event->mimeData());
+            return;
+        }
+        // Dropped between two items: the entry ends where the line was,
+        // counted without itself.
+        const int line = insertionPoint(event->position().toPoint());
+        moveDropped(from, line > from ? line - 1 : line);
+    }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        ChoiceList::paintEvent(event);
+        if (m_dropLine < 0 || count() == 0)
+            return;
+        const bool below = m_dropLine >= count();
+        const QRect item = visualItemRect(this->item(below ? count() - 1 : m_dropLine));
+        const int y = below ? item.bottom() : item.top();
+        QPainter painter(viewport());
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.drawLine(item.left(), y, item.right(), y);
+    }
+
+private:
+    bool takes(const QDropEvent *event) const
+    {
+        return draggedEntry(event->mimeData()) >= 0 || acceptsFiles(event->mimeData());
+    }
+
+    // The gap between items nearest to pos: 0 above the first item, count()
+    // below the last.
+    int insertionPoint(const QPoint &pos) const
+    {
+        const QModelIndex index = indexAt(pos);
+        if (!index.isValid())
+            return count() > 0 && pos.y() < visualItemRect(item(0)).top() ? 0 : count();
+        return index.row() + (pos.y() > visualRect(index).center().y() ? 1 : 0);
+    }
+
+    void endDrag()
+    {
+        stopAutoScroll();
+        setState(NoState);
+        m_dropLine = -1;
+        viewport()->update();
+    }
+
+    int m_dropLine = -1;
+};
+
 } // namespace
+
+QMimeData *MainWindow::entryDragData(int viewIndex)
+{
+    auto *mime = new QMimeData;
+    mime->setData(entryMimeType, QByteArray::number(QCoreApplication::applicationPid()) + ' '
+                                     + QByteArray::number(viewIndex));
+    return mime;
+}
 
 MainWindow::MainWindow(Host &host, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_host(host),
       m_entryList(m_state, *this),
-      m_entryCommands(m_state, m_entryList, *this, host)
+      m_entryCommands(m_state, m_entryList, *this, host),
+      m_pictureTips(host)
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("データ編集"));
@@ -81,6 +287,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
     m_files = std::make_unique<FileCommands>(m_state, m_entryList, *this, host, *this, *m_overwriteSaveAction, *m_newDocumentDialog);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setAcceptDrops(true);
     m_entryList.showStart();
     m_addButton->setFocus();
 }
@@ -124,7 +331,8 @@ void MainWindow::createControls(QWidget *client)
     m_directionList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_directionList->setCurrentRow(-1);
 
-    m_entryListWidget = new ChoiceList(client);
+    auto *entryList = new EntryListWidget(client);
+    m_entryListWidget = entryList;
     m_entryListWidget->setObjectName(QStringLiteral("List1"));
     m_entryListWidget->setGeometry(Twips::rect(120, 960, 2535, 2055));
     m_entryListWidget->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -165,6 +373,25 @@ void MainWindow::createControls(QWidget *client)
         if (row >= 0)
             m_entryCommands.setDirection(row);
     });
+    entryList->moveBy = [this](int step) {
+        hidePictureTip();
+        step < 0 ? m_entryCommands.moveUp() : m_entryCommands.moveDown();
+    };
+    entryList->canDrag = [this](int viewIndex) { return !m_state.table.isMarkerRow(m_entryList.rowOf(viewIndex)); };
+    entryList->moveDropped = [this](int from, int to) {
+        // The press that began the drag selected the entry.
+        if (from == m_state.selectedIndex)
+            m_entryCommands.moveTo(to);
+    };
+    entryList->acceptsFiles = [](const QMimeData *mime) {
+        const DroppedFiles files = droppedFiles(mime);
+        return !files.pictures.isEmpty() || opensDataFile(files);
+    };
+    entryList->filesDropped = [this](const QMimeData *mime) { filesDroppedOnList(mime); };
+    m_entryListWidget->viewport()->installEventFilter(this);
+    m_entryListWidget->viewport()->setMouseTracking(true);
+    m_entryListWidget->installEventFilter(this);
+
     connect(m_switchViewButton, &QPushButton::clicked, this, [this] { m_entryList.switchView(); });
     connect(m_addButton, &QPushButton::clicked, this, [this] { m_entryCommands.add(); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { m_entryCommands.remove(); });
@@ -203,6 +430,130 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     m_files->exit();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (opensDataFile(droppedFiles(event->mimeData())))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (opensDataFile(droppedFiles(event->mimeData())))
+        event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent *event)
+{
+    const DroppedFiles files = droppedFiles(event->mimeData());
+    if (!opensDataFile(files))
+        return;
+    event->acceptProposedAction();
+    // Questions and notices wait until the drop is over: the file manager
+    // that sent it is not kept waiting on a box.
+    const QString path = files.dataFiles.first();
+    QMetaObject::invokeMethod(this, [this, path] { m_files->openDropped(path); }, Qt::QueuedConnection);
+}
+
+void MainWindow::filesDroppedOnList(const QMimeData *mime)
+{
+    const DroppedFiles files = droppedFiles(mime);
+    QMetaObject::invokeMethod(
+        this,
+        [this, files] {
+            if (files.pictures.isEmpty()) {
+                if (opensDataFile(files))
+                    m_files->openDropped(files.dataFiles.first());
+                return;
+            }
+            m_entryCommands.addPictures(files.pictures);
+            QStringList ignored;
+            for (const QString &path : files.dataFiles)
+                ignored.append(QFileInfo(path).fileName());
+            ignored += files.others;
+            if (!ignored.isEmpty())
+                m_host.notify(QStringLiteral("画像でないファイルは追加しませんでした：") + ignored.join(QStringLiteral("、")));
+        },
+        Qt::QueuedConnection);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_entryListWidget->viewport()) {
+        switch (event->type()) {
+        case QEvent::ToolTip: {
+            const auto *help = static_cast<QHelpEvent *>(event);
+            showPictureTip(help->pos(), help->globalPos());
+            return true;
+        }
+        case QEvent::MouseMove:
+            // The tip belongs to the entry it was shown for.
+            if (m_pictureTip && m_pictureTip->isVisible()
+                && m_entryListWidget->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint()).row()
+                    != m_pictureTipIndex)
+                hidePictureTip();
+            break;
+        case QEvent::Leave:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::DragEnter:
+            hidePictureTip();
+            break;
+        default:
+            break;
+        }
+    } else if (watched == m_entryListWidget && (event->type() == QEvent::KeyPress || event->type() == QEvent::Hide
+                                                || event->type() == QEvent::FocusOut)) {
+        hidePictureTip();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showPictureTip(const QPoint &viewportPos, const QPoint &globalPos)
+{
+    const int index = m_entryListWidget->indexAt(viewportPos).row();
+    const int row = m_entryList.rowOf(index);
+    if (index < 0 || m_state.table.isMarkerRow(row)) {
+        hidePictureTip();
+        return;
+    }
+    if (!m_pictureTip) {
+        m_pictureTip = new QLabel(this, Qt::ToolTip | Qt::BypassGraphicsProxyWidget);
+        m_pictureTip->setObjectName(QStringLiteral("pictureTip"));
+        m_pictureTip->setPalette(QToolTip::palette());
+        m_pictureTip->setForegroundRole(QPalette::ToolTipText);
+        m_pictureTip->setBackgroundRole(QPalette::ToolTipBase);
+        m_pictureTip->setFont(QToolTip::font());
+        // A picture's name is shown as it is, never read as markup.
+        m_pictureTip->setTextFormat(Qt::PlainText);
+        m_pictureTip->setFrameShape(QFrame::Box);
+        m_pictureTip->setMargin(2);
+    }
+    const PictureTips::Tip &tip = m_pictureTips.tip(m_state.dataFolder, m_state.table.row(row).image);
+    if (tip.picture.isNull())
+        m_pictureTip->setText(tip.text);
+    else
+        m_pictureTip->setPixmap(tip.picture);
+    m_pictureTip->adjustSize();
+    // Below and right of the pointer, as Qt's own tips, kept on the screen.
+    QPoint pos = globalPos + QPoint(2, 16);
+    if (const QScreen *screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        pos.setX(qBound(area.left(), pos.x(), qMax(area.left(), area.right() - m_pictureTip->width())));
+        if (pos.y() + m_pictureTip->height() > area.bottom())
+            pos.setY(qMax(area.top(), globalPos.y() - 4 - m_pictureTip->height()));
+    }
+    m_pictureTip->move(pos);
+    m_pictureTipIndex = index;
+    m_pictureTip->show();
+}
+
+void MainWindow::hidePictureTip()
+{
+    if (m_pictureTip)
+        m_pictureTip->hide();
+    m_pictureTipIndex = -1;
 }
 
 void MainWindow::clearEntries()

@@ -4,6 +4,7 @@
 #include "editor/entrycommands.h"
 #include "editor/entrylist.h"
 #include "editor/entryview.h"
+#include "windows/picturetips.h"
 
 #include <QMainWindow>
 
@@ -17,6 +18,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMimeData;
 class QPushButton;
 class SettingsDialog;
 
@@ -50,13 +52,25 @@ public:
     void showDirection(const QString &label) override;
     void setEditingEnabled(bool enabled) override;
 
+    // What dragging the entry at viewIndex within List1 carries.
+    static QMimeData *entryDragData(int viewIndex);
+
 protected:
     // A close request from the window system asks the exit question.
     void closeEvent(QCloseEvent *event) override;
+    // A single sign data file dropped anywhere on the window opens.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    // The picture tips of List1.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls(QWidget *client);
     void createMenu();
+    void filesDroppedOnList(const QMimeData *mime);
+    void showPictureTip(const QPoint &viewportPos, const QPoint &globalPos);
+    void hidePictureTip();
 
     Host &m_host;
     EditorState m_state;
@@ -77,6 +91,9 @@ private:
     QPushButton *m_pictureButton = nullptr;
     QLabel *m_noticeLabel = nullptr;
     QAction *m_overwriteSaveAction = nullptr;
+    QLabel *m_pictureTip = nullptr; // a tip window of its own, kept for reuse
+    int m_pictureTipIndex = -1;     // the view index it shows
+    PictureTips m_pictureTips;
 
     NewDocumentDialog *m_newDocumentDialog = nullptr; // a child window
     std::unique_ptr<SettingsDialog> m_settingsDialog;

@@ -27,7 +27,34 @@ private slots:
     void setPictureCancelled();
     void setPictureRefusesUnstorableName();
     void setPictureStoresWindowsForm();
+    void move_data();
+    void move();
+    void addPicturesInOrder();
+    void addPicturesRefusesUnstorableNames();
+    void addPicturesRefusedOnMarker();
+    void addPicturesRowLimit_data();
+    void addPicturesRowLimit();
 };
+
+namespace {
+
+QString rowNames(const SignTable &table)
+{
+    QStringList names;
+    for (const SignRow &row : table.rows())
+        names.append(row.name);
+    return names.join(u'|');
+}
+
+QStringList headerItems(const SignTable &table)
+{
+    QStringList items;
+    for (int i = 0; i < SignTable::HeaderItemCount; ++i)
+        items.append(table.header(i));
+    return items;
+}
+
+} // namespace
 
 void TestEntryCommands::addInTypeView()
 {
@@ -278,6 +305,149 @@ void TestEntryCommands::setPictureStoresWindowsForm()
     e.commands.setPicture();
     QCOMPARE(e.state.table.row(0).image, QString::fromUtf8("\\東京～新宿.png"));
     QCOMPARE(e.view.picture, QString::fromUtf8("\\東京～新宿.png"));
+}
+
+void TestEntryCommands::move_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("op"); // "up", "down" or a target view index
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("selectedAfter");
+
+    const QString types = "t0|t1|t2|99設定不可|";
+    const QString ends = "|99設定不可|99設定不可";
+    QTest::newRow("destination down") << true << 0 << 0 << "down" << types + "d1|d0|d2" + ends << 1;
+    QTest::newRow("destination up") << true << 0 << 2 << "up" << types + "d0|d2|d1" + ends << 1;
+    QTest::newRow("first up does nothing") << true << 0 << 0 << "up" << types + "d0|d1|d2" + ends << 0;
+    QTest::newRow("last down stays before the marker") << true << 0 << 2 << "down" << types + "d0|d1|d2" + ends << 2;
+    QTest::newRow("the marker never moves") << true << 0 << 3 << "up" << types + "d0|d1|d2" + ends << 3;
+    QTest::newRow("type down") << true << 1 << 0 << "down" << "t1|t0|t2|99設定不可|d0|d1|d2" + ends << 1;
+    QTest::newRow("last type down stays before the marker")
+        << true << 1 << 2 << "down" << types + "d0|d1|d2" + ends << 2;
+    QTest::newRow("dragged past the end stops at the last entry")
+        << true << 0 << 0 << "10" << types + "d1|d2|d0" + ends << 2;
+    QTest::newRow("dragged above the start") << true << 0 << 2 << "-5" << types + "d2|d0|d1" + ends << 0;
+    QTest::newRow("dragged onto the marker") << true << 1 << 0 << "3" << "t1|t2|t0|99設定不可|d0|d1|d2" + ends << 2;
+    QTest::newRow("single layout") << false << 0 << 1 << "down" << "d0|d2|d1" + ends << 2;
+}
+
+// The entry moves inside its section only; the other section, the markers
+// and the counts stay, and the moved entry stays selected with its fields.
+void TestEntryCommands::move()
+{
+    QFETCH(bool, split);
+    QFETCH(int, view);
+    QFETCH(int, selected);
+    QFETCH(QString, op);
+    QFETCH(QString, rows);
+    QFETCH(int, selectedAfter);
+
+    Editor e(makeTable(split, split ? 3 : 0, 3), Section(view), selected);
+    const QString name = e.view.name;
+    const QString shown = e.view.entries.at(selected);
+    const QStringList header = headerItems(e.state.table);
+    if (op == "up")
+        e.commands.moveUp();
+    else if (op == "down")
+        e.commands.moveDown();
+    else
+        e.commands.moveTo(op.toInt());
+    QCOMPARE(rowNames(e.state.table), rows);
+    QCOMPARE(headerItems(e.state.table), header);
+    QCOMPARE(e.state.selectedIndex, selectedAfter);
+    QCOMPARE(e.view.highlighted, selectedAfter);
+    QCOMPARE(e.view.name, name);
+    QCOMPARE(e.view.entries.at(selectedAfter), shown);
+    // The whole row moves, picture and all.
+    const int row = e.list.rowOf(selectedAfter);
+    QCOMPARE(e.state.table.row(row).name, e.view.name);
+    QCOMPARE(e.state.table.row(row).image, e.view.picture);
+}
+
+void TestEntryCommands::addPicturesInOrder()
+{
+    Editor e(makeTable(true, 1, 3), Section::Destinations, 1);
+    e.commands.addPictures({"/drop/03京都.png", "/elsewhere/01東京.bmp", "/drop/02大阪.v2.jpg"});
+    QCOMPARE(rowNames(e.state.table),
+             QStringLiteral("t0|99設定不可|d0|d1|01東京|02大阪.v2|03京都|d2|99設定不可|99設定不可"));
+    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("5"));
+    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
+    QCOMPARE(e.state.table.row(4).image, QStringLiteral("\\01東京.bmp"));
+    QCOMPARE(e.state.table.row(5).image, QStringLiteral("\\02大阪.v2.jpg"));
+    QCOMPARE(e.state.table.row(6).direction, QStringLiteral("n"));
+    QCOMPARE(e.state.table.row(6).conversion, QStringLiteral("n"));
+    // As after Add, the entry that was selected stays selected.
+    QCOMPARE(e.view.highlighted, 1);
+    QCOMPARE(e.view.name, QStringLiteral("d1"));
+    QVERIFY(e.host.notices.isEmpty());
+
+    // In the type view the type count rises.
+    e.state.section = Section::Types;
+    e.state.selectedIndex = 0;
+    e.list.refresh();
+    e.commands.addPictures({"/drop/10快速.png"});
+    QCOMPARE(e.view.entries, (QStringList{"t0", "10快速", "種別ここまで"}));
+    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("1"));
+    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("5"));
+}
+
+void TestEntryCommands::addPicturesRefusesUnstorableNames()
+{
+    Editor e(makeTable(false, 0, 1));
+    e.commands.addPictures({"/p/02a,b.png", "/p/01ok.png", "/p/99設定不可.png", QString::fromUtf8("/p/03😀.png"),
+                            "/p/04 .png", QString::fromUtf8("/p/05東京〜新宿.png")});
+    QCOMPARE(rowNames(e.state.table), QString::fromUtf8("d0|01ok|05東京～新宿|99設定不可|99設定不可"));
+    QCOMPARE(e.state.table.row(2).image, QString::fromUtf8("\\05東京～新宿.png"));
+    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("2"));
+    // One notice names every file left out.
+    QCOMPARE(e.host.notices.size(), 1);
+    for (const char *file : {"02a,b.png", "99設定不可.png", "03😀.png", "04 .png"})
+        QVERIFY2(e.host.notices.first().contains(QString::fromUtf8(file)), file);
+    QVERIFY(!e.host.notices.first().contains("01ok"));
+}
+
+void TestEntryCommands::addPicturesRefusedOnMarker()
+{
+    Editor e(makeTable(false, 0, 2), Section::Destinations, 2);
+    const SignTable before = e.state.table;
+    e.commands.addPictures({"/p/01a.png"});
+    QCOMPARE(e.state.table, before);
+    QVERIFY(e.host.notices.isEmpty());
+}
+
+void TestEntryCommands::addPicturesRowLimit_data()
+{
+    QTest::addColumn<int>("dropped");
+    QTest::addColumn<bool>("added");
+
+    // 196 rows: five more fit.
+    QTest::newRow("up to the limit") << 5 << true;
+    QTest::newRow("one beyond") << 6 << false;
+}
+
+void TestEntryCommands::addPicturesRowLimit()
+{
+    QFETCH(int, dropped);
+    QFETCH(bool, added);
+
+    Editor e(makeTable(true, 40, 153));
+    QCOMPARE(e.state.table.rowCount(), 196);
+    const SignTable before = e.state.table;
+    QStringList paths;
+    for (int i = 0; i < dropped; ++i)
+        paths.append(QString("/p/%1.png").arg(i, 2, 10, QChar('0')));
+    e.commands.addPictures(paths);
+    if (added) {
+        QCOMPARE(e.state.table.rowCount(), SignTable::MaxRows);
+        QVERIFY(e.host.notices.isEmpty());
+    } else {
+        QCOMPARE(e.state.table, before);
+        QCOMPARE(e.host.notices.size(), 1);
+        QVERIFY(e.host.notices.first().contains(QStringLiteral("201行")));
+        QVERIFY(e.host.notices.first().contains(QStringLiteral("あと5件")));
+    }
 }
 
 QTEST_APPLESS_MAIN(TestEntryCommands)

@@ -1,0 +1,191 @@
+// The pictures a user waits for: the tip of an entry in List1, the first
+// time (read from disk, scaled, shown) and again from the cache, and the
+// position window opened over a full-HD background with two sign pictures.
+// Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
+#include "editor/editorstate.h"
+#include "host/qthost.h"
+#include "settings/signpositionwindow.h"
+#include "windows/mainwindow.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QListWidget>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A face with detail all over, so that a compressed format has work to do.
+QImage drawnPicture(int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, Qt::darkBlue);
+    gradient.setColorAt(1, Qt::darkGreen);
+    painter.fillRect(image.rect(), gradient);
+    QRandomGenerator random(seed);
+    for (int i = 0; i < 400; ++i) {
+        painter.fillRect(random.bounded(width), random.bounded(height), random.bounded(200), random.bounded(100),
+                         QColor::fromRgb(random.generate()));
+    }
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("IPAPGothic"), height / 6));
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("01東京 快速"));
+    return image;
+}
+
+// Two data folders holding the same pictures: switching between them
+// empties the tip cache, so every hover is a first one.
+struct Folders
+{
+    QTemporaryDir dirs[2];
+    Folders()
+    {
+        const QImage face = drawnPicture(1920, 1080, 1);
+        const QImage background = drawnPicture(1920, 1080, 2);
+        const QImage typeSign = drawnPicture(1920, 540, 3);
+        const QImage destinationSign = drawnPicture(1920, 540, 4);
+        for (QTemporaryDir &dir : dirs) {
+            for (const char *format : {"bmp", "png"}) {
+                const QString suffix = QLatin1String(format);
+                bool ok = face.save(dir.filePath("face." + suffix)) && background.save(dir.filePath("bg." + suffix))
+                    && typeSign.save(dir.filePath("type." + suffix))
+                    && destinationSign.save(dir.filePath("destination." + suffix));
+                if (!ok)
+                    qFatal("cannot prepare the benchmark pictures");
+            }
+        }
+    }
+};
+
+Folders &folders()
+{
+    static Folders f;
+    return f;
+}
+
+// Rests the pointer on the first entry, then moves it off the list.
+void hoverFirstEntry(QListWidget *list)
+{
+    const QPoint pos = list->visualItemRect(list->item(0)).center();
+    QHelpEvent help(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(list->viewport(), &help);
+    QCoreApplication::processEvents();
+}
+
+void leave(QListWidget *list)
+{
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(list->viewport(), &leave);
+}
+
+void tipBenchmark(benchmark::State &state, const char *format, bool cached)
+{
+    QtHost host;
+    MainWindow window(host);
+    window.state().table = SignTable::singleTemplate();
+    window.state().table.setRowField(0, &SignRow::image, QStringLiteral("\\face.") + QLatin1String(format));
+    window.state().dataFolder = folders().dirs[0].path();
+    window.entryList().refresh();
+    window.show();
+    QCoreApplication::processEvents();
+    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    hoverFirstEntry(list);
+    auto *tip = window.findChild<QLabel *>(QStringLiteral("pictureTip"));
+    if (!tip || tip->pixmap().isNull())
+        state.SkipWithError("no picture tip");
+    int turn = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        leave(list);
+        if (!cached)
+            window.state().dataFolder = folders().dirs[++turn % 2].path();
+        state.ResumeTiming();
+        hoverFirstEntry(list);
+    }
+    if (!tip->isVisible() || tip->pixmap().size() != QSize(355, 200))
+        state.SkipWithError("the tip did not show the scaled picture");
+}
+
+void BM_TipFirstHover(benchmark::State &state, const char *format)
+{
+    tipBenchmark(state, format, false);
+}
+
+void BM_TipCachedHover(benchmark::State &state, const char *format)
+{
+    tipBenchmark(state, format, true);
+}
+
+void BM_PositionWindowOpen(benchmark::State &state, const char *format)
+{
+    QtHost host;
+    QWidget mainWindow;
+    EditorState editor;
+    editor.table = SignTable::splitTemplate();
+    const QString suffix = QLatin1String(format);
+    editor.table.setHeader(SignTable::Background, "\\bg." + suffix);
+    editor.table.setRowField(0, &SignRow::image, "\\type." + suffix);
+    editor.table.setRowField(2, &SignRow::image, "\\destination." + suffix);
+    editor.dataFolder = folders().dirs[0].path();
+    SignPositionWindow window(editor, host, mainWindow);
+    mainWindow.show();
+    for (auto _ : state) {
+        window.open();
+        QCoreApplication::processEvents(); // the window's first paint
+        state.PauseTiming();
+        if (!window.isVisible())
+            state.SkipWithError("the position window did not open");
+        window.hide();
+        mainWindow.show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+// The floor of opening the position window: reading its three pictures
+// and nothing else.
+void BM_PositionWindowFloor(benchmark::State &state, const char *format)
+{
+    const QString suffix = QLatin1String(format);
+    for (auto _ : state) {
+        for (const QString &name : {"bg." + suffix, "type." + suffix, "destination." + suffix}) {
+            QImage picture;
+            if (!QtHost::readPicture(folders().dirs[0].filePath(name), &picture))
+                state.SkipWithError("cannot read a picture");
+            benchmark::DoNotOptimize(picture);
+        }
+    }
+}
+
+BENCHMARK_CAPTURE(BM_TipFirstHover, bmp, "bmp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TipFirstHover, png, "png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TipCachedHover, bmp, "bmp")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_TipCachedHover, png, "png")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_PositionWindowOpen, bmp, "bmp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionWindowOpen, png, "png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionWindowFloor, bmp, "bmp")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PositionWindowFloor, png, "png")->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,423 @@
+// List1 as a fast way to build a sign: entries moved with Ctrl+Up/Down and
+// by dragging, picture files and sign data files dropped on the window, and
+// each entry's picture shown when the pointer rests on it.
+#include "editor/tables.h"
+#include "host/fakehost.h"
+#include "signdata/madtfile.h"
+#include "windows/mainwindow.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+class TestListEditing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void moveByKeys_data();
+    void moveByKeys();
+    void dragMoves_data();
+    void dragMoves();
+    void dropPictures();
+    void dropPicturesBeyondRowLimit();
+    void dropRefusesUnstorableName();
+    void dropNothingUsable_data();
+    void dropNothingUsable();
+    void dropDataFile_data();
+    void dropDataFile();
+    void pictureTip_data();
+    void pictureTip();
+    void pictureTipCache();
+
+private:
+    template <typename T>
+    T *find(const char *name) const
+    {
+        return m_window->findChild<T *>(QLatin1String(name));
+    }
+    QListWidget *list1() const { return find<QListWidget>("List1"); }
+    void load(const SignTable &table, Section section = Section::Destinations, int selected = 0);
+    QStringList entries() const;
+    QString touch(const QString &name, const QByteArray &bytes = "x");
+    // Drags mime over List1 to the point and drops it there; whether the
+    // list took the drop.
+    bool dropOnList1(QMimeData *mime, const QPoint &pos);
+    bool dropOn(QWidget *target, QMimeData *mime, const QPoint &pos);
+    QMimeData *files(const QStringList &paths);
+    void hover(int row);
+    QLabel *tip() const { return find<QLabel>("pictureTip"); }
+
+    QTemporaryDir *m_dir = nullptr;
+    FakeHost *m_host = nullptr;
+    MainWindow *m_window = nullptr;
+};
+
+void TestListEditing::init()
+{
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    m_host = new FakeHost;
+    m_window = new MainWindow(*m_host);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestListEditing::cleanup()
+{
+    delete m_window;
+    delete m_host;
+    delete m_dir;
+}
+
+void TestListEditing::load(const SignTable &table, Section section, int selected)
+{
+    m_window->state().table = table;
+    m_window->state().section = section;
+    m_window->state().selectedIndex = selected;
+    m_window->entryList().refresh();
+}
+
+QStringList TestListEditing::entries() const
+{
+    QStringList texts;
+    for (int i = 0; i < list1()->count(); ++i)
+        texts.append(list1()->item(i)->isSelected() ? "[" + list1()->item(i)->text() + "]" : list1()->item(i)->text());
+    return texts;
+}
+
+QString TestListEditing::touch(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture");
+    return path;
+}
+
+QMimeData *TestListEditing::files(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(path.contains("://") ? QUrl(path) : QUrl::fromLocalFile(path));
+    auto *mime = new QMimeData;
+    mime->setUrls(urls);
+    return mime;
+}
+
+bool TestListEditing::dropOn(QWidget *target, QMimeData *mime, const QPoint &pos)
+{
+    const std::unique_ptr<QMimeData> owner(mime);
+    QDragEnterEvent enter(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDragMoveEvent move(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &move);
+    if (!move.isAccepted())
+        return false;
+    QDropEvent drop(pos, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &drop);
+    // Questions and notices come after the drop has ended.
+    QCoreApplication::processEvents();
+    return drop.isAccepted();
+}
+
+bool TestListEditing::dropOnList1(QMimeData *mime, const QPoint &pos)
+{
+    return dropOn(list1()->viewport(), mime, pos);
+}
+
+void TestListEditing::hover(int row)
+{
+    const QPoint pos = list1()->visualItemRect(list1()->item(row)).center();
+    QHelpEvent event(QEvent::ToolTip, pos, list1()->viewport()->mapToGlobal(pos));
+    QCoreApplication::sendEvent(list1()->viewport(), &event);
+}
+
+void TestListEditing::moveByKeys_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("Ctrl+Down") << 0 << 0 << int(Qt::Key_Down) << QStringList{"d1", "[d0]", "d2", "行先ここまで"};
+    QTest::newRow("Ctrl+Up") << 0 << 2 << int(Qt::Key_Up) << QStringList{"d0", "[d2]", "d1", "行先ここまで"};
+    QTest::newRow("Ctrl+Down on the last entry") << 0 << 2 << int(Qt::Key_Down)
+                                                 << QStringList{"d0", "d1", "[d2]", "行先ここまで"};
+    QTest::newRow("Ctrl+Up on the marker") << 0 << 3 << int(Qt::Key_Up)
+                                           << QStringList{"d0", "d1", "d2", "[行先ここまで]"};
+    QTest::newRow("Ctrl+Up on the first type") << 1 << 0 << int(Qt::Key_Up) << QStringList{"[t0]", "t1", "種別ここまで"};
+    QTest::newRow("Ctrl+Down in the types") << 1 << 0 << int(Qt::Key_Down) << QStringList{"t1", "[t0]", "種別ここまで"};
+}
+
+void TestListEditing::moveByKeys()
+{
+    QFETCH(int, view);
+    QFETCH(int, clicked);
+    QFETCH(int, key);
+    QFETCH(QStringList, after);
+
+    load(makeTable(true, 2, 3), Section(view));
+    const QStringList header{m_window->state().table.header(SignTable::LastTypeIndex),
+                             m_window->state().table.header(SignTable::LastDestinationIndex)};
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(clicked)).center());
+    const QString name = find<QLineEdit>("komeH")->text();
+    QTest::keyClick(list1(), Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(entries(), after);
+    QCOMPARE(find<QLineEdit>("komeH")->text(), name);
+    QCOMPARE(list1()->currentRow(), m_window->state().selectedIndex);
+    QCOMPARE((QStringList{m_window->state().table.header(SignTable::LastTypeIndex),
+                          m_window->state().table.header(SignTable::LastDestinationIndex)}),
+             header);
+    // The other section is untouched.
+    const SignTable &table = m_window->state().table;
+    QCOMPARE(view == 0 ? table.row(0).name : table.row(3).name, view == 0 ? "t0" : "d0");
+}
+
+void TestListEditing::dragMoves_data()
+{
+    QTest::addColumn<int>("dragged");
+    QTest::addColumn<int>("onto");     // item under the drop, -1 below the items
+    QTest::addColumn<bool>("lowerHalf");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("onto the lower half of a later entry") << 0 << 2 << true << QStringList{"d1", "d2", "[d0]", "d3", "行先ここまで"};
+    QTest::newRow("onto the upper half of a later entry") << 0 << 2 << false << QStringList{"d1", "[d0]", "d2", "d3", "行先ここまで"};
+    QTest::newRow("onto the upper half of the first") << 3 << 0 << false << QStringList{"[d3]", "d0", "d1", "d2", "行先ここまで"};
+    QTest::newRow("onto itself") << 1 << 1 << true << QStringList{"d0", "[d1]", "d2", "d3", "行先ここまで"};
+    QTest::newRow("onto the marker") << 0 << 4 << true << QStringList{"d1", "d2", "d3", "[d0]", "行先ここまで"};
+    QTest::newRow("below the items") << 1 << -1 << false << QStringList{"d0", "d2", "d3", "[d1]", "行先ここまで"};
+}
+
+void TestListEditing::dragMoves()
+{
+    QFETCH(int, dragged);
+    QFETCH(int, onto);
+    QFETCH(bool, lowerHalf);
+    QFETCH(QStringList, after);
+
+    load(makeTable(false, 0, 4));
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(dragged)).center());
+    QPoint pos;
+    if (onto >= 0) {
+        const QRect rect = list1()->visualItemRect(list1()->item(onto));
+        pos = QPoint(rect.center().x(), lowerHalf ? rect.bottom() - 1 : rect.top() + 1);
+    } else {
+        const QRect last = list1()->visualItemRect(list1()->item(list1()->count() - 1));
+        pos = QPoint(last.center().x(), last.bottom() + last.height());
+    }
+    QVERIFY(dropOnList1(MainWindow::entryDragData(dragged), pos));
+    QCOMPARE(entries(), after);
+    QCOMPARE(find<QLineEdit>("komeH")->text(), QString("d%1").arg(dragged));
+    QCOMPARE(m_window->state().table.header(SignTable::LastDestinationIndex), QStringLiteral("3"));
+
+    // A marker is never dragged, a drag that is not of the selected entry
+    // moves nothing, and an entry drag from another process is no move.
+    const SignTable before = m_window->state().table;
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(4)).center());
+    dropOnList1(MainWindow::entryDragData(4), list1()->visualItemRect(list1()->item(0)).center());
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(2)).center());
+    dropOnList1(MainWindow::entryDragData(1), list1()->visualItemRect(list1()->item(0)).topLeft());
+    auto *foreign = new QMimeData;
+    foreign->setData("application/x-makuedit-entry", "1 0");
+    QVERIFY(!dropOnList1(foreign, list1()->visualItemRect(list1()->item(2)).center()));
+    QCOMPARE(m_window->state().table, before);
+}
+
+void TestListEditing::dropPictures()
+{
+    load(makeTable(true, 1, 2), Section::Destinations, 0);
+    const QStringList paths{touch("02大阪.png"), touch("notes.txt"), touch("01東京.BMP"), touch("other.madt")};
+    QVERIFY(dropOnList1(files(paths), list1()->visualItemRect(list1()->item(1)).center()));
+    QCOMPARE(entries(), (QStringList{"[d0]", "01東京", "02大阪", "d1", "行先ここまで"}));
+    const SignTable &table = m_window->state().table;
+    QCOMPARE(table.row(3).image, QStringLiteral("\\01東京.BMP"));
+    QCOMPARE(table.row(4).image, QStringLiteral("\\02大阪.png"));
+    QCOMPARE(table.header(SignTable::LastDestinationIndex), QStringLiteral("3"));
+    QCOMPARE(table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
+    // The files that are no pictures are named, not added.
+    QCOMPARE(m_host->notices, QStringList{"画像でないファイルは追加しませんでした：other.madt、notes.txt"});
+}
+
+void TestListEditing::dropPicturesBeyondRowLimit()
+{
+    load(makeTable(true, 40, 156)); // 199 rows: two more fit
+    const SignTable before = m_window->state().table;
+    QVERIFY(dropOnList1(files({touch("a.png"), touch("b.png"), touch("c.png")}), QPoint(5, 5)));
+    QCOMPARE(m_window->state().table, before);
+    QCOMPARE(m_host->notices.size(), 1);
+    QVERIFY2(m_host->notices.first().contains(QStringLiteral("あと2件")), qPrintable(m_host->notices.first()));
+}
+
+void TestListEditing::dropRefusesUnstorableName()
+{
+    load(makeTable(false, 0, 1));
+    QVERIFY(dropOnList1(files({touch("01a,b.png"), touch("02ok.gif")}), QPoint(5, 5)));
+    QCOMPARE(entries(), (QStringList{"[d0]", "02ok", "行先ここまで"}));
+    QCOMPARE(m_host->notices.size(), 1);
+    QVERIFY(m_host->notices.first().contains(QStringLiteral("01a,b.png")));
+}
+
+void TestListEditing::dropNothingUsable_data()
+{
+    QTest::addColumn<QStringList>("names"); // made in the temporary folder
+    QTest::addColumn<QStringList>("urls");  // as they are
+
+    QTest::newRow("text file") << QStringList{"notes.txt"} << QStringList{};
+    QTest::newRow("two data files") << QStringList{"a.madt", "b.madt"} << QStringList{};
+    QTest::newRow("picture on the web") << QStringList{} << QStringList{"https://example.org/a.png"};
+    QTest::newRow("missing file") << QStringList{} << QStringList{"/nonexistent/a.png"};
+}
+
+// A drop that holds no local picture and no single data file is not taken.
+void TestListEditing::dropNothingUsable()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, urls);
+
+    load(makeTable(false, 0, 2));
+    const SignTable before = m_window->state().table;
+    QStringList paths = urls;
+    for (const QString &name : names)
+        paths.append(touch(name));
+    QVERIFY(!dropOnList1(files(paths), QPoint(5, 5)));
+    QVERIFY(!dropOn(m_window, files(paths), QPoint(5, 5)));
+    QCOMPARE(m_window->state().table, before);
+    QVERIFY(m_host->notices.isEmpty());
+}
+
+void TestListEditing::dropDataFile_data()
+{
+    QTest::addColumn<bool>("onList1");
+    QTest::newRow("on List1") << true;
+    QTest::newRow("on the window") << false;
+}
+
+// As 開く: the file is read, the same file asks first, a refused file is
+// told about.
+void TestListEditing::dropDataFile()
+{
+    QFETCH(bool, onList1);
+    QWidget *target = onList1 ? list1()->viewport() : static_cast<QWidget *>(m_window);
+
+    const SignTable table = makeTable(true, 1, 2);
+    const QString path = m_dir->filePath("signs.madt");
+    QString error;
+    QVERIFY(MadtFile::write(path, table, &error));
+    QVERIFY(dropOn(target, files({path}), QPoint(5, 5)));
+    QCOMPARE(m_window->state().table, table);
+    QCOMPARE(m_window->state().filePath, path);
+    QCOMPARE(m_window->state().dataFolder, m_dir->path());
+    QVERIFY(m_window->findChild<QAction *>("Uhozonf")->isEnabled());
+    QCOMPARE(entries(), (QStringList{"[d0]", "d1", "行先ここまで"}));
+    QVERIFY(m_host->questions.isEmpty());
+    QCOMPARE(m_host->rememberedPath(Host::Chooser::DataFile), path);
+
+    // Dropped again after an edit: No keeps the edit.
+    m_window->findChild<QPushButton *>("tsuika")->click();
+    const SignTable edited = m_window->state().table;
+    m_host->answers = {false};
+    QVERIFY(dropOn(target, files({path}), QPoint(5, 5)));
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_host->questions.first().title, QStringLiteral("同じファイルを開きます"));
+    QCOMPARE(m_window->state().table, edited);
+    m_host->answers = {true};
+    QVERIFY(dropOn(target, files({path}), QPoint(5, 5)));
+    QCOMPARE(m_window->state().table, table);
+
+    const QString old = touch("old.madt", "ma,0,0,0\r\n");
+    QVERIFY(dropOn(target, files({old}), QPoint(5, 5)));
+    QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
+    QCOMPARE(m_window->state().table, table);
+    QCOMPARE(m_window->state().filePath, path);
+}
+
+void TestListEditing::pictureTip_data()
+{
+    QTest::addColumn<QSize>("picture"); // the loader's picture, empty when it fails
+    QTest::addColumn<bool>("onDisk");   // the file exists in the data folder
+    QTest::addColumn<QSize>("shown");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("full HD scaled into 400x200") << QSize(1920, 1080) << true << QSize(355, 200) << "";
+    QTest::newRow("wide scaled into 400x200") << QSize(1000, 200) << true << QSize(400, 80) << "";
+    QTest::newRow("small kept as it is") << QSize(300, 100) << true << QSize(300, 100) << "";
+    QTest::newRow("missing") << QSize() << false << QSize(0, 0) << "画像が見つかりません：\\d1.bmp";
+    QTest::newRow("unreadable") << QSize() << true << QSize(0, 0) << "画像を読み込めません：\\d1.bmp";
+}
+
+void TestListEditing::pictureTip()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, onDisk);
+    QFETCH(QSize, shown);
+    QFETCH(QString, text);
+
+    load(makeTable(false, 0, 2));
+    m_window->state().dataFolder = m_dir->path();
+    if (onDisk)
+        touch("d1.bmp");
+    m_host->pictureLoader = [picture](const QString &, const QString &name, QImage *image) {
+        if (picture.isEmpty() || name != "\\d1.bmp")
+            return false;
+        *image = QImage(picture, QImage::Format_RGB32);
+        image->fill(Qt::red);
+        return true;
+    };
+    hover(1);
+    QVERIFY(tip());
+    QVERIFY(tip()->isVisible());
+    QCOMPARE(tip()->pixmap().size(), shown);
+    QCOMPARE(tip()->text(), text);
+
+    // Nothing on the marker; moving to another entry takes the tip away.
+    hover(2);
+    QVERIFY(!tip()->isVisible());
+    hover(1);
+    QVERIFY(tip()->isVisible());
+    const QPoint pos = list1()->visualItemRect(list1()->item(0)).center();
+    QMouseEvent move(QEvent::MouseMove, pos, list1()->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(list1()->viewport(), &move);
+    QVERIFY(!tip()->isVisible());
+}
+
+void TestListEditing::pictureTipCache()
+{
+    load(makeTable(false, 0, 2));
+    m_window->state().dataFolder = m_dir->path();
+    m_host->pictureLoader = [](const QString &, const QString &, QImage *image) {
+        *image = QImage(800, 400, QImage::Format_RGB32);
+        return true;
+    };
+    hover(0);
+    hover(1);
+    hover(0);
+    hover(1);
+    QCOMPARE(m_host->pictureRequests, (QStringList{"\\d0.bmp", "\\d1.bmp"}));
+    QCOMPARE(tip()->pixmap().size(), QSize(400, 200));
+
+    // Another data folder holds other pictures under the same names.
+    m_window->state().dataFolder = m_dir->filePath("sub");
+    hover(0);
+    QCOMPARE(m_host->pictureRequests, (QStringList{"\\d0.bmp", "\\d1.bmp", "\\d0.bmp"}));
+
+    // A new picture name is loaded, after a drop as after 画像.
+    m_window->state().dataFolder = m_dir->path();
+    QVERIFY(dropOnList1(files({touch("01new.png")}), QPoint(5, 5)));
+    hover(1);
+    QCOMPARE(m_host->pictureRequests.last(), QStringLiteral("\\01new.png"));
+}
+
+QTEST_MAIN(TestListEditing)
+#include "tst_listediting.moc"
