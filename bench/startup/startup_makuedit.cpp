@@ -2,8 +2,8 @@
 // window's first paint.
 #include "app/appsetup.h"
 #include "firstpaint.h"
-#include "windows/mainwindow.h"
 #include "host/qthost.h"
+#include "windows/mainwindow.h"
 
 #include <QApplication>
 

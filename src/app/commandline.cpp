@@ -19,15 +19,29 @@ struct ToolkitOption
     bool valueAfterEquals;
 };
 const ToolkitOption toolkitOptions[] = {
-    {"platform", true, false},      {"platformpluginpath", true, false}, {"platformtheme", true, false},
-    {"plugin", true, false},        {"qwindowgeometry", true, false},    {"qwindowtitle", true, false},
-    {"qwindowicon", true, false},   {"session", true, false},            {"reverse", false, false},
-    {"style", true, true},          {"stylesheet", true, true},          {"widgetcount", false, false},
-    {"qmljsdebugger", true, true},  {"testability", false, false},
+    {"platform", true, false},
+    {"platformpluginpath", true, false},
+    {"platformtheme", true, false},
+    {"plugin", true, false},
+    {"qwindowgeometry", true, false},
+    {"qwindowtitle", true, false},
+    {"qwindowicon", true, false},
+    {"session", true, false},
+    {"reverse", false, false},
+    {"style", true, true},
+    {"stylesheet", true, true},
+    {"widgetcount", false, false},
+    {"qmljsdebugger", true, true},
+    {"testability", false, false},
     // The X11 platform's own.
-    {"display", true, false},       {"geometry", true, false},           {"title", true, false},
-    {"icon", true, false},          {"name", true, false},               {"visual", true, false},
-    {"nograb", false, false},       {"dograb", false, false},
+    {"display", true, false},
+    {"geometry", true, false},
+    {"title", true, false},
+    {"icon", true, false},
+    {"name", true, false},
+    {"visual", true, false},
+    {"nograb", false, false},
+    {"dograb", false, false},
 };
 
 QStringList withoutToolkitOptions(const QStringList &arguments)
@@ -36,15 +50,14 @@ QStringList withoutToolkitOptions(const QStringList &arguments)
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
         const QString bare = argument.startsWith(QLatin1String("--")) ? argument.mid(2)
-            : argument.startsWith(u'-')                             ? argument.mid(1)
-                                                                    : QString();
-        const auto option = std::find_if(std::begin(toolkitOptions), std::end(toolkitOptions),
-                                         [&](const ToolkitOption &o) {
-                                             const QLatin1String name(o.name);
-                                             return bare == name
-                                                 || (o.valueAfterEquals && bare.startsWith(name)
-                                                     && bare.mid(name.size(), 1) == QLatin1String("="));
-                                         });
+            : argument.startsWith(u'-')                               ? argument.mid(1)
+                                                                      : QString();
+        const auto option = std::find_if(
+            std::begin(toolkitOptions), std::end(toolkitOptions), [&](const ToolkitOption &o) {
+                const QLatin1String name(o.name);
+                return bare == name
+                    || (o.valueAfterEquals && bare.startsWith(name) && bare.mid(name.size(), 1) == QLatin1String("="));
+            });
         if (i == 0 || bare.isEmpty() || option == std::end(toolkitOptions)) {
             kept.append(argument);
             continue;

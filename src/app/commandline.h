@@ -10,9 +10,9 @@ struct CommandLine
     enum class Action { Edit, Help, Version, Check, Error };
 
     Action action = Action::Edit;
-    QStringList files;     // Edit: at most one; Check: one or more
-    QString error;         // Error: what is wrong, in Japanese
-    QString helpText;      // Help
+    QStringList files; // Edit: at most one; Check: one or more
+    QString error; // Error: what is wrong, in Japanese
+    QString helpText; // Help
 
     static CommandLine parse(const QStringList &arguments);
 };

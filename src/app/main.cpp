@@ -1,9 +1,9 @@
 #include "app/appsetup.h"
 #include "app/commandline.h"
 #include "check/datachecker.h"
+#include "host/qthost.h"
 #include "windows/filecommands.h"
 #include "windows/mainwindow.h"
-#include "host/qthost.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -29,17 +29,13 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         QTextStream err(stderr);
         switch (command.action) {
-        case CommandLine::Action::Help:
-            out << command.helpText;
-            return 0;
+        case CommandLine::Action::Help: out << command.helpText; return 0;
         case CommandLine::Action::Version:
             out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
             return 0;
-        case CommandLine::Action::Check:
-            return DataChecker::run(command.files, out);
+        case CommandLine::Action::Check: return DataChecker::run(command.files, out);
         case CommandLine::Action::Error:
-        case CommandLine::Action::Edit:
-            break;
+        case CommandLine::Action::Edit: break;
         }
         err << QCoreApplication::applicationName() << ": " << command.error << '\n'
             << QStringLiteral("使い方は makuedit --help で表示します") << '\n';

@@ -1,7 +1,7 @@
 #include "check/datachecker.h"
 
-#include "signdata/madtfile.h"
 #include "host/picturepath.h"
+#include "signdata/madtfile.h"
 #include "signdata/signtable.h"
 
 #include <QDir>
@@ -48,9 +48,9 @@ bool isPlainInteger(const QString &text)
 }
 
 // The header items that hold numbers, and their names in messages.
-const int numberItems[] = {SignTable::StartDestination, SignTable::StartType, SignTable::LastTypeIndex,
-                           SignTable::LastDestinationIndex, SignTable::TypeSignX, SignTable::TypeSignY,
-                           SignTable::DestinationSignX, SignTable::DestinationSignY};
+const int numberItems[]
+    = {SignTable::StartDestination, SignTable::StartType, SignTable::LastTypeIndex,    SignTable::LastDestinationIndex,
+       SignTable::TypeSignX,        SignTable::TypeSignY, SignTable::DestinationSignX, SignTable::DestinationSignY};
 
 QString itemName(int item)
 {
@@ -71,7 +71,9 @@ class Checker
 {
 public:
     Checker(const SignTable &table, const MadtFile::Layout &layout, const QString &folder)
-        : m_table(table), m_layout(layout), m_folder(folder)
+        : m_table(table),
+          m_layout(layout),
+          m_folder(folder)
     {
     }
 
@@ -113,9 +115,13 @@ private:
     bool checkItem(int line, const QString &item)
     {
         if (item.contains(u'"'))
-            error(line, QStringLiteral("「%1」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます").arg(item));
+            error(
+                line,
+                QStringLiteral("「%1」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます")
+                    .arg(item));
         else if (!item.isEmpty() && (item.front().isSpace() || item.back().isSpace()))
-            error(line, QStringLiteral("「%1」の前後に空白があります。表示プログラムでは別の値として読まれます").arg(item));
+            error(line,
+                  QStringLiteral("「%1」の前後に空白があります。表示プログラムでは別の値として読まれます").arg(item));
         else
             return true;
         return false;
@@ -128,7 +134,8 @@ private:
             return;
         }
         if (!PicturePath::staysInside(storedName)) {
-            error(line, QStringLiteral("画像「%1」はデータフォルダの外を指すか、ファイル名になっていません").arg(storedName));
+            error(line,
+                  QStringLiteral("画像「%1」はデータフォルダの外を指すか、ファイル名になっていません").arg(storedName));
             return;
         }
         PicturePath::Match match;
@@ -143,11 +150,12 @@ private:
             if (storedName.startsWith(u'\\') || storedName.startsWith(u'/'))
                 onDisk.prepend(u'\\');
             const QString help = !match.windowsForm ? QStringLiteral("大文字と小文字")
-                : !match.ignoringCase             ? QStringLiteral("文字の形（〜と～など）")
-                                                  : QStringLiteral("大文字と小文字および文字の形（〜と～など）");
-            error(line, QStringLiteral("画像「%1」は%2の違いを無視したときだけ「%3」と一致します。"
-                                       "区別するシステムでは見つかりません")
-                            .arg(storedName, help, onDisk));
+                : !match.ignoringCase               ? QStringLiteral("文字の形（〜と～など）")
+                                      : QStringLiteral("大文字と小文字および文字の形（〜と～など）");
+            error(line,
+                  QStringLiteral("画像「%1」は%2の違いを無視したときだけ「%3」と一致します。"
+                                 "区別するシステムでは見つかりません")
+                      .arg(storedName, help, onDisk));
         }
     }
 
@@ -171,7 +179,8 @@ private:
             error(layoutLine, QStringLiteral("表示方式「%1」は0、1、2のどれでもありません").arg(layout));
         if (!split() && m_isNumber[SignTable::LastTypeIndex] && n5() != 0)
             error(headerLine(SignTable::LastTypeIndex),
-                  QStringLiteral("単体表示なのに種別の最後の番号が%1です（0のはずです）").arg(text(SignTable::LastTypeIndex)));
+                  QStringLiteral("単体表示なのに種別の最後の番号が%1です（0のはずです）")
+                      .arg(text(SignTable::LastTypeIndex)));
 
         // The rows are laid out by the counts; a count that is no number,
         // negative or beyond any file leaves nothing to compare them with.
@@ -179,7 +188,12 @@ private:
         m_countsUsable = countUsable(SignTable::LastDestinationIndex) && m_countsUsable;
 
         if (m_countsUsable) {
-            const struct { int item; const char *section; int last; } starts[] = {
+            const struct
+            {
+                int item;
+                const char *section;
+                int last;
+            } starts[] = {
                 {SignTable::StartDestination, "行先", SignTable::LastDestinationIndex},
                 {SignTable::StartType, "種別", split() ? SignTable::LastTypeIndex : -1},
             };
@@ -189,21 +203,22 @@ private:
                 const qint64 start = m_table.headerNumber(s.item);
                 const qint64 last = s.last < 0 ? 0 : m_table.headerNumber(s.last);
                 if (start < 0 || start > last)
-                    error(headerLine(s.item), QStringLiteral("%1%2が%3の範囲（0〜%4）の外です")
-                                                  .arg(itemName(s.item), text(s.item),
-                                                       QString::fromUtf8(s.section),
-                                                       s.last < 0 ? QStringLiteral("0") : text(s.last)));
+                    error(headerLine(s.item),
+                          QStringLiteral("%1%2が%3の範囲（0〜%4）の外です")
+                              .arg(itemName(s.item), text(s.item), QString::fromUtf8(s.section),
+                                   s.last < 0 ? QStringLiteral("0") : text(s.last)));
             }
         }
 
-        for (int item : {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX,
-                         SignTable::DestinationSignY}) {
+        for (int item :
+             {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX, SignTable::DestinationSignY}) {
             const qint64 pixels = m_table.headerNumber(item);
             if (m_isNumber[item] && (pixels < minPixels || pixels > maxPixels))
-                error(headerLine(item), QStringLiteral("%1 %2 ピクセルが範囲（%3〜%4）の外です")
-                                            .arg(itemName(item), text(item))
-                                            .arg(minPixels)
-                                            .arg(maxPixels));
+                error(headerLine(item),
+                      QStringLiteral("%1 %2 ピクセルが範囲（%3〜%4）の外です")
+                          .arg(itemName(item), text(item))
+                          .arg(minPixels)
+                          .arg(maxPixels));
         }
 
         const QString background = text(SignTable::Background);
@@ -223,9 +238,10 @@ private:
         // Numbers are read up to a limit far beyond any file; one that
         // reaches it is not known exactly.
         if (count >= SignTable::NumberLimit) {
-            error(headerLine(item), QStringLiteral("%1「%2」が大きすぎます。データファイルに入るのは%3行までです")
-                                        .arg(itemName(item), text(item))
-                                        .arg(SignTable::MaxRows));
+            error(headerLine(item),
+                  QStringLiteral("%1「%2」が大きすぎます。データファイルに入るのは%3行までです")
+                      .arg(itemName(item), text(item))
+                      .arg(SignTable::MaxRows));
             return false;
         }
         return true;
@@ -256,14 +272,15 @@ private:
         const qint64 rows = m_table.rowCount();
         for (qint64 r = qMax<qint64>(0, first); r < qMin(markerRow, rows); ++r) {
             if (m_table.isMarkerRow(int(r))) {
-                error(rowLine(r), QStringLiteral("%1の終わりの印（設定不可）が%2より前にあります")
-                                      .arg(sectionName, countName));
+                error(rowLine(r),
+                      QStringLiteral("%1の終わりの印（設定不可）が%2より前にあります").arg(sectionName, countName));
                 return;
             }
         }
         if (markerRow >= 0 && markerRow < rows && !m_table.isMarkerRow(int(markerRow)))
-            error(rowLine(markerRow), QStringLiteral("%1の終わりの印（設定不可）がありません。%2から見てこの行のはずです")
-                                          .arg(sectionName, countName));
+            error(rowLine(markerRow),
+                  QStringLiteral("%1の終わりの印（設定不可）がありません。%2から見てこの行のはずです")
+                      .arg(sectionName, countName));
     }
 
     void checkSections()
@@ -278,7 +295,8 @@ private:
                       QStringLiteral("最後の番号から数えた行のあとにも行があります。これらは読み込まれません"));
             else
                 warning(m_layout.unreadLine,
-                        QStringLiteral("最後の番号から数えた行のあとに行の形でないデータがあります。これは読み込まれません"));
+                        QStringLiteral(
+                            "最後の番号から数えた行のあとに行の形でないデータがあります。これは読み込まれません"));
         }
     }
 
@@ -302,9 +320,10 @@ private:
 
         const qint64 expected = expectedRows();
         if (m_table.rowCount() < expected)
-            error(m_layout.endLine, QStringLiteral("行が足りません。最後の番号からは%1行のはずですが%2行です")
-                                        .arg(expected)
-                                        .arg(m_table.rowCount()));
+            error(m_layout.endLine,
+                  QStringLiteral("行が足りません。最後の番号からは%1行のはずですが%2行です")
+                      .arg(expected)
+                      .arg(m_table.rowCount()));
         if (m_table.rowCount() > expected) {
             error(rowLine(expected), QStringLiteral("最後の番号から数えた行のあとにも行があります"));
             m_rowsBeyondReported = true;
@@ -318,7 +337,11 @@ private:
     // its section shows out of line.
     void checkFaceSizes(qint64 first, qint64 last)
     {
-        struct Face { int row; QSize size; };
+        struct Face
+        {
+            int row;
+            QSize size;
+        };
         QList<Face> faces;
         for (qint64 r = qMax<qint64>(0, first); r <= last && r < m_table.rowCount(); ++r) {
             if (m_table.isMarkerRow(int(r)))
@@ -338,15 +361,16 @@ private:
         }
         if (counts.size() < 2)
             return;
-        std::stable_sort(counts.begin(), counts.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+        std::stable_sort(counts.begin(), counts.end(),
+                         [](const auto &a, const auto &b) { return a.second > b.second; });
         if (counts.at(0).second == counts.at(1).second)
             return; // no size that most faces share
         const QSize common = counts.at(0).first;
         for (const Face &face : faces) {
             if (face.size != common)
-                warning(fieldLine(face.row, imageField), QStringLiteral("画像「%1」の大きさ%2が、同じ区間の多くの幕の大きさ%3と違います")
-                                               .arg(m_table.row(face.row).image, sizeText(face.size),
-                                                    sizeText(common)));
+                warning(fieldLine(face.row, imageField),
+                        QStringLiteral("画像「%1」の大きさ%2が、同じ区間の多くの幕の大きさ%3と違います")
+                            .arg(m_table.row(face.row).image, sizeText(face.size), sizeText(common)));
         }
     }
 
@@ -376,11 +400,8 @@ DataChecker::Report DataChecker::check(const QString &path)
     case MadtFile::WrongVersion:
         report.problems.append({1, false, QStringLiteral("このデータファイルはVER.1です。編集できません")});
         return report;
-    case MadtFile::Failed:
-        report.problems.append({layout.errorLine, false, error});
-        return report;
-    case MadtFile::Read:
-        break;
+    case MadtFile::Failed: report.problems.append({layout.errorLine, false, error}); return report;
+    case MadtFile::Read: break;
     }
     report.readable = true;
     report.problems = Checker(table, layout, QFileInfo(path).absolutePath()).run();

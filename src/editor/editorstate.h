@@ -12,6 +12,6 @@ struct EditorState
     SignTable table = SignTable::startupTable();
     Section section = Section::Destinations;
     int selectedIndex = 0; // selected position in the visible list
-    QString dataFolder;      // folder of the data file last read or saved
-    QString filePath;   // that file's full path, the target of overwrite saving
+    QString dataFolder; // folder of the data file last read or saved
+    QString filePath; // that file's full path, the target of overwrite saving
 };

@@ -13,7 +13,10 @@
 #include <algorithm>
 
 EntryCommands::EntryCommands(EditorState &state, EntryList &list, EntryView &view, Host &host)
-    : m_state(state), m_entryList(list), m_view(view), m_host(host)
+    : m_state(state),
+      m_entryList(list),
+      m_view(view),
+      m_host(host)
 {
 }
 

@@ -41,7 +41,6 @@ public:
     // as entered; empty when it can be stored.
     static QString nameProblem(const QString &name);
 
-
 private:
     // The current row when it is an entry that may be edited; -1 otherwise.
     int editableRow() const;

@@ -14,7 +14,7 @@ int clampToInt(qint64 value)
 
 } // namespace
 
-EntryList::EntryList(EditorState &state, EntryView &view) : m_state(state), m_view(view) {}
+EntryList::EntryList(EditorState &state, EntryView &view) : m_state(state), m_view(view) { }
 
 const QStringList &EntryList::directionCodes()
 {

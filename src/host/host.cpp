@@ -42,8 +42,8 @@ void Host::forget(Chooser chooser)
 
 std::optional<QString> Host::show(Chooser chooser, Mode mode)
 {
-    std::optional<QString> chosen =
-        runChooser(chooser, mode, state(chooser).startFolder, state(chooser).rememberedPath);
+    std::optional<QString> chosen
+        = runChooser(chooser, mode, state(chooser).startFolder, state(chooser).rememberedPath);
     if (chosen)
         takeChoice(chooser, *chosen);
     return chosen;

@@ -65,13 +65,14 @@ public:
 protected:
     enum class Mode { Open, Save };
 
-    explicit Host(const QString &workingFolder) : m_currentFolder(workingFolder) {}
+    explicit Host(const QString &workingFolder) : m_currentFolder(workingFolder) { }
     void setCurrentFolder(const QString &folder) { m_currentFolder = folder; }
 
     // Shows the dialog and returns the chosen full path, nothing on cancel.
     // An empty start folder means the current folder.
     virtual std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,
-                                              const QString &rememberedPath) = 0;
+                                              const QString &rememberedPath)
+        = 0;
 
 private:
     struct ChooserState
@@ -82,10 +83,7 @@ private:
 
     std::optional<QString> show(Chooser chooser, Mode mode);
     ChooserState &state(Chooser chooser) { return chooser == Chooser::DataFile ? m_dataFile : m_picture; }
-    const ChooserState &state(Chooser chooser) const
-    {
-        return chooser == Chooser::DataFile ? m_dataFile : m_picture;
-    }
+    const ChooserState &state(Chooser chooser) const { return chooser == Chooser::DataFile ? m_dataFile : m_picture; }
 
     ChooserState m_dataFile;
     ChooserState m_picture;

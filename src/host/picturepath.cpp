@@ -76,8 +76,8 @@ std::optional<QString> PicturePath::storedName(const QString &chosenPath, QStrin
 {
     const QString name = Cp932::windowsForm(QFileInfo(chosenPath).fileName());
     // A "\\" (also a typed "¥") inside the name would read as a subfolder.
-    QString reason = name.contains(u'\\') ? QStringLiteral("「\\」(¥)はファイル名に使えません")
-                                           : MadtFile::itemProblem(name);
+    QString reason
+        = name.contains(u'\\') ? QStringLiteral("「\\」(¥)はファイル名に使えません") : MadtFile::itemProblem(name);
     if (name.isEmpty() || !reason.isEmpty()) {
         if (problem)
             *problem = QStringLiteral("この画像のファイル名は登録できません：") + reason;

@@ -22,7 +22,7 @@ public:
     struct Match
     {
         bool ignoringCase = false; // a part differs from the disk in case
-        bool windowsForm = false;  // a part differs in the form of a character ("〜" and "～")
+        bool windowsForm = false; // a part differs in the form of a character ("〜" and "～")
         bool exact() const { return !ignoringCase && !windowsForm; }
     };
     static QString resolve(const QString &folder, const QString &storedName, Match *match = nullptr);

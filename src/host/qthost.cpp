@@ -19,7 +19,7 @@ constexpr int pictureAllocationLimitMiB = 256;
 
 } // namespace
 
-QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath())) {}
+QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath())) { }
 
 bool QtHost::ask(const QString &text, const QString &title)
 {
@@ -30,8 +30,7 @@ bool QtHost::ask(const QString &text, const QString &title)
 
 void QtHost::notify(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok,
-                    m_dialogParent);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok, m_dialogParent);
     box.exec();
 }
 

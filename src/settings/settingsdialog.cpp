@@ -1,10 +1,10 @@
 #include "settings/settingsdialog.h"
 
+#include "controls/controls.h"
+#include "controls/twips.h"
 #include "editor/editorstate.h"
 #include "host/host.h"
 #include "host/picturepath.h"
-#include "controls/controls.h"
-#include "controls/twips.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -66,7 +66,8 @@ SettingsDialog::SettingsDialog(EditorState &state, Host &host, QWidget &mainWind
     // It shows the chosen picture; what is stored comes from the chooser.
     m_backgroundEdit->setReadOnly(true);
     QPushButton *browseButton = Controls::button(backgroundFrame, "Command1", "参照", Twips::rect(120, 600, 1095, 300));
-    QPushButton *noPictureButton = Controls::button(backgroundFrame, "Command4", "画像無し", Twips::rect(1320, 600, 1215, 300));
+    QPushButton *noPictureButton
+        = Controls::button(backgroundFrame, "Command4", "画像無し", Twips::rect(1320, 600, 1215, 300));
 
     QGroupBox *startFrame = addFrame(this, "Frame2", "最初に表示する幕番号", Twips::rect(120, 1320, 3855, 1095));
     Controls::label(startFrame, "Label1", "種別", Twips::rect(240, 360, 1215, 255));
@@ -85,8 +86,9 @@ SettingsDialog::SettingsDialog(EditorState &state, Host &host, QWidget &mainWind
     QPushButton *backButton = Controls::button(this, "Command3", "もどる", Twips::rect(6360, 1560, 1095, 375));
     QPushButton *okButton = Controls::button(this, "Command2", "決定", Twips::rect(6360, 2040, 1095, 375));
 
-    const QList<QWidget *> order{m_backgroundEdit, browseButton, m_startTypeCombo, okButton, backButton,
-                                 m_startDestinationCombo, noPictureButton, m_ledOption, m_rollSignOption};
+    const QList<QWidget *> order{m_backgroundEdit, browseButton, m_startTypeCombo,
+                                 okButton,         backButton,   m_startDestinationCombo,
+                                 noPictureButton,  m_ledOption,  m_rollSignOption};
     Controls::setTabOrder(order);
 
     connect(browseButton, &QPushButton::clicked, this, &SettingsDialog::browse);
@@ -111,8 +113,8 @@ void SettingsDialog::open()
 
     fillNumbers(m_startDestinationCombo, table.headerNumber(SignTable::LastDestinationIndex),
                 table.headerNumber(SignTable::StartDestination), table.rowCount());
-    fillNumbers(m_startTypeCombo, table.headerNumber(SignTable::LastTypeIndex), table.headerNumber(SignTable::StartType),
-                table.rowCount());
+    fillNumbers(m_startTypeCombo, table.headerNumber(SignTable::LastTypeIndex),
+                table.headerNumber(SignTable::StartType), table.rowCount());
 
     const qint64 layout = table.headerNumber(SignTable::LayoutCode);
     m_startTypeCombo->setEnabled(layout != 0);

@@ -1,9 +1,9 @@
 #include "settings/signpositionwindow.h"
 
-#include "editor/editorstate.h"
-#include "host/host.h"
 #include "controls/controls.h"
 #include "controls/twips.h"
+#include "editor/editorstate.h"
+#include "host/host.h"
 
 #include <QCloseEvent>
 #include <QImage>
@@ -23,8 +23,8 @@ constexpr qint64 minTwips = std::numeric_limits<qint16>::min();
 constexpr qint64 maxTwips = std::numeric_limits<qint16>::max();
 
 // The header items of the four positions, in the order of the working list.
-constexpr int positionHeaders[] = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX,
-                                   SignTable::DestinationSignY};
+constexpr int positionHeaders[]
+    = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX, SignTable::DestinationSignY};
 
 // Far beyond any screen, and small enough that no arithmetic overflows.
 constexpr qint64 pixelBound = 1000000;
@@ -92,17 +92,23 @@ SignPositionWindow::SignPositionWindow(EditorState &state, Host &host, QWidget &
     QHash<QString, QPushButton *> buttons;
     for (const Arrow &arrow : arrows) {
         QPushButton *button = Controls::button(this, arrow.name, arrow.caption, arrow.geometry);
-        connect(button, &QPushButton::clicked, this,
-                [this, arrow] { move(arrow.position, arrow.sign); });
+        connect(button, &QPushButton::clicked, this, [this, arrow] { move(arrow.position, arrow.sign); });
         buttons.insert(QLatin1String(arrow.name), button);
         if (arrow.position == TypeX || arrow.position == TypeY)
             m_typeArrows.append(button);
     }
 
-    const QList<QWidget *> order{buttons.value("Bup"),      buttons.value("Command1"), buttons.value("Command2"),
-                                 buttons.value("Command3"), buttons.value("Command4"), buttons.value("Command5"),
-                                 buttons.value("Command6"), buttons.value("Command7"), okButton,
-                                 backButton,                  m_stepButton};
+    const QList<QWidget *> order{buttons.value("Bup"),
+                                 buttons.value("Command1"),
+                                 buttons.value("Command2"),
+                                 buttons.value("Command3"),
+                                 buttons.value("Command4"),
+                                 buttons.value("Command5"),
+                                 buttons.value("Command6"),
+                                 buttons.value("Command7"),
+                                 okButton,
+                                 backButton,
+                                 m_stepButton};
     Controls::setTabOrder(order);
     m_firstControl = buttons.value("Bup");
 

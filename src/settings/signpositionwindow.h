@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <QWidget>
+#include <array>
 
 class Host;
 class QLabel;

@@ -56,7 +56,7 @@ QString windowsForm(QString text)
     return text;
 }
 
-Decoder::Decoder() : m_decoder(codec, QStringConverter::Flag::Stateless) {}
+Decoder::Decoder() : m_decoder(codec, QStringConverter::Flag::Stateless) { }
 
 bool Decoder::decode(QByteArrayView bytes, QString *text)
 {

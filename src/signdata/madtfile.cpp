@@ -24,7 +24,7 @@ void setError(QString *error, const QString &message)
 class FieldStream
 {
 public:
-    explicit FieldStream(QByteArrayView bytes) : m_bytes(bytes) {}
+    explicit FieldStream(QByteArrayView bytes) : m_bytes(bytes) { }
 
     // True when nothing but blanks, tabs and line ends remains and no field
     // is owed after a trailing comma.
@@ -81,7 +81,8 @@ private:
     qsizetype nextData() const
     {
         qsizetype i = m_pos;
-        while (i < m_bytes.size() && (m_bytes[i] == '\r' || m_bytes[i] == '\n' || m_bytes[i] == ' ' || m_bytes[i] == '\t'))
+        while (i < m_bytes.size()
+               && (m_bytes[i] == '\r' || m_bytes[i] == '\n' || m_bytes[i] == ' ' || m_bytes[i] == '\t'))
             ++i;
         return i;
     }
@@ -184,8 +185,8 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
         return readData(QByteArray(), table, error, layout);
     // Mapping spares a copy and an allocation the size of the file.
     if (uchar *mapped = file.map(0, size)) {
-        const ReadResult result = readData(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size), table, error, layout);
+        const ReadResult result
+            = readData(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size), table, error, layout);
         file.unmap(mapped);
         return result;
     }
@@ -250,8 +251,8 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
 
     // The counts come from the file and may be anything; the loop below
     // ends with the data, so they bound nothing but the number of rows.
-    const qint64 count = result.headerNumber(SignTable::LastTypeIndex)
-        + result.headerNumber(SignTable::LastDestinationIndex) + 4;
+    const qint64 count
+        = result.headerNumber(SignTable::LastTypeIndex) + result.headerNumber(SignTable::LastDestinationIndex) + 4;
     // A row takes at least a byte per field (the separators).
     result.reserveRows(int(qBound<qint64>(0, count + 1, bytes.size() / signRowFieldCount + 1)));
     // Codes and picture names repeat from row to row; sharing the previous
@@ -292,9 +293,10 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
 QByteArray MadtFile::encode(const SignTable &table, QString *error)
 {
     if (table.rowCount() > SignTable::MaxRows) {
-        setError(error, QStringLiteral("データが%1行あります。データファイルに保存できるのは%2行までです")
-                            .arg(table.rowCount())
-                            .arg(SignTable::MaxRows));
+        setError(error,
+                 QStringLiteral("データが%1行あります。データファイルに保存できるのは%2行までです")
+                     .arg(table.rowCount())
+                     .arg(SignTable::MaxRows));
         return QByteArray();
     }
 
@@ -315,8 +317,8 @@ QByteArray MadtFile::encode(const SignTable &table, QString *error)
     // An item holding a separator shows as one separator too many.
     const qsizetype lines = table.rowCount() + 1;
     const qsizetype commas = (SignTable::HeaderItemCount - 1) + qsizetype(signRowFieldCount - 1) * table.rowCount();
-    const bool separatorsMatch = text.count(u',') == commas && text.count(u'\r') == lines
-        && text.count(u'\n') == lines && !text.contains(QChar(endOfFileMark));
+    const bool separatorsMatch = text.count(u',') == commas && text.count(u'\r') == lines && text.count(u'\n') == lines
+        && !text.contains(QChar(endOfFileMark));
     QByteArray bytes;
     if (separatorsMatch && Cp932::encode(text, &bytes))
         return bytes;

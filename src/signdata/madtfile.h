@@ -22,12 +22,12 @@ public:
     // a checker that names them.
     struct Layout
     {
-        int errorLine = 0;       // where reading failed; 0 when unknown
-        QList<int> headerLines;  // the line each header item begins on
-        QList<int> rowLines;     // the line each row read begins on
-        QList<int> fieldLines;   // the line each item of those rows begins on, row by row
-        int endLine = 0;         // the line after the last row read
-        int unreadLine = 0;      // the first line of data left unread; 0 when none
+        int errorLine = 0; // where reading failed; 0 when unknown
+        QList<int> headerLines; // the line each header item begins on
+        QList<int> rowLines; // the line each row read begins on
+        QList<int> fieldLines; // the line each item of those rows begins on, row by row
+        int endLine = 0; // the line after the last row read
+        int unreadLine = 0; // the first line of data left unread; 0 when none
         // The first line of that data holds a row's separators (three commas
         // or more): rows beyond the counts rather than a note at the end.
         bool unreadLooksLikeRow = false;
@@ -35,8 +35,7 @@ public:
 
     // Fills table only on Read; on WrongVersion and Failed it is untouched.
     static ReadResult read(const QString &path, SignTable &table, QString *error, Layout *layout = nullptr);
-    static ReadResult readData(const QByteArray &data, SignTable &table, QString *error,
-                               Layout *layout = nullptr);
+    static ReadResult readData(const QByteArray &data, SignTable &table, QString *error, Layout *layout = nullptr);
 
     // Replaces the file atomically: on failure the old file stays as it was.
     static bool write(const QString &path, const SignTable &table, QString *error);

@@ -31,8 +31,7 @@ SignTable SignTable::startupTable()
 SignTable SignTable::singleTemplate()
 {
     const QString end = QStringLiteral("99") + markerText;
-    return fromNames({"ma2", "0", "0", "0", "0", "0", "0", "0", "39", "141", "39", "n"},
-                     {newName, end, end});
+    return fromNames({"ma2", "0", "0", "0", "0", "0", "0", "0", "39", "141", "39", "n"}, {newName, end, end});
 }
 
 SignTable SignTable::splitTemplate()
@@ -94,8 +93,7 @@ bool SignTable::isMarkerName(const QString &name)
     if (codePoints.size() <= 2)
         return false;
     const QList<uint> rest = codePoints.mid(2, 20);
-    return QString::fromUcs4(reinterpret_cast<const char32_t *>(rest.constData()), rest.size())
-        == markerText;
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(rest.constData()), rest.size()) == markerText;
 }
 
 qint64 SignTable::number(const QString &text)

@@ -8,9 +8,9 @@
 // whatever a file carries is written back exactly as it was read.
 struct SignRow
 {
-    QString image;      // picture file in the data folder, "\name.ext"
-    QString name;       // two characters of order, then the face's name
-    QString direction;  // running-direction code: n, out, up, down or f
+    QString image; // picture file in the data folder, "\name.ext"
+    QString name; // two characters of order, then the face's name
+    QString direction; // running-direction code: n, out, up, down or f
     QString conversion; // carried unchanged
 
     // What a new entry holds.
@@ -26,8 +26,8 @@ struct SignRow
 
 // The row's items in the order the file holds them. The reader and the
 // writer walk this table, so a new field is added here and in SignRow only.
-inline constexpr QString SignRow::*signRowFields[] = {&SignRow::image, &SignRow::name, &SignRow::direction,
-                                                      &SignRow::conversion};
+inline constexpr QString SignRow::*signRowFields[]
+    = {&SignRow::image, &SignRow::name, &SignRow::direction, &SignRow::conversion};
 inline constexpr int signRowFieldCount = int(std::size(signRowFields));
 
 // The document: twelve header items and the rows, type faces and
@@ -42,7 +42,7 @@ public:
         StartType = 2,
         Background = 3,
         LayoutCode = 4,
-        LastTypeIndex = 5,        // N5
+        LastTypeIndex = 5, // N5
         LastDestinationIndex = 6, // N6
         TypeSignX = 7,
         TypeSignY = 8,
@@ -100,10 +100,7 @@ public:
     static constexpr qint64 NumberLimit = Q_INT64_C(1000000000000000);
     static qint64 number(const QString &text);
 
-    bool operator==(const SignTable &other) const
-    {
-        return m_header == other.m_header && m_rows == other.m_rows;
-    }
+    bool operator==(const SignTable &other) const { return m_header == other.m_header && m_rows == other.m_rows; }
     bool operator!=(const SignTable &other) const { return !(*this == other); }
 
 private:

@@ -10,12 +10,18 @@
 #include <QDir>
 #include <QFileInfo>
 
-FileCommands::FileCommands(EditorState &state, EntryList &list, EntryView &view, Host &host,
-                           QWidget &mainWindow, QAction &overwriteSaveAction, NewDocumentDialog &newDocumentDialog)
-    : m_state(state), m_entryList(list), m_view(view), m_host(host), m_mainWindow(mainWindow), m_overwriteSaveAction(overwriteSaveAction),
+FileCommands::FileCommands(EditorState &state, EntryList &list, EntryView &view, Host &host, QWidget &mainWindow,
+                           QAction &overwriteSaveAction, NewDocumentDialog &newDocumentDialog)
+    : m_state(state),
+      m_entryList(list),
+      m_view(view),
+      m_host(host),
+      m_mainWindow(mainWindow),
+      m_overwriteSaveAction(overwriteSaveAction),
       m_newDocumentDialog(newDocumentDialog)
 {
-    QObject::connect(&newDocumentDialog, &NewDocumentDialog::chosen, &newDocumentDialog, [this](NewDocumentDialog::Choice choice) { newDocumentChosen(choice); });
+    QObject::connect(&newDocumentDialog, &NewDocumentDialog::chosen, &newDocumentDialog,
+                     [this](NewDocumentDialog::Choice choice) { newDocumentChosen(choice); });
 }
 
 void FileCommands::newDocument()
@@ -107,12 +113,8 @@ void FileCommands::readFile(const QString &path)
             m_state.section = Section::Destinations;
         m_overwriteSaveAction.setEnabled(true);
         break;
-    case MadtFile::WrongVersion:
-        m_host.notify(QStringLiteral("このデータファイルはVER.1です。編集できません"));
-        break;
-    case MadtFile::Failed:
-        m_host.notify(error);
-        break;
+    case MadtFile::WrongVersion: m_host.notify(QStringLiteral("このデータファイルはVER.1です。編集できません")); break;
+    case MadtFile::Failed: m_host.notify(error); break;
     }
 }
 

@@ -1,12 +1,12 @@
 #include "windows/mainwindow.h"
 
-#include "windows/filecommands.h"
-#include "settings/signpositionwindow.h"
-#include "host/host.h"
-#include "windows/newdocumentdialog.h"
 #include "controls/controls.h"
 #include "controls/twips.h"
+#include "host/host.h"
 #include "settings/settingsdialog.h"
+#include "settings/signpositionwindow.h"
+#include "windows/filecommands.h"
+#include "windows/newdocumentdialog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -63,8 +63,7 @@ protected:
         }
     }
 
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
-                                                         const QEvent *event) const override
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override
     {
         const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
         // A click beside the items would clear the highlight, a Ctrl+click
@@ -92,8 +91,8 @@ int draggedEntry(const QMimeData *mime)
 struct DroppedFiles
 {
     QStringList dataFiles; // .madt
-    QStringList pictures;  // files the picture reader reads, by suffix
-    QStringList others;    // names of the rest, for telling the user
+    QStringList pictures; // files the picture reader reads, by suffix
+    QStringList others; // names of the rest, for telling the user
 };
 
 DroppedFiles droppedFiles(const QMimeData *mime)
@@ -262,8 +261,8 @@ private:
 QMimeData *MainWindow::entryDragData(int viewIndex)
 {
     auto *mime = new QMimeData;
-    mime->setData(entryMimeType, QByteArray::number(QCoreApplication::applicationPid()) + ' '
-                                     + QByteArray::number(viewIndex));
+    mime->setData(entryMimeType,
+                  QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(viewIndex));
     return mime;
 }
 
@@ -284,7 +283,8 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
 
     m_newDocumentDialog = new NewDocumentDialog(this);
     createMenu();
-    m_files = std::make_unique<FileCommands>(m_state, m_entryList, *this, host, *this, *m_overwriteSaveAction, *m_newDocumentDialog);
+    m_files = std::make_unique<FileCommands>(m_state, m_entryList, *this, host, *this, *m_overwriteSaveAction,
+                                             *m_newDocumentDialog);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -353,12 +353,14 @@ void MainWindow::createControls(QWidget *client)
 
     m_pictureButton = Controls::button(client, "picS", "画像", Twips::rect(2760, 2760, 1215, 375));
 
-    m_noticeLabel = Controls::label(client, "Label2", "makuedit  方向幕データ編集  Ver.1.0", Twips::rect(120, 3240, 4935, 255));
+    m_noticeLabel
+        = Controls::label(client, "Label2", "makuedit  方向幕データ編集  Ver.1.0", Twips::rect(120, 3240, 4935, 255));
     m_noticeLabel->setAlignment(Qt::AlignCenter);
     m_noticeLabel->setFrameShape(QFrame::Box);
 
-    const QList<QWidget *> order{m_addButton, m_entryListWidget,    m_directionList, m_nameEdit,    m_commitNameButton,   m_pictureButton,
-                                 m_switchViewButton, m_deleteButton, m_directionField, m_positionsButton, m_settingsButton};
+    const QList<QWidget *> order{m_addButton,        m_entryListWidget, m_directionList,    m_nameEdit,
+                                 m_commitNameButton, m_pictureButton,   m_switchViewButton, m_deleteButton,
+                                 m_directionField,   m_positionsButton, m_settingsButton};
     Controls::setTabOrder(order);
 
     // Select and Set direction follow the highlight, never the current item
@@ -395,7 +397,8 @@ void MainWindow::createControls(QWidget *client)
     connect(m_switchViewButton, &QPushButton::clicked, this, [this] { m_entryList.switchView(); });
     connect(m_addButton, &QPushButton::clicked, this, [this] { m_entryCommands.add(); });
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { m_entryCommands.remove(); });
-    connect(m_commitNameButton, &QPushButton::clicked, this, [this] { m_entryCommands.commitName(m_nameEdit->text()); });
+    connect(m_commitNameButton, &QPushButton::clicked, this,
+            [this] { m_entryCommands.commitName(m_nameEdit->text()); });
     connect(m_pictureButton, &QPushButton::clicked, this, [this] { m_entryCommands.setPicture(); });
     connect(m_settingsButton, &QPushButton::clicked, this, [this] { settingsDialog().open(); });
     connect(m_positionsButton, &QPushButton::clicked, this, [this] { signPositionWindow().open(); });
@@ -453,7 +456,8 @@ void MainWindow::dropEvent(QDropEvent *event)
     // Questions and notices wait until the drop is over: the file manager
     // that sent it is not kept waiting on a box.
     const QString path = files.dataFiles.first();
-    QMetaObject::invokeMethod(this, [this, path] { m_files->openDropped(path); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, path] { m_files->openDropped(path); }, Qt::QueuedConnection);
 }
 
 void MainWindow::filesDroppedOnList(const QMimeData *mime)
@@ -473,7 +477,8 @@ void MainWindow::filesDroppedOnList(const QMimeData *mime)
                 ignored.append(QFileInfo(path).fileName());
             ignored += files.others;
             if (!ignored.isEmpty())
-                m_host.notify(QStringLiteral("画像でないファイルは追加しませんでした：") + ignored.join(QStringLiteral("、")));
+                m_host.notify(QStringLiteral("画像でないファイルは追加しませんでした：")
+                              + ignored.join(QStringLiteral("、")));
         },
         Qt::QueuedConnection);
 }
@@ -497,14 +502,12 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Leave:
         case QEvent::MouseButtonPress:
         case QEvent::Wheel:
-        case QEvent::DragEnter:
-            hidePictureTip();
-            break;
-        default:
-            break;
+        case QEvent::DragEnter: hidePictureTip(); break;
+        default: break;
         }
-    } else if (watched == m_entryListWidget && (event->type() == QEvent::KeyPress || event->type() == QEvent::Hide
-                                                || event->type() == QEvent::FocusOut)) {
+    } else if (watched == m_entryListWidget
+               && (event->type() == QEvent::KeyPress || event->type() == QEvent::Hide
+                   || event->type() == QEvent::FocusOut)) {
         hidePictureTip();
     }
     return QMainWindow::eventFilter(watched, event);

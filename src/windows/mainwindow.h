@@ -92,7 +92,7 @@ private:
     QLabel *m_noticeLabel = nullptr;
     QAction *m_overwriteSaveAction = nullptr;
     QLabel *m_pictureTip = nullptr; // a tip window of its own, kept for reuse
-    int m_pictureTipIndex = -1;     // the view index it shows
+    int m_pictureTipIndex = -1; // the view index it shows
     PictureTips m_pictureTips;
 
     NewDocumentDialog *m_newDocumentDialog = nullptr; // a child window

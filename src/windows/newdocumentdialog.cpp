@@ -17,7 +17,13 @@ NewDocumentDialog::NewDocumentDialog(QWidget *parent)
 
     Controls::label(this, "Label1", "表示方式を選択してください", Twips::rect(120, 120, 3495, 255));
 
-    struct Button { const char *name; const char *caption; int left; Choice choice; };
+    struct Button
+    {
+        const char *name;
+        const char *caption;
+        int left;
+        Choice choice;
+    };
     const Button buttons[] = {{"Command1", "単体表示", 120, Single},
                               {"Command2", "分割表示", 1320, Split},
                               {"Command3", "キャンセル", 2520, Cancel}};

@@ -24,7 +24,8 @@ const PictureTips::Tip &PictureTips::tip(const QString &dataFolder, const QStrin
     // Without a data folder there is nowhere to look; otherwise tell a file
     // that is not there from one that would not read.
     if (dataFolder.isEmpty())
-        m_missing.text = QStringLiteral("画像はデータファイルと同じフォルダから読みます（保存するか開いたあとに表示します）");
+        m_missing.text
+            = QStringLiteral("画像はデータファイルと同じフォルダから読みます（保存するか開いたあとに表示します）");
     else if (PicturePath::resolve(dataFolder, storedName).isEmpty())
         m_missing.text = QStringLiteral("画像が見つかりません：") + storedName;
     else

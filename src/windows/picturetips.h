@@ -22,7 +22,7 @@ public:
         QString text;
     };
 
-    explicit PictureTips(Host &host) : m_host(host) {}
+    explicit PictureTips(Host &host) : m_host(host) { }
 
     const Tip &tip(const QString &dataFolder, const QString &storedName);
     int cachedCount() const { return int(m_pictures.size()); }

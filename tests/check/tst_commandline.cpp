@@ -61,10 +61,14 @@ void TestCommandLine::initTestCase()
         QVERIFY(QFile::copy(fixtures.filePath(name), m_dir.filePath(name)));
     QVERIFY(QDir(m_dir.path()).mkdir("img"));
     // The faces of a section share a size; wide.png stands out.
-    const struct { const char *name; int width; int height; } pictures[] = {
-        {"t0.png", 8, 4}, {"d0.png", 16, 4}, {"d1.png", 16, 4}, {"shiro.bmp", 16, 4},
-        {"bg.png", 40, 20}, {"img/d1.png", 16, 4}, {"wide.png", 32, 4},
-        {"東京〜新宿.png", 16, 4}}; // named on Linux, with the JIS wave dash
+    const struct
+    {
+        const char *name;
+        int width;
+        int height;
+    } pictures[] = {{"t0.png", 8, 4},     {"d0.png", 16, 4},        {"d1.png", 16, 4},
+                    {"shiro.bmp", 16, 4}, {"bg.png", 40, 20},       {"img/d1.png", 16, 4},
+                    {"wide.png", 32, 4},  {"東京〜新宿.png", 16, 4}}; // named on Linux, with the JIS wave dash
     for (const auto &p : pictures) {
         QImage image(p.width, p.height, QImage::Format_RGB32);
         image.fill(Qt::white);
@@ -83,15 +87,22 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("err");
 
-    QTest::newRow("version") << QStringList{"--version"} << 0 << "makuedit 1.0\n" << "";
-    QTest::newRow("help") << QStringList{"--help"} << 0 << "--check" << "";
-    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << "" << "bogus";
-    QTest::newRow("two files") << QStringList{"a.madt", "b.madt"} << 2 << "" << "一つだけ";
-    QTest::newRow("check without a file") << QStringList{"--check"} << 2 << "" << "--check";
-    QTest::newRow("version with Qt's options") << QStringList{"-platform", "offscreen", "--version", "-style=fusion"}
-                                               << 0 << "makuedit 1.0\n" << "";
-    QTest::newRow("check with Qt's options") << QStringList{"--check", "-style", "fusion", "clean.madt", "-reverse"}
-                                             << 0 << "" << "";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "makuedit 1.0\n"
+                             << "";
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "--check"
+                          << "";
+    QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
+                                    << "bogus";
+    QTest::newRow("two files") << QStringList{"a.madt", "b.madt"} << 2 << ""
+                               << "一つだけ";
+    QTest::newRow("check without a file") << QStringList{"--check"} << 2 << ""
+                                          << "--check";
+    QTest::newRow("version with Qt's options")
+        << QStringList{"-platform", "offscreen", "--version", "-style=fusion"} << 0 << "makuedit 1.0\n"
+        << "";
+    QTest::newRow("check with Qt's options")
+        << QStringList{"--check", "-style", "fusion", "clean.madt", "-reverse"} << 0 << ""
+        << "";
 }
 
 void TestCommandLine::answersWithoutDisplay()
@@ -123,68 +134,92 @@ void TestCommandLine::check_data()
                                << "invalid-cp932.madt:3: ファイルにShift_JIS(CP932)として読めない文字があります\n";
     QTest::newRow("cut short") << "cut-short.madt" << 2
                                << "cut-short.madt:5: ファイルが途中で終わっています。データが壊れています\n";
-    QTest::newRow("too large") << "too-large.madt" << 2
-                               << QString("too-large.madt: ファイル「too-large.madt」は大きすぎます。データファイルではありません\n");
-    QTest::newRow("destination count") << "destination-count.madt" << 1
+    QTest::newRow("too large")
+        << "too-large.madt" << 2
+        << QString("too-large.madt: ファイル「too-large.madt」は大きすぎます。データファイルではありません\n");
+    QTest::newRow("destination count")
+        << "destination-count.madt" << 1
         << "destination-count.madt:6: 行先の終わりの印（設定不可）が行先の最後の番号（2）より前にあります\n"
            "destination-count.madt:8: 行が足りません。最後の番号からは7行のはずですが6行です\n";
-    QTest::newRow("type count") << "type-count.madt" << 1
+    QTest::newRow("type count")
+        << "type-count.madt" << 1
         << "type-count.madt:3: 種別の終わりの印（設定不可）が種別の最後の番号（1）より前にあります\n"
            "type-count.madt:6: 行先の終わりの印（設定不可）が行先の最後の番号（1）より前にあります\n"
            "type-count.madt:8: 行が足りません。最後の番号からは7行のはずですが6行です\n";
-    QTest::newRow("rows beyond the counts") << "rows-beyond-counts.madt" << 1
+    QTest::newRow("rows beyond the counts")
+        << "rows-beyond-counts.madt" << 1
         << "rows-beyond-counts.madt:8: 最後の番号から数えた行のあとにも行があります。これらは読み込まれません\n";
     QTest::newRow("start number") << "start-number.madt" << 1
-        << "start-number.madt:1: 最初に表示する行先の番号5が行先の範囲（0〜1）の外です\n";
+                                  << "start-number.madt:1: 最初に表示する行先の番号5が行先の範囲（0〜1）の外です\n";
     QTest::newRow("direction code") << "direction.madt" << 1
-        << "direction.madt:4: 方向「left」は n、out、up、down、f のどれでもありません\n";
+                                    << "direction.madt:4: 方向「left」は n、out、up、down、f のどれでもありません\n";
     QTest::newRow("layout code") << "layout-code.madt" << 1
-        << "layout-code.madt:1: 表示方式「3」は0、1、2のどれでもありません\n";
+                                 << "layout-code.madt:1: 表示方式「3」は0、1、2のどれでもありません\n";
     QTest::newRow("picture missing") << "picture-missing.madt" << 1
-        << "picture-missing.madt:5: 画像「\\nothing.png」がデータフォルダにありません\n";
-    QTest::newRow("picture found ignoring case") << "picture-case.madt" << 1
-        << "picture-case.madt:5: 画像「\\IMG\\D1.PNG」は大文字と小文字の違いを無視したときだけ「\\img\\d1.png」と一致します。"
+                                     << "picture-missing.madt:5: 画像「\\nothing.png」がデータフォルダにありません\n";
+    QTest::newRow("picture found ignoring case")
+        << "picture-case.madt" << 1
+        << "picture-case.madt:5: "
+           "画像「\\IMG\\D1.PNG」は大文字と小文字の違いを無視したときだけ「\\img\\d1.png」と一致します。"
            "区別するシステムでは見つかりません\n";
-    QTest::newRow("picture found only through the Windows form of a character") << "picture-form.madt" << 1
-        << "picture-form.madt:5: 画像「\\東京～新宿.png」は文字の形（〜と～など）の違いを無視したときだけ「\\東京〜新宿.png」と一致します。"
+    QTest::newRow("picture found only through the Windows form of a character")
+        << "picture-form.madt" << 1
+        << "picture-form.madt:5: "
+           "画像「\\東京～新宿.png」は文字の形（〜と～など）の違いを無視したときだけ「\\東京〜新宿.png」と一致します。"
            "区別するシステムでは見つかりません\n";
-    QTest::newRow("picture found ignoring case and the form of a character") << "picture-case-form.madt" << 1
-        << "picture-case-form.madt:5: 画像「\\東京～新宿.PNG」は大文字と小文字および文字の形（〜と～など）の違いを無視したときだけ"
+    QTest::newRow("picture found ignoring case and the form of a character")
+        << "picture-case-form.madt" << 1
+        << "picture-case-form.madt:5: "
+           "画像「\\東京～新宿.PNG」は大文字と小文字および文字の形（〜と～など）の違いを無視したときだけ"
            "「\\東京〜新宿.png」と一致します。区別するシステムでは見つかりません\n";
-    QTest::newRow("picture not named") << "picture-empty.madt" << 1 << "picture-empty.madt:5: 画像が指定されていません\n";
+    QTest::newRow("picture not named") << "picture-empty.madt" << 1
+                                       << "picture-empty.madt:5: 画像が指定されていません\n";
     // Windows passes over "." parts and doubled separators inside a name.
     QTest::newRow("picture names with a current folder part and a doubled separator") << "picture-dots.madt" << 0 << "";
-    QTest::newRow("picture outside the folder") << "picture-outside.madt" << 1
+    QTest::newRow("picture outside the folder")
+        << "picture-outside.madt" << 1
         << "picture-outside.madt:1: 画像「\\..\\bg.png」はデータフォルダの外を指すか、ファイル名になっていません\n";
-    QTest::newRow("position beyond 16 bits of twips") << "position.madt" << 1
-        << "position.madt:1: 行先幕の横位置 3000 ピクセルが範囲（-2184〜2184）の外です\n";
-    QTest::newRow("quotes and blanks") << "quotes-blanks.madt" << 1
-        << "quotes-blanks.madt:4: 「\"00東京\"」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます\n"
+    QTest::newRow("position beyond 16 bits of twips")
+        << "position.madt" << 1 << "position.madt:1: 行先幕の横位置 3000 ピクセルが範囲（-2184〜2184）の外です\n";
+    QTest::newRow("quotes and blanks")
+        << "quotes-blanks.madt" << 1
+        << "quotes-blanks.madt:4: "
+           "「\"00東京\"」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます\n"
            "quotes-blanks.madt:5: 「01新宿 」の前後に空白があります。表示プログラムでは別の値として読まれます\n";
-    QTest::newRow("more than 201 rows") << "too-many-rows.madt" << 1
+    QTest::newRow("more than 201 rows")
+        << "too-many-rows.madt" << 1
         << "too-many-rows.madt:203: 行が202行あります。データファイルに入るのは201行までです\n";
-    QTest::newRow("negative count") << "negative-count.madt" << 1
+    QTest::newRow("negative count")
+        << "negative-count.madt" << 1
         << "negative-count.madt:1: 行先の最後の番号「-5」が負です\n"
            "negative-count.madt:2: 最後の番号から数えた行のあとにも行があります。これらは読み込まれません\n";
-    QTest::newRow("negative counts, split layout") << "negative-counts-split.madt" << 1
+    QTest::newRow("negative counts, split layout")
+        << "negative-counts-split.madt" << 1
         << "negative-counts-split.madt:1: 種別の最後の番号「-2」が負です\n"
            "negative-counts-split.madt:1: 行先の最後の番号「-4」が負です\n"
            "negative-counts-split.madt:2: 最後の番号から数えた行のあとにも行があります。これらは読み込まれません\n";
-    QTest::newRow("count beyond what numbers are read to") << "huge-count.madt" << 1
-        << "huge-count.madt:1: 行先の最後の番号「99999999999999999999」が大きすぎます。データファイルに入るのは201行までです\n";
-    QTest::newRow("header numbers that are not numbers") << "not-numbers.madt" << 1
+    QTest::newRow("count beyond what numbers are read to")
+        << "huge-count.madt" << 1
+        << "huge-count.madt:1: "
+           "行先の最後の番号「99999999999999999999」が大きすぎます。データファイルに入るのは201行までです\n";
+    QTest::newRow("header numbers that are not numbers")
+        << "not-numbers.madt" << 1
         << "not-numbers.madt:1: 最初に表示する行先の番号「x」が数ではありません\n"
            "not-numbers.madt:1: 最初に表示する種別の番号「y」が数ではありません\n"
            "not-numbers.madt:1: 種別の最後の番号「abc」が数ではありません\n"
            "not-numbers.madt:1: 行先の最後の番号「2z」が数ではありません\n"
            "not-numbers.madt:1: 種別幕の横位置「p」が数ではありません\n"
            "not-numbers.madt:1: 種別幕の縦位置「q」が数ではありません\n";
-    QTest::newRow("a note after the rows is a warning") << "note-after-rows.madt" << 0
-        << "note-after-rows.madt:8: 警告: 最後の番号から数えた行のあとに行の形でないデータがあります。これは読み込まれません\n";
-    QTest::newRow("items on lines of their own") << "field-lines.madt" << 1
+    QTest::newRow("a note after the rows is a warning")
+        << "note-after-rows.madt" << 0
+        << "note-after-rows.madt:8: 警告: "
+           "最後の番号から数えた行のあとに行の形でないデータがあります。これは読み込まれません\n";
+    QTest::newRow("items on lines of their own")
+        << "field-lines.madt" << 1
         << "field-lines.madt:2: 行先幕の横位置 3000 ピクセルが範囲（-2184〜2184）の外です\n"
            "field-lines.madt:6: 方向「left」は n、out、up、down、f のどれでもありません\n";
-    QTest::newRow("face of another size is a warning") << "face-size.madt" << 0
+    QTest::newRow("face of another size is a warning")
+        << "face-size.madt" << 0
         << "face-size.madt:5: 警告: 画像「\\wide.png」の大きさ32×4が、同じ区間の多くの幕の大きさ16×4と違います\n";
 }
 
@@ -221,8 +256,9 @@ void TestCommandLine::checkerSurvivesOddData()
         for (const QString &name : QDir(folder).entryList({"*.madt"}, QDir::Files))
             paths.append(QDir(folder).filePath(name));
     }
-    const QStringList counts{"-99999999999999999999", "-1000000000000000", "-9", "-5", "-4", "-3", "-1", "0", "1",
-                             "200", "201", "1000000000000000", "99999999999999999999", "", "x", "-"};
+    const QStringList counts{
+        "-99999999999999999999", "-1000000000000000",    "-9", "-5", "-4", "-3", "-1", "0", "1", "200", "201",
+        "1000000000000000",      "99999999999999999999", "",   "x",  "-"};
     const QByteArray row = "\\t0.png,00a,n,n\r\n";
     int made = 0;
     for (const QString &layout : QStringList{"0", "1"}) {
@@ -236,7 +272,8 @@ void TestCommandLine::checkerSurvivesOddData()
                                    .arg(n6, n5, layout, n5, n6)
                                    .toLatin1());
                     for (int r = 0; r < rows; ++r)
-                        file.write(r == rows / 2 ? QByteArray("\\shiro.bmp,99\x90\xdd\x92\xe8\x95s\x89\xc2,n,n\r\n") : row);
+                        file.write(r == rows / 2 ? QByteArray("\\shiro.bmp,99\x90\xdd\x92\xe8\x95s\x89\xc2,n,n\r\n")
+                                                 : row);
                     if (rows == 8)
                         file.write("memo\r\n");
                 }
@@ -278,10 +315,10 @@ void TestCommandLine::toolkitOptionsAreLeftToQt_data()
     QTest::newRow("options alone") << QStringList{"-platform", "offscreen"} << edit << QStringList{};
     QTest::newRow("check") << QStringList{"--check", "-platform", "offscreen", "a.madt", "b.madt"}
                            << int(CommandLine::Action::Check) << QStringList{"a.madt", "b.madt"};
-    QTest::newRow("an unknown option still fails") << QStringList{"-platforms", "f.madt"}
-                                                   << int(CommandLine::Action::Error) << QStringList{};
-    QTest::newRow("= only where Qt takes it") << QStringList{"-platform=offscreen", "f.madt"}
-                                              << int(CommandLine::Action::Error) << QStringList{};
+    QTest::newRow("an unknown option still fails")
+        << QStringList{"-platforms", "f.madt"} << int(CommandLine::Action::Error) << QStringList{};
+    QTest::newRow("= only where Qt takes it")
+        << QStringList{"-platform=offscreen", "f.madt"} << int(CommandLine::Action::Error) << QStringList{};
 }
 
 void TestCommandLine::toolkitOptionsAreLeftToQt()

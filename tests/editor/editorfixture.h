@@ -3,8 +3,8 @@
 #include "editor/editorstate.h"
 #include "editor/entrycommands.h"
 #include "editor/entrylist.h"
-#include "host/fakehost.h"
 #include "editor/fakeview.h"
+#include "host/fakehost.h"
 
 // The editor with its list shown, as the main window holds it.
 struct Editor

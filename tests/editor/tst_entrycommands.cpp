@@ -219,18 +219,29 @@ void TestEntryCommands::commitRefusesUnreadableNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("stored"); // empty when refused
 
-    QTest::newRow("comma") << "00a,b" << "";
-    QTest::newRow("double quote") << "00\"a\"" << "";
-    QTest::newRow("line feed") << "00a\nb" << "";
-    QTest::newRow("carriage return") << "00a\rb" << "";
-    QTest::newRow("leading blank") << " 00a" << "";
-    QTest::newRow("trailing blank") << "00a " << "";
-    QTest::newRow("trailing tab") << "00a\t" << "";
+    QTest::newRow("comma") << "00a,b"
+                           << "";
+    QTest::newRow("double quote") << "00\"a\""
+                                  << "";
+    QTest::newRow("line feed") << "00a\nb"
+                               << "";
+    QTest::newRow("carriage return") << "00a\rb"
+                                     << "";
+    QTest::newRow("leading blank") << " 00a"
+                                   << "";
+    QTest::newRow("trailing blank") << "00a "
+                                    << "";
+    QTest::newRow("trailing tab") << "00a\t"
+                                  << "";
     QTest::newRow("outside CP932") << QString::fromUtf8("00駅😀") << "";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("CP932 characters") << "00髙島屋～①ｶﾅ" << "00髙島屋～①ｶﾅ";
-    QTest::newRow("inner blank") << "00a b" << "00a b";
-    QTest::newRow("full-width blank") << "00　a" << "00　a";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("CP932 characters") << "00髙島屋～①ｶﾅ"
+                                      << "00髙島屋～①ｶﾅ";
+    QTest::newRow("inner blank") << "00a b"
+                                 << "00a b";
+    QTest::newRow("full-width blank") << "00　a"
+                                      << "00　a";
     // Linux input methods type these where Windows has other characters.
     QTest::newRow("wave dash U+301C") << QString::fromUtf8("00〜") << QString::fromUtf8("00～");
     QTest::newRow("JIS forms") << QString::fromUtf8("00東京〜新宿−‖—¢£¬¥‾")
@@ -289,8 +300,8 @@ void TestEntryCommands::setPictureRefusesUnstorableName()
 {
     Editor e(makeTable(false, 0, 2));
     const SignTable before = e.state.table;
-    e.host.choices = {QStringLiteral("/p/a,b.png"), QString::fromUtf8("/p/😀.png"),
-                      QString::fromUtf8("/p/a¥b.png"), QStringLiteral("/p/a\\b.png")};
+    e.host.choices = {QStringLiteral("/p/a,b.png"), QString::fromUtf8("/p/😀.png"), QString::fromUtf8("/p/a¥b.png"),
+                      QStringLiteral("/p/a\\b.png")};
     for (int i = 0; i < 4; ++i)
         e.commands.setPicture();
     QCOMPARE(e.state.table, before);
@@ -323,14 +334,17 @@ void TestEntryCommands::move_data()
     QTest::newRow("first up does nothing") << true << 0 << 0 << "up" << types + "d0|d1|d2" + ends << 0;
     QTest::newRow("last down stays before the marker") << true << 0 << 2 << "down" << types + "d0|d1|d2" + ends << 2;
     QTest::newRow("the marker never moves") << true << 0 << 3 << "up" << types + "d0|d1|d2" + ends << 3;
-    QTest::newRow("type down") << true << 1 << 0 << "down" << "t1|t0|t2|99設定不可|d0|d1|d2" + ends << 1;
+    QTest::newRow("type down") << true << 1 << 0 << "down"
+                               << "t1|t0|t2|99設定不可|d0|d1|d2" + ends << 1;
     QTest::newRow("last type down stays before the marker")
         << true << 1 << 2 << "down" << types + "d0|d1|d2" + ends << 2;
     QTest::newRow("dragged past the end stops at the last entry")
         << true << 0 << 0 << "10" << types + "d1|d2|d0" + ends << 2;
     QTest::newRow("dragged above the start") << true << 0 << 2 << "-5" << types + "d2|d0|d1" + ends << 0;
-    QTest::newRow("dragged onto the marker") << true << 1 << 0 << "3" << "t1|t2|t0|99設定不可|d0|d1|d2" + ends << 2;
-    QTest::newRow("single layout") << false << 0 << 1 << "down" << "d0|d2|d1" + ends << 2;
+    QTest::newRow("dragged onto the marker") << true << 1 << 0 << "3"
+                                             << "t1|t2|t0|99設定不可|d0|d1|d2" + ends << 2;
+    QTest::newRow("single layout") << false << 0 << 1 << "down"
+                                   << "d0|d2|d1" + ends << 2;
 }
 
 // The entry moves inside its section only; the other section, the markers

@@ -68,8 +68,7 @@ void TestEntryList::sectionTexts_data()
 
     QTest::newRow("split types, N5 = 1") << makeTable(true, 2, 1) << 1 << QStringList{"t0", "t1", "種別ここまで"};
     QTest::newRow("split destinations") << makeTable(true, 2, 2) << 0 << QStringList{"d0", "d1", "行先ここまで"};
-    QTest::newRow("single template") << SignTable::singleTemplate() << 0
-                                     << QStringList{"00空白", "行先ここまで"};
+    QTest::newRow("single template") << SignTable::singleTemplate() << 0 << QStringList{"00空白", "行先ここまで"};
     QTest::newRow("empty name stays empty") << [] {
         SignTable t = makeTable(false, 0, 2);
         t.setRowField(0, &SignRow::name, QString());
@@ -183,14 +182,30 @@ void TestEntryList::countsNotMatchingRows_data()
     QTest::addColumn<QString>("layout");
     QTest::addColumn<int>("view");
 
-    QTest::newRow("huge N6, split") << "0" << "2000000000" << "1" << 0;
-    QTest::newRow("huge N5, types") << "2000000000" << "0" << "1" << 1;
-    QTest::newRow("huge N5, destinations") << "2000000000" << "0" << "1" << 0;
-    QTest::newRow("negative N5") << "-7" << "1" << "1" << 0;
-    QTest::newRow("negative N5, types") << "-7" << "1" << "1" << 1;
-    QTest::newRow("negative N6, single") << "0" << "-9" << "0" << 0;
-    QTest::newRow("saturated") << "99999999999999999999" << "99999999999999999999" << "1" << 0;
-    QTest::newRow("unknown layout") << "0" << "1" << "7" << 0;
+    QTest::newRow("huge N6, split") << "0"
+                                    << "2000000000"
+                                    << "1" << 0;
+    QTest::newRow("huge N5, types") << "2000000000"
+                                    << "0"
+                                    << "1" << 1;
+    QTest::newRow("huge N5, destinations") << "2000000000"
+                                           << "0"
+                                           << "1" << 0;
+    QTest::newRow("negative N5") << "-7"
+                                 << "1"
+                                 << "1" << 0;
+    QTest::newRow("negative N5, types") << "-7"
+                                        << "1"
+                                        << "1" << 1;
+    QTest::newRow("negative N6, single") << "0"
+                                         << "-9"
+                                         << "0" << 0;
+    QTest::newRow("saturated") << "99999999999999999999"
+                               << "99999999999999999999"
+                               << "1" << 0;
+    QTest::newRow("unknown layout") << "0"
+                                    << "1"
+                                    << "7" << 0;
 }
 
 void TestEntryList::countsNotMatchingRows()

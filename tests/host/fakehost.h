@@ -27,7 +27,7 @@ public:
         QString title;
     };
 
-    FakeHost() : Host(QStringLiteral("/start")) {}
+    FakeHost() : Host(QStringLiteral("/start")) { }
 
     // Where a real chooser would have moved the current folder.
     void moveTo(const QString &folder) { setCurrentFolder(folder); }

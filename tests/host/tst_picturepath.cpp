@@ -38,8 +38,8 @@ void TestPicturePath::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     const QDir root(m_dir.path());
-    for (const char *folder : {"data/sub", "data/Img/Deep", "data/etc", "data/C:", "data/dir.bmp",
-                               "data/Pair", "data/PAIR"})
+    for (const char *folder :
+         {"data/sub", "data/Img/Deep", "data/etc", "data/C:", "data/dir.bmp", "data/Pair", "data/PAIR"})
         QVERIFY(root.mkpath(folder));
     m_data = m_dir.filePath("data");
     touch("shiro.bmp");
@@ -61,51 +61,123 @@ void TestPicturePath::resolve_data()
     QTest::addColumn<QString>("found");
     QTest::addColumn<QString>("help"); // what the match needed: "case", "form" or both
 
-    QTest::newRow("exact") << "\\shiro.bmp" << "shiro.bmp" << "";
-    QTest::newRow("case differs") << "\\shiro.BMP" << "shiro.bmp" << "case";
-    QTest::newRow("case differs both ways") << "\\kyuko.png" << "Kyuko.PNG" << "case";
-    QTest::newRow("no leading backslash") << "shiro.bmp" << "shiro.bmp" << "";
-    QTest::newRow("missing") << "\\nothing.bmp" << "" << "";
-    QTest::newRow("parent folder") << "\\..\\outside.bmp" << "" << "";
-    QTest::newRow("parent with slash") << "\\../outside.bmp" << "" << "";
-    QTest::newRow("dot dot") << "\\.." << "" << "";
-    QTest::newRow("folder itself") << "\\sub" << "" << "";
-    QTest::newRow("folder named like a picture") << "\\dir.bmp" << "" << "";
-    QTest::newRow("empty") << "" << "" << "";
-    QTest::newRow("backslash only") << "\\" << "" << "";
-    QTest::newRow("nul in the name") << QString("\\shiro.bmp") + QChar(0) << "" << "";
+    QTest::newRow("exact") << "\\shiro.bmp"
+                           << "shiro.bmp"
+                           << "";
+    QTest::newRow("case differs") << "\\shiro.BMP"
+                                  << "shiro.bmp"
+                                  << "case";
+    QTest::newRow("case differs both ways") << "\\kyuko.png"
+                                            << "Kyuko.PNG"
+                                            << "case";
+    QTest::newRow("no leading backslash") << "shiro.bmp"
+                                          << "shiro.bmp"
+                                          << "";
+    QTest::newRow("missing") << "\\nothing.bmp"
+                             << ""
+                             << "";
+    QTest::newRow("parent folder") << "\\..\\outside.bmp"
+                                   << ""
+                                   << "";
+    QTest::newRow("parent with slash") << "\\../outside.bmp"
+                                       << ""
+                                       << "";
+    QTest::newRow("dot dot") << "\\.."
+                             << ""
+                             << "";
+    QTest::newRow("folder itself") << "\\sub"
+                                   << ""
+                                   << "";
+    QTest::newRow("folder named like a picture") << "\\dir.bmp"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+    QTest::newRow("backslash only") << "\\"
+                                    << ""
+                                    << "";
+    QTest::newRow("nul in the name") << QString("\\shiro.bmp") + QChar(0) << ""
+                                     << "";
 
-    QTest::newRow("subfolder") << "\\sub\\inner.bmp" << "sub/inner.bmp" << "";
-    QTest::newRow("subfolder with slashes") << "/sub/inner.bmp" << "sub/inner.bmp" << "";
-    QTest::newRow("mixed separators") << "\\sub/inner.bmp" << "sub/inner.bmp" << "";
-    QTest::newRow("subfolder, case differs") << "\\SUB\\Inner.BMP" << "sub/inner.bmp" << "case";
-    QTest::newRow("two levels, case differs") << "\\img\\deep\\bg.bmp" << "Img/Deep/Bg.BMP" << "case";
-    QTest::newRow("rooted at slash stays inside") << "/etc/passwd" << "etc/passwd" << "";
-    QTest::newRow("missing in subfolder") << "\\sub\\nothing.bmp" << "" << "";
-    QTest::newRow("missing subfolder") << "\\nowhere\\inner.bmp" << "" << "";
-    QTest::newRow("file taken as folder") << "\\shiro.bmp\\inner.bmp" << "" << "";
-    QTest::newRow("subfolder, case matches two") << "\\pair\\x.bmp" << "" << "";
-    QTest::newRow("subfolder, exact among two") << "\\Pair\\x.bmp" << "Pair/x.bmp" << "";
-    QTest::newRow("parent inside subfolder") << "\\sub\\..\\shiro.bmp" << "" << "";
-    QTest::newRow("current folder part") << "\\.\\shiro.bmp" << "shiro.bmp" << "";
-    QTest::newRow("doubled separator") << "\\sub\\\\inner.bmp" << "sub/inner.bmp" << "";
-    QTest::newRow("trailing separator") << "\\sub\\" << "" << "";
-    QTest::newRow("network path") << "\\\\server\\share\\shiro.bmp" << "" << "";
-    QTest::newRow("double slash") << "//sub/inner.bmp" << "" << "";
-    QTest::newRow("drive letter") << "C:\\shiro.bmp" << "" << "";
+    QTest::newRow("subfolder") << "\\sub\\inner.bmp"
+                               << "sub/inner.bmp"
+                               << "";
+    QTest::newRow("subfolder with slashes") << "/sub/inner.bmp"
+                                            << "sub/inner.bmp"
+                                            << "";
+    QTest::newRow("mixed separators") << "\\sub/inner.bmp"
+                                      << "sub/inner.bmp"
+                                      << "";
+    QTest::newRow("subfolder, case differs") << "\\SUB\\Inner.BMP"
+                                             << "sub/inner.bmp"
+                                             << "case";
+    QTest::newRow("two levels, case differs") << "\\img\\deep\\bg.bmp"
+                                              << "Img/Deep/Bg.BMP"
+                                              << "case";
+    QTest::newRow("rooted at slash stays inside") << "/etc/passwd"
+                                                  << "etc/passwd"
+                                                  << "";
+    QTest::newRow("missing in subfolder") << "\\sub\\nothing.bmp"
+                                          << ""
+                                          << "";
+    QTest::newRow("missing subfolder") << "\\nowhere\\inner.bmp"
+                                       << ""
+                                       << "";
+    QTest::newRow("file taken as folder") << "\\shiro.bmp\\inner.bmp"
+                                          << ""
+                                          << "";
+    QTest::newRow("subfolder, case matches two") << "\\pair\\x.bmp"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("subfolder, exact among two") << "\\Pair\\x.bmp"
+                                                << "Pair/x.bmp"
+                                                << "";
+    QTest::newRow("parent inside subfolder") << "\\sub\\..\\shiro.bmp"
+                                             << ""
+                                             << "";
+    QTest::newRow("current folder part") << "\\.\\shiro.bmp"
+                                         << "shiro.bmp"
+                                         << "";
+    QTest::newRow("doubled separator") << "\\sub\\\\inner.bmp"
+                                       << "sub/inner.bmp"
+                                       << "";
+    QTest::newRow("trailing separator") << "\\sub\\"
+                                        << ""
+                                        << "";
+    QTest::newRow("network path") << "\\\\server\\share\\shiro.bmp"
+                                  << ""
+                                  << "";
+    QTest::newRow("double slash") << "//sub/inner.bmp"
+                                  << ""
+                                  << "";
+    QTest::newRow("drive letter") << "C:\\shiro.bmp"
+                                  << ""
+                                  << "";
     // The table holds the Windows form of what a Linux input method typed.
     QTest::newRow("Windows form of a JIS character")
         << QString::fromUtf8("\\東京～新宿.BMP") << QString::fromUtf8("東京〜新宿.bmp") << "case form";
-    QTest::newRow("Windows form only")
-        << QString::fromUtf8("\\東京～新宿.bmp") << QString::fromUtf8("東京〜新宿.bmp") << "form";
+    QTest::newRow("Windows form only") << QString::fromUtf8("\\東京～新宿.bmp") << QString::fromUtf8("東京〜新宿.bmp")
+                                       << "form";
     // Windows passes over current folder parts and doubled separators.
-    QTest::newRow("current folder parts and doubled separators, case differs")
-        << "\\.\\SUB\\\\.//inner.bmp" << "sub/inner.bmp" << "case";
-    QTest::newRow("current folder as the last part") << "\\sub\\." << "" << "";
-    QTest::newRow("doubled trailing separator") << "\\sub\\\\" << "" << "";
-    QTest::newRow("network path, mixed separators") << "/\\server\\shiro.bmp" << "" << "";
-    QTest::newRow("drive letter after a current folder part") << "\\.\\C:\\shiro.bmp" << "" << "";
-    QTest::newRow("drive letter after backslash") << "\\c:\\shiro.bmp" << "" << "";
+    QTest::newRow("current folder parts and doubled separators, case differs") << "\\.\\SUB\\\\.//inner.bmp"
+                                                                               << "sub/inner.bmp"
+                                                                               << "case";
+    QTest::newRow("current folder as the last part") << "\\sub\\."
+                                                     << ""
+                                                     << "";
+    QTest::newRow("doubled trailing separator") << "\\sub\\\\"
+                                                << ""
+                                                << "";
+    QTest::newRow("network path, mixed separators") << "/\\server\\shiro.bmp"
+                                                    << ""
+                                                    << "";
+    QTest::newRow("drive letter after a current folder part") << "\\.\\C:\\shiro.bmp"
+                                                              << ""
+                                                              << "";
+    QTest::newRow("drive letter after backslash") << "\\c:\\shiro.bmp"
+                                                  << ""
+                                                  << "";
 }
 
 void TestPicturePath::resolve()
@@ -140,9 +212,15 @@ void TestPicturePath::join_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("plain name") << "/data/signs" << "\\haikei.bmp" << "/data/signs/haikei.bmp";
-    QTest::newRow("subfolder") << "/data/signs" << "\\img\\bg.bmp" << "/data/signs/img/bg.bmp";
-    QTest::newRow("folder ending in a separator") << "/" << "\\img\\bg.bmp" << "/img/bg.bmp";
+    QTest::newRow("plain name") << "/data/signs"
+                                << "\\haikei.bmp"
+                                << "/data/signs/haikei.bmp";
+    QTest::newRow("subfolder") << "/data/signs"
+                               << "\\img\\bg.bmp"
+                               << "/data/signs/img/bg.bmp";
+    QTest::newRow("folder ending in a separator") << "/"
+                                                  << "\\img\\bg.bmp"
+                                                  << "/img/bg.bmp";
 }
 
 void TestPicturePath::join()

@@ -1,9 +1,9 @@
 // The desktop host on a real X server: real message boxes and file dialogs,
 // answered from a timer the way a user would answer them.
-#include "windows/mainwindow.h"
-#include "host/picturepath.h"
 #include "app/appsetup.h"
+#include "host/picturepath.h"
 #include "host/qthost.h"
+#include "windows/mainwindow.h"
 
 #include <QtTest>
 
@@ -21,7 +21,7 @@
 namespace {
 
 // Runs answer on the modal widget of the given type once it is up.
-template <typename Dialog>
+template<typename Dialog>
 void whenShown(std::function<void(Dialog *)> answer)
 {
     auto *timer = new QTimer;

@@ -1,7 +1,7 @@
-#include "host/controlcheck.h"
 #include "editor/editorstate.h"
-#include "host/fakehost.h"
 #include "editor/tables.h"
+#include "host/controlcheck.h"
+#include "host/fakehost.h"
 #include "settings/settingsdialog.h"
 
 #include <QtTest>
@@ -50,7 +50,7 @@ private slots:
     void startNumberBeyondItems();
 
 private:
-    template <typename T>
+    template<typename T>
     T *find(const char *name) const
     {
         return m_dialog->findChild<T *>(QLatin1String(name));
@@ -115,7 +115,7 @@ void TestSettingsDialog::focusOrder()
     m_state.table = makeTable(true, 2, 2);
     m_dialog->open();
     QCOMPARE(m_dialog->focusWidget(), find<QWidget>("Text1"));
-    const QStringList order{"Text1", "Command1", "Combo1", "Command2", "Command3",
+    const QStringList order{"Text1",  "Command1", "Combo1",  "Command2", "Command3",
                             "Combo2", "Command4", "Option1", "Option2"};
     QWidget *widget = find<QWidget>("Text1");
     for (const QString &name : order) {

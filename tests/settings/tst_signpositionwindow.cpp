@@ -1,9 +1,9 @@
-#include "host/controlcheck.h"
 #include "editor/editorstate.h"
-#include "host/fakehost.h"
-#include "settings/signpositionwindow.h"
-#include "host/qthost.h"
 #include "editor/tables.h"
+#include "host/controlcheck.h"
+#include "host/fakehost.h"
+#include "host/qthost.h"
+#include "settings/signpositionwindow.h"
 
 #include <QtTest>
 
@@ -40,7 +40,7 @@ private slots:
     void opensOnFirstArrow();
 
 private:
-    template <typename T>
+    template<typename T>
     T *find(const char *name) const
     {
         return m_window->findChild<T *>(QLatin1String(name));
@@ -272,11 +272,21 @@ void TestSignPositionWindow::missingPictures_data()
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("dataFolder");
 
-    QTest::newRow("background missing") << "\\nothing.png" << "\\shiro.bmp" << "data";
-    QTest::newRow("background without a data folder") << "\\haikei.png" << "\\shiro.bmp" << "";
-    QTest::newRow("sign missing") << "0" << "\\nothing.bmp" << "data";
-    QTest::newRow("leading outside the folder") << "0" << "\\..\\shiro.bmp" << "data";
-    QTest::newRow("absolute name") << "/etc/passwd" << "\\shiro.bmp" << "data";
+    QTest::newRow("background missing") << "\\nothing.png"
+                                        << "\\shiro.bmp"
+                                        << "data";
+    QTest::newRow("background without a data folder") << "\\haikei.png"
+                                                      << "\\shiro.bmp"
+                                                      << "";
+    QTest::newRow("sign missing") << "0"
+                                  << "\\nothing.bmp"
+                                  << "data";
+    QTest::newRow("leading outside the folder") << "0"
+                                                << "\\..\\shiro.bmp"
+                                                << "data";
+    QTest::newRow("absolute name") << "/etc/passwd"
+                                   << "\\shiro.bmp"
+                                   << "data";
 }
 
 void TestSignPositionWindow::missingPictures()
@@ -296,8 +306,7 @@ void TestSignPositionWindow::missingPictures()
     }
     const SignTable before = m_state.table;
     m_window->open();
-    QCOMPARE(m_host.notices,
-             QStringList{"画像が見つかりません。同じフォルダ内に登録した画像を入れてください"});
+    QCOMPARE(m_host.notices, QStringList{"画像が見つかりません。同じフォルダ内に登録した画像を入れてください"});
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
     QCOMPARE(m_state.table, before);
@@ -306,8 +315,8 @@ void TestSignPositionWindow::missingPictures()
 void TestSignPositionWindow::positionsBeyondSixteenBits()
 {
     m_state.table = SignTable::splitTemplate();
-    m_state.table.setHeader(SignTable::TypeSignX, "2184");      // 32760 twips
-    m_state.table.setHeader(SignTable::TypeSignY, "-2184");     // -32760 twips
+    m_state.table.setHeader(SignTable::TypeSignX, "2184"); // 32760 twips
+    m_state.table.setHeader(SignTable::TypeSignY, "-2184"); // -32760 twips
     m_state.table.setHeader(SignTable::DestinationSignX, "99999999999999999999");
     m_state.table.setHeader(SignTable::DestinationSignY, "39abc");
     m_window->open();
@@ -338,14 +347,26 @@ void TestSignPositionWindow::movesBackTowardSixteenBits_data()
     QTest::addColumn<QString>("stored");
 
     // 3000 pixels are 45000 twips, beyond 32767.
-    QTest::newRow("type sign right of the range")
-        << int(SignTable::TypeSignX) << "3000" << "Command6" << "Command7" << "44985" << "2999";
-    QTest::newRow("type sign above the range")
-        << int(SignTable::TypeSignY) << "-3000" << "Command2" << "Command1" << "-44985" << "-2999";
-    QTest::newRow("destination sign left of the range")
-        << int(SignTable::DestinationSignX) << "-3000" << "Command5" << "Command4" << "-44985" << "-2999";
-    QTest::newRow("destination sign below the range")
-        << int(SignTable::DestinationSignY) << "3000" << "Bup" << "Command3" << "44985" << "2999";
+    QTest::newRow("type sign right of the range") << int(SignTable::TypeSignX) << "3000"
+                                                  << "Command6"
+                                                  << "Command7"
+                                                  << "44985"
+                                                  << "2999";
+    QTest::newRow("type sign above the range") << int(SignTable::TypeSignY) << "-3000"
+                                               << "Command2"
+                                               << "Command1"
+                                               << "-44985"
+                                               << "-2999";
+    QTest::newRow("destination sign left of the range") << int(SignTable::DestinationSignX) << "-3000"
+                                                        << "Command5"
+                                                        << "Command4"
+                                                        << "-44985"
+                                                        << "-2999";
+    QTest::newRow("destination sign below the range") << int(SignTable::DestinationSignY) << "3000"
+                                                      << "Bup"
+                                                      << "Command3"
+                                                      << "44985"
+                                                      << "2999";
 }
 
 void TestSignPositionWindow::movesBackTowardSixteenBits()

@@ -9,8 +9,8 @@
 #include <csignal>
 #include <grp.h>
 #include <iconv.h>
-#include <sys/wait.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -46,7 +46,8 @@ SignTable makeTable(bool split, int types, int destinations)
     table.clearRows();
     int n = 0;
     auto entry = [&](const QString &prefix) {
-        table.appendRow({QString("\\%1%2.bmp").arg(prefix).arg(n), names.at(n % names.size()), QStringList{"n", "out", "up", "down", "f"}.at(n % 5), n % 2 ? "x" : "n"});
+        table.appendRow({QString("\\%1%2.bmp").arg(prefix).arg(n), names.at(n % names.size()),
+                         QStringList{"n", "out", "up", "down", "f"}.at(n % 5), n % 2 ? "x" : "n"});
         ++n;
     };
     if (split) {
@@ -207,15 +208,16 @@ void TestMadtFile::readsVariants_data()
     QTest::newRow("no final line end") << noEnd << 4 << "99設定不可";
     QTest::newRow("empty lines after") << header + "\r\n" + single + "\r\n\r\n\n" << 4 << "99設定不可";
     QTest::newRow("two extra lines become rows")
-        << header + "\r\n" + single + "\\x,X1,n,n\r\n\\y,X2,n,n\r\n\\z,X3,n,n\r\n" << 6 << "X2";
+        << header + "\r\n" + single + "\\x,X1,n,n\r\n\\y,X2,n,n\r\n\\z,X3,n,n\r\n"
+        << 6 << "X2";
     QTest::newRow("stops between rows") << header + "\r\n\\a.bmp,00A,n,n\r\n" << 1 << "00A";
-    QTest::newRow("fields across lines") << header + "\r\n\\a.bmp\r\n00A,n\r\nn,\\b.bmp,01B,n,n\r\n"
-                                         << 2 << "01B";
+    QTest::newRow("fields across lines") << header + "\r\n\\a.bmp\r\n00A,n\r\nn,\\b.bmp,01B,n,n\r\n" << 2 << "01B";
     QTest::newRow("header only") << header + "\r\n" << 0 << "";
     QTest::newRow("quotes kept") << header + "\r\n\\a.bmp,\"00A\", n ,n\r\n" << 1 << "\"00A\"";
-    QTest::newRow("huge counts") << QByteArray("ma2,0,0,0,1,0,2000000000,0,39,141,39,n\r\n\\a,00A,n,n\r\n")
-                                 << 1 << "00A";
-    QTest::newRow("saturated counts") << QByteArray("ma2,0,0,0,1,99999999999999999999,5555555555555555555,0,39,141,39,n\r\n\\a,00A,n,n\r\n")
+    QTest::newRow("huge counts") << QByteArray("ma2,0,0,0,1,0,2000000000,0,39,141,39,n\r\n\\a,00A,n,n\r\n") << 1
+                                 << "00A";
+    QTest::newRow("saturated counts") << QByteArray(
+        "ma2,0,0,0,1,99999999999999999999,5555555555555555555,0,39,141,39,n\r\n\\a,00A,n,n\r\n")
                                       << 1 << "00A";
     // What old Windows editors and other tools leave behind the last row.
     QTest::newRow("end-of-file mark") << header + "\r\n" + single + "\x1a" << 4 << "99設定不可";
@@ -223,10 +225,9 @@ void TestMadtFile::readsVariants_data()
         << header + "\r\n" + single + "\x1a\xff\xfe,,\x82" << 4 << "99設定不可";
     QTest::newRow("blanks and tabs behind the last row")
         << header + "\r\n" + single + "  \t\r\n \r\n\t" << 4 << "99設定不可";
-    QTest::newRow("UTF-8 memo behind the counted rows")
-        << header + "\r\n" + single + "\\x,X1,n,n\r\n\\y,X2,n,n\r\n"
-               + QString("メモ：2024年改訂 東京〜新宿\r\n").toUtf8()
-        << 6 << "X2";
+    QTest::newRow("UTF-8 memo behind the counted rows") << header + "\r\n" + single + "\\x,X1,n,n\r\n\\y,X2,n,n\r\n"
+            + QString("メモ：2024年改訂 東京〜新宿\r\n").toUtf8()
+                                                        << 6 << "X2";
     QTest::newRow("negative counts") << QByteArray("ma2,0,0,0,1,-5,-9,0,39,141,39,n\r\n\\a,00A,n,n\r\n\\b,00B,n,n\r\n")
                                      << 0 << "";
 }
@@ -253,12 +254,10 @@ void TestMadtFile::readFailures_data()
     QTest::newRow("empty") << QByteArray() << "空";
     QTest::newRow("inside header") << QByteArray("ma2,0,0,0,1,0\r\n") << "途中で終わって";
     QTest::newRow("inside row") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,00A,n") << "途中で終わって";
-    QTest::newRow("invalid CP932") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,\xff\xfe,n,n\r\n")
-                                   << "CP932";
-    QTest::newRow("cut inside character") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,n,n,\x82")
-                                           << "CP932";
-    QTest::newRow("lead byte before a comma") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,\x82,n,n\r\n")
-                                              << "CP932";
+    QTest::newRow("invalid CP932") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,\xff\xfe,n,n\r\n") << "CP932";
+    QTest::newRow("cut inside character") << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,n,n,\x82") << "CP932";
+    QTest::newRow("lead byte before a comma")
+        << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,\x82,n,n\r\n") << "CP932";
     QTest::newRow("invalid CP932 in header") << QByteArray("ma2,0,0,\xff,1,0,0,0,39,141,39,0\r\n") << "CP932";
     QTest::newRow("end-of-file mark inside a row")
         << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,00A\x1a,n,n\r\n") << "途中で終わって";
@@ -278,7 +277,11 @@ void TestMadtFile::readFailures()
 
 void TestMadtFile::refusesFilesOnDisk()
 {
-    struct Case { QString path; QString message; };
+    struct Case
+    {
+        QString path;
+        QString message;
+    };
     const QString big = m_dir.filePath("big.madt");
     {
         QFile file(big);
@@ -395,9 +398,9 @@ void TestMadtFile::savesInPlaceWhereFolderRefusesNewFiles()
     // create nothing, holding one file the user may write and one not.
     QTemporaryDir top;
     QVERIFY(top.isValid());
-    QVERIFY(QFile::setPermissions(top.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                  | QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup
-                                                  | QFile::ExeGroup));
+    QVERIFY(QFile::setPermissions(top.path(),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                      | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
     const QString folder = top.filePath("shared");
     QVERIFY(QDir().mkdir(folder));
     const QString writable = folder + "/data.madt";

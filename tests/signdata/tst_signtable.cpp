@@ -26,14 +26,16 @@ void TestSignTable::templates_data()
     QTest::addColumn<QList<int>>("markers");
 
     QTest::newRow("startup") << SignTable::startupTable()
-        << QStringList{"ma2", "0", "0", "0", "1", "0", "0", "0", "39", "141", "39", "0"}
-        << QStringList{"00空白", "設定不可", "00空白", "設定不可", "設定不可"} << QList<int>{1, 3, 4};
+                             << QStringList{"ma2", "0", "0", "0", "1", "0", "0", "0", "39", "141", "39", "0"}
+                             << QStringList{"00空白", "設定不可", "00空白", "設定不可", "設定不可"}
+                             << QList<int>{1, 3, 4};
     QTest::newRow("single") << SignTable::singleTemplate()
-        << QStringList{"ma2", "0", "0", "0", "0", "0", "0", "0", "39", "141", "39", "n"}
-        << QStringList{"00空白", "99設定不可", "99設定不可"} << QList<int>{1, 2};
+                            << QStringList{"ma2", "0", "0", "0", "0", "0", "0", "0", "39", "141", "39", "n"}
+                            << QStringList{"00空白", "99設定不可", "99設定不可"} << QList<int>{1, 2};
     QTest::newRow("split") << SignTable::splitTemplate()
-        << QStringList{"ma2", "0", "0", "0", "1", "0", "0", "0", "39", "141", "39", "n"}
-        << QStringList{"00空白", "99設定不可", "00空白", "99設定不可", "99設定不可"} << QList<int>{1, 3, 4};
+                           << QStringList{"ma2", "0", "0", "0", "1", "0", "0", "0", "39", "141", "39", "n"}
+                           << QStringList{"00空白", "99設定不可", "00空白", "99設定不可", "99設定不可"}
+                           << QList<int>{1, 3, 4};
 }
 
 void TestSignTable::templates()

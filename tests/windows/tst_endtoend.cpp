@@ -2,9 +2,9 @@
 // added, renamed, given directions and pictures, saved, compared byte for
 // byte with what the display program expects, and opened again.
 #include "host/fakehost.h"
-#include "windows/savedfile.h"
 #include "windows/mainwindow.h"
 #include "windows/newdocumentdialog.h"
+#include "windows/savedfile.h"
 
 #include <QtTest>
 
@@ -22,7 +22,7 @@ private slots:
     void newEditSaveReopen();
 
 private:
-    template <typename T>
+    template<typename T>
     T *find(const char *name) const
     {
         return m_window->findChild<T *>(QLatin1String(name));
@@ -50,8 +50,7 @@ void TestEndToEnd::edit(int row, const QString &name, int direction, const QStri
     komeH->insert(name); // as typed; keyClicks knows no Japanese
     press("komeK");
     auto *list2 = find<QListWidget>("List2");
-    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {},
-                      list2->visualItemRect(list2->item(direction)).center());
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(list2->item(direction)).center());
     if (!picture.isEmpty()) {
         m_host.choices.push_back(picture);
         press("picS");

@@ -1,10 +1,10 @@
-#include "host/controlcheck.h"
-#include "windows/filecommands.h"
-#include "host/fakehost.h"
-#include "windows/mainwindow.h"
-#include "signdata/madtfile.h"
-#include "windows/newdocumentdialog.h"
 #include "editor/tables.h"
+#include "host/controlcheck.h"
+#include "host/fakehost.h"
+#include "signdata/madtfile.h"
+#include "windows/filecommands.h"
+#include "windows/mainwindow.h"
+#include "windows/newdocumentdialog.h"
 
 #include <QtTest>
 
@@ -60,7 +60,7 @@ private slots:
     void exitAnswers();
 
 private:
-    template <typename T>
+    template<typename T>
     T *find(const char *name) const
     {
         return m_window->findChild<T *>(QLatin1String(name));

@@ -4,10 +4,10 @@
 // settings windows passed through. Reaching a list must change nothing; the
 // saved file must hold exactly what the keys did.
 #include "host/fakehost.h"
-#include "windows/savedfile.h"
-#include "windows/mainwindow.h"
-#include "settings/signpositionwindow.h"
 #include "settings/settingsdialog.h"
+#include "settings/signpositionwindow.h"
+#include "windows/mainwindow.h"
+#include "windows/savedfile.h"
 
 #include <QtTest>
 

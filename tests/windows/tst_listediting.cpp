@@ -39,7 +39,7 @@ private slots:
     void pictureTipCache();
 
 private:
-    template <typename T>
+    template<typename T>
     T *find(const char *name) const
     {
         return m_window->findChild<T *>(QLatin1String(name));
@@ -152,11 +152,12 @@ void TestListEditing::moveByKeys_data()
 
     QTest::newRow("Ctrl+Down") << 0 << 0 << int(Qt::Key_Down) << QStringList{"d1", "[d0]", "d2", "行先ここまで"};
     QTest::newRow("Ctrl+Up") << 0 << 2 << int(Qt::Key_Up) << QStringList{"d0", "[d2]", "d1", "行先ここまで"};
-    QTest::newRow("Ctrl+Down on the last entry") << 0 << 2 << int(Qt::Key_Down)
-                                                 << QStringList{"d0", "d1", "[d2]", "行先ここまで"};
-    QTest::newRow("Ctrl+Up on the marker") << 0 << 3 << int(Qt::Key_Up)
-                                           << QStringList{"d0", "d1", "d2", "[行先ここまで]"};
-    QTest::newRow("Ctrl+Up on the first type") << 1 << 0 << int(Qt::Key_Up) << QStringList{"[t0]", "t1", "種別ここまで"};
+    QTest::newRow("Ctrl+Down on the last entry")
+        << 0 << 2 << int(Qt::Key_Down) << QStringList{"d0", "d1", "[d2]", "行先ここまで"};
+    QTest::newRow("Ctrl+Up on the marker")
+        << 0 << 3 << int(Qt::Key_Up) << QStringList{"d0", "d1", "d2", "[行先ここまで]"};
+    QTest::newRow("Ctrl+Up on the first type")
+        << 1 << 0 << int(Qt::Key_Up) << QStringList{"[t0]", "t1", "種別ここまで"};
     QTest::newRow("Ctrl+Down in the types") << 1 << 0 << int(Qt::Key_Down) << QStringList{"t1", "[t0]", "種別ここまで"};
 }
 
@@ -170,7 +171,8 @@ void TestListEditing::moveByKeys()
     load(makeTable(true, 2, 3), Section(view));
     const QStringList header{m_window->state().table.header(SignTable::LastTypeIndex),
                              m_window->state().table.header(SignTable::LastDestinationIndex)};
-    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(clicked)).center());
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {},
+                      list1()->visualItemRect(list1()->item(clicked)).center());
     const QString name = find<QLineEdit>("komeH")->text();
     QTest::keyClick(list1(), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(entries(), after);
@@ -187,13 +189,16 @@ void TestListEditing::moveByKeys()
 void TestListEditing::dragMoves_data()
 {
     QTest::addColumn<int>("dragged");
-    QTest::addColumn<int>("onto");     // item under the drop, -1 below the items
+    QTest::addColumn<int>("onto"); // item under the drop, -1 below the items
     QTest::addColumn<bool>("lowerHalf");
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("onto the lower half of a later entry") << 0 << 2 << true << QStringList{"d1", "d2", "[d0]", "d3", "行先ここまで"};
-    QTest::newRow("onto the upper half of a later entry") << 0 << 2 << false << QStringList{"d1", "[d0]", "d2", "d3", "行先ここまで"};
-    QTest::newRow("onto the upper half of the first") << 3 << 0 << false << QStringList{"[d3]", "d0", "d1", "d2", "行先ここまで"};
+    QTest::newRow("onto the lower half of a later entry")
+        << 0 << 2 << true << QStringList{"d1", "d2", "[d0]", "d3", "行先ここまで"};
+    QTest::newRow("onto the upper half of a later entry")
+        << 0 << 2 << false << QStringList{"d1", "[d0]", "d2", "d3", "行先ここまで"};
+    QTest::newRow("onto the upper half of the first")
+        << 3 << 0 << false << QStringList{"[d3]", "d0", "d1", "d2", "行先ここまで"};
     QTest::newRow("onto itself") << 1 << 1 << true << QStringList{"d0", "[d1]", "d2", "d3", "行先ここまで"};
     QTest::newRow("onto the marker") << 0 << 4 << true << QStringList{"d1", "d2", "d3", "[d0]", "行先ここまで"};
     QTest::newRow("below the items") << 1 << -1 << false << QStringList{"d0", "d2", "d3", "[d1]", "行先ここまで"};
@@ -207,7 +212,8 @@ void TestListEditing::dragMoves()
     QFETCH(QStringList, after);
 
     load(makeTable(false, 0, 4));
-    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(dragged)).center());
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {},
+                      list1()->visualItemRect(list1()->item(dragged)).center());
     QPoint pos;
     if (onto >= 0) {
         const QRect rect = list1()->visualItemRect(list1()->item(onto));
@@ -271,7 +277,7 @@ void TestListEditing::dropRefusesUnstorableName()
 void TestListEditing::dropNothingUsable_data()
 {
     QTest::addColumn<QStringList>("names"); // made in the temporary folder
-    QTest::addColumn<QStringList>("urls");  // as they are
+    QTest::addColumn<QStringList>("urls"); // as they are
 
     QTest::newRow("text file") << QStringList{"notes.txt"} << QStringList{};
     QTest::newRow("two data files") << QStringList{"a.madt", "b.madt"} << QStringList{};
@@ -345,7 +351,7 @@ void TestListEditing::dropDataFile()
 void TestListEditing::pictureTip_data()
 {
     QTest::addColumn<QSize>("picture"); // the loader's picture, empty when it fails
-    QTest::addColumn<bool>("onDisk");   // the file exists in the data folder
+    QTest::addColumn<bool>("onDisk"); // the file exists in the data folder
     QTest::addColumn<QSize>("shown");
     QTest::addColumn<QString>("text");
 

@@ -1,9 +1,9 @@
 #include "host/controlcheck.h"
 #include "host/fakehost.h"
-#include "windows/mainwindow.h"
-#include "settings/signpositionwindow.h"
-#include "windows/newdocumentdialog.h"
 #include "settings/settingsdialog.h"
+#include "settings/signpositionwindow.h"
+#include "windows/mainwindow.h"
+#include "windows/newdocumentdialog.h"
 
 #include <QtTest>
 
@@ -42,7 +42,7 @@ private slots:
     void closeRequestAsksExit();
 
 private:
-    template <typename T>
+    template<typename T>
     T *find(const char *name) const
     {
         return m_window->findChild<T *>(QLatin1String(name));
@@ -335,10 +335,14 @@ void TestMainWindow::settingsWindowsHandBack_data()
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("closer");
 
-    QTest::newRow("全体の設定, 決定") << "Command3" << "Command2";
-    QTest::newRow("全体の設定, もどる") << "Command3" << "Command3";
-    QTest::newRow("位置調整, 決定") << "Command1" << "Command8";
-    QTest::newRow("位置調整, もどる") << "Command1" << "Command9";
+    QTest::newRow("全体の設定, 決定") << "Command3"
+                                      << "Command2";
+    QTest::newRow("全体の設定, もどる") << "Command3"
+                                        << "Command3";
+    QTest::newRow("位置調整, 決定") << "Command1"
+                                    << "Command8";
+    QTest::newRow("位置調整, もどる") << "Command1"
+                                      << "Command9";
 }
 
 // The settings dialog keeps the main window on show but takes its input;

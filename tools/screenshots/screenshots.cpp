@@ -8,13 +8,13 @@
 
 #include "app/appsetup.h"
 #include "controls/controls.h"
-#include "windows/mainwindow.h"
+#include "host/qthost.h"
+#include "settings/settingsdialog.h"
 #include "settings/signpositionwindow.h"
 #include "signdata/madtfile.h"
-#include "windows/newdocumentdialog.h"
-#include "host/qthost.h"
 #include "signdata/signtable.h"
-#include "settings/settingsdialog.h"
+#include "windows/mainwindow.h"
+#include "windows/newdocumentdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,10 +40,7 @@ public:
     void notify(const QString &text) override { notices.append(text); }
 
 protected:
-    std::optional<QString> runChooser(Chooser, Mode, const QString &, const QString &) override
-    {
-        return chosenFile;
-    }
+    std::optional<QString> runChooser(Chooser, Mode, const QString &, const QString &) override { return chosenFile; }
 };
 
 // The faces of one roll share one size, as on a real sign.
@@ -125,8 +122,7 @@ bool writeSample(const QString &folder, QString *path)
         {"kaisou.bmp", "回送", "Not in service"},
     };
     for (const auto &type : types) {
-        if (!face(typeFaceSize, type.background, type.ink, QString::fromUtf8(type.text))
-                 .save(folder + '/' + type.file))
+        if (!face(typeFaceSize, type.background, type.ink, QString::fromUtf8(type.text)).save(folder + '/' + type.file))
             return false;
     }
     for (const auto &destination : destinations) {
@@ -145,19 +141,14 @@ bool writeSample(const QString &folder, QString *path)
     for (const char *item : {"ma2", "1", "0", "\\haikei.png", "1", "2", "3", "22", "50", "133", "50", "0"})
         table.appendHeader(QString::fromUtf8(item));
     const Face rows[] = {
-        {"\\futsuu.bmp", "01普通", "n"},
-        {"\\kaisoku.bmp", "02快速", "n"},
-        {"\\kyuukou.bmp", "03急行", "n"},
-        {"\\shiro.BMP", "99設定不可", "n"},
-        {"\\chuou.bmp", "01中央駅", "up"},
-        {"\\minato.bmp", "02みなと町", "down"},
-        {"\\kitayama.bmp", "03北山", "f"},
-        {"\\kaisou.bmp", "04回送", "out"},
-        {"\\shiro.BMP", "99設定不可", "n"},
+        {"\\futsuu.bmp", "01普通", "n"},    {"\\kaisoku.bmp", "02快速", "n"},  {"\\kyuukou.bmp", "03急行", "n"},
+        {"\\shiro.BMP", "99設定不可", "n"}, {"\\chuou.bmp", "01中央駅", "up"}, {"\\minato.bmp", "02みなと町", "down"},
+        {"\\kitayama.bmp", "03北山", "f"},  {"\\kaisou.bmp", "04回送", "out"}, {"\\shiro.BMP", "99設定不可", "n"},
         {"\\shiro.BMP", "99設定不可", "n"},
     };
     for (const Face &row : rows)
-        table.appendRow({QString::fromUtf8(row.file), QString::fromUtf8(row.name), QString::fromUtf8(row.direction), QStringLiteral("n")});
+        table.appendRow({QString::fromUtf8(row.file), QString::fromUtf8(row.name), QString::fromUtf8(row.direction),
+                         QStringLiteral("n")});
     *path = folder + "/sample.madt";
     QString error;
     if (!MadtFile::write(*path, table, &error)) {
