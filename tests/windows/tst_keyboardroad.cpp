@@ -7,6 +7,7 @@
 #include "settings/settingsdialog.h"
 #include "settings/signpositionwindow.h"
 #include "windows/mainwindow.h"
+#include "windows/roadsteps.h"
 #include "windows/savedfile.h"
 
 #include <QtTest>
@@ -27,13 +28,10 @@ private slots:
     void editAndSaveByKeyboard();
 
 private:
-    // Presses key on the widget that has the focus, as the keyboard does.
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void tab(int times = 1);
     void backtab(int times = 1);
     QString focused() const;
     QString field(const char *name) const;
-    QStringList entries() const;
 
     FakeHost m_host;
     MainWindow *m_window = nullptr;
@@ -44,23 +42,16 @@ void TestKeyboardRoad::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
 }
 
-void TestKeyboardRoad::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QWidget *widget = QApplication::focusWidget();
-    QVERIFY(widget);
-    QTest::keyClick(widget, key, modifiers);
-}
-
 void TestKeyboardRoad::tab(int times)
 {
     for (int i = 0; i < times; ++i)
-        press(Qt::Key_Tab);
+        pressOnFocus(Qt::Key_Tab);
 }
 
 void TestKeyboardRoad::backtab(int times)
 {
     for (int i = 0; i < times; ++i)
-        press(Qt::Key_Tab, Qt::ShiftModifier);
+        pressOnFocus(Qt::Key_Tab, Qt::ShiftModifier);
 }
 
 QString TestKeyboardRoad::focused() const
@@ -72,17 +63,6 @@ QString TestKeyboardRoad::focused() const
 QString TestKeyboardRoad::field(const char *name) const
 {
     return m_window->findChild<QLineEdit *>(QLatin1String(name))->text();
-}
-
-QStringList TestKeyboardRoad::entries() const
-{
-    QStringList texts;
-    auto *list = m_window->findChild<QListWidget *>(QStringLiteral("List1"));
-    for (int i = 0; i < list->count(); ++i) {
-        const bool highlighted = list->item(i)->isSelected();
-        texts.append(highlighted ? "[" + list->item(i)->text() + "]" : list->item(i)->text());
-    }
-    return texts;
 }
 
 void TestKeyboardRoad::editAndSaveByKeyboard()
@@ -103,7 +83,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     m_host.choices.push_back(QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
     form.findChild<QAction *>("flopenm")->trigger();
     QVERIFY(m_host.notices.isEmpty());
-    QCOMPARE(entries(), (QStringList{"[01東京]", "02大阪", "03京都", "行先ここまで"}));
+    QCOMPARE(entryTexts(*m_window), (QStringList{"[01東京]", "02大阪", "03京都", "行先ここまで"}));
     QCOMPARE(field("jidoS"), QStringLiteral("回送"));
 
     // Backwards once round the window: the focus passes both lists and
@@ -122,49 +102,49 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     // 02大阪: direction 上下 → 上り, renamed, given a picture.
     tab();
     QCOMPARE(focused(), QStringLiteral("List1"));
-    press(Qt::Key_Down);
-    QCOMPARE(entries(), (QStringList{"01東京", "[02大阪]", "03京都", "行先ここまで"}));
+    pressOnFocus(Qt::Key_Down);
+    QCOMPARE(entryTexts(*m_window), (QStringList{"01東京", "[02大阪]", "03京都", "行先ここまで"}));
     QCOMPARE(field("jidoS"), QStringLiteral("上下"));
     tab();
     QCOMPARE(focused(), QStringLiteral("List2"));
     QCOMPARE(field("jidoS"), QStringLiteral("上下"));
-    press(Qt::Key_Down); // 設定なし, the first item
-    press(Qt::Key_Down); // 回送
-    press(Qt::Key_Down); // 上り
+    pressOnFocus(Qt::Key_Down); // 設定なし, the first item
+    pressOnFocus(Qt::Key_Down); // 回送
+    pressOnFocus(Qt::Key_Down); // 上り
     QCOMPARE(field("jidoS"), QStringLiteral("上り"));
     tab();
     QCOMPARE(focused(), QStringLiteral("komeH"));
-    press(Qt::Key_A, Qt::ControlModifier);
+    pressOnFocus(Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("02Osaka"));
     tab();
     QCOMPARE(focused(), QStringLiteral("komeK"));
-    press(Qt::Key_Space);
-    QCOMPARE(entries(), (QStringList{"01東京", "[02Osaka]", "03京都", "行先ここまで"}));
+    pressOnFocus(Qt::Key_Space);
+    QCOMPARE(entryTexts(*m_window), (QStringList{"01東京", "[02Osaka]", "03京都", "行先ここまで"}));
     tab();
     QCOMPARE(focused(), QStringLiteral("picS"));
     m_host.choices.push_back(QStringLiteral("/elsewhere/osaka.png"));
-    press(Qt::Key_Space);
+    pressOnFocus(Qt::Key_Space);
     QCOMPARE(form.findChild<QLabel *>("Label1")->text(), QStringLiteral("\\osaka.png"));
 
     // Back to 01東京, and a new entry added behind it.
     backtab(4);
     QCOMPARE(focused(), QStringLiteral("List1"));
-    press(Qt::Key_Up);
+    pressOnFocus(Qt::Key_Up);
     QCOMPARE(field("komeH"), QStringLiteral("01東京"));
     backtab();
     QCOMPARE(focused(), QStringLiteral("tsuika"));
-    press(Qt::Key_Space);
-    QCOMPARE(entries(), (QStringList{"[01東京]", "00空白", "02Osaka", "03京都", "行先ここまで"}));
+    pressOnFocus(Qt::Key_Space);
+    QCOMPARE(entryTexts(*m_window), (QStringList{"[01東京]", "00空白", "02Osaka", "03京都", "行先ここまで"}));
 
     // The new entry: direction 回送, one step up from the highlighted 上り.
     tab();
     QCOMPARE(focused(), QStringLiteral("List1"));
-    press(Qt::Key_Down);
+    pressOnFocus(Qt::Key_Down);
     QCOMPARE(field("komeH"), QStringLiteral("00空白"));
     QCOMPARE(field("jidoS"), QStringLiteral("設定なし"));
     tab();
     QCOMPARE(focused(), QStringLiteral("List2"));
-    press(Qt::Key_Up);
+    pressOnFocus(Qt::Key_Up);
     QCOMPARE(field("jidoS"), QStringLiteral("回送"));
 
     // The type view, and its first entry deleted.
@@ -173,16 +153,16 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
         tab();
         QCOMPARE(focused(), name);
     }
-    press(Qt::Key_Space);
-    QCOMPARE(entries(), (QStringList{"[10快速]", "11普通", "種別ここまで"}));
+    pressOnFocus(Qt::Key_Space);
+    QCOMPARE(entryTexts(*m_window), (QStringList{"[10快速]", "11普通", "種別ここまで"}));
     tab();
     QCOMPARE(focused(), QStringLiteral("Command2"));
     m_host.answers = {true};
-    press(Qt::Key_Space);
+    pressOnFocus(Qt::Key_Space);
     QCOMPARE(m_host.questions.size(), 1);
     QCOMPARE(m_host.questions.first().text,
              QStringLiteral("0行目「10快速」のデータを完全に削除します。よろしいですか？"));
-    QCOMPARE(entries(), (QStringList{"[11普通]", "種別ここまで"}));
+    QCOMPARE(entryTexts(*m_window), (QStringList{"[11普通]", "種別ここまで"}));
 
     // On round the window, through the two settings windows. The position
     // window: the destination sign one step up, then 決定.
@@ -195,17 +175,17 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
         picture->fill(Qt::white);
         return true;
     };
-    press(Qt::Key_Space);
+    pressOnFocus(Qt::Key_Space);
     QWidget &gatyo = form.signPositionWindow();
     QVERIFY(QTest::qWaitForWindowActive(&gatyo));
     QVERIFY(!form.isVisible());
     QCOMPARE(focused(), QStringLiteral("Bup"));
-    press(Qt::Key_Space);
+    pressOnFocus(Qt::Key_Space);
     for (const QString &name : QStringList{"Command10", "Command9", "Command8"}) {
         backtab();
         QCOMPARE(focused(), name);
     }
-    press(Qt::Key_Space);
+    pressOnFocus(Qt::Key_Space);
     QVERIFY(!gatyo.isVisible());
     QVERIFY(form.isVisible());
     // With no window manager on the test display, nothing hands the
@@ -217,7 +197,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     // The settings: the start destination one item on, then 決定.
     tab();
     QCOMPARE(focused(), QStringLiteral("Command3"));
-    press(Qt::Key_Space);
+    pressOnFocus(Qt::Key_Space);
     QWidget &zsettei = form.settingsDialog();
     QVERIFY(QTest::qWaitForWindowActive(&zsettei));
     QVERIFY(!form.isEnabled());
@@ -226,10 +206,10 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
         tab();
         QCOMPARE(focused(), name);
     }
-    press(Qt::Key_Down);
+    pressOnFocus(Qt::Key_Down);
     backtab(2);
     QCOMPARE(focused(), QStringLiteral("Command2"));
-    press(Qt::Key_Space);
+    pressOnFocus(Qt::Key_Space);
     QVERIFY(!zsettei.isVisible());
     QVERIFY(form.isEnabled());
     form.activateWindow();

@@ -5,6 +5,7 @@
 // byte for byte.
 #include "host/fakehost.h"
 #include "windows/mainwindow.h"
+#include "windows/roadsteps.h"
 
 #include <QtTest>
 
@@ -27,9 +28,6 @@ private slots:
     void mouseDragMoves();
 
 private:
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    QStringList entries() const;
-
     FakeHost m_host;
     MainWindow *m_window = nullptr;
 };
@@ -37,22 +35,6 @@ private:
 void TestListRoad::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-}
-
-void TestListRoad::press(Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QWidget *widget = QApplication::focusWidget();
-    QVERIFY(widget);
-    QTest::keyClick(widget, key, modifiers);
-}
-
-QStringList TestListRoad::entries() const
-{
-    QStringList texts;
-    auto *list = m_window->findChild<QListWidget *>(QStringLiteral("List1"));
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->isSelected() ? "[" + list->item(i)->text() + "]" : list->item(i)->text());
-    return texts;
 }
 
 void TestListRoad::reorderDropSave()
@@ -68,27 +50,27 @@ void TestListRoad::reorderDropSave()
 
     m_host.choices.push_back(QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
     form.findChild<QAction *>("flopenm")->trigger();
-    QCOMPARE(entries(), (QStringList{"[01東京]", "02大阪", "03京都", "行先ここまで"}));
+    QCOMPARE(entryTexts(*m_window), (QStringList{"[01東京]", "02大阪", "03京都", "行先ここまで"}));
 
     // 01東京 to the end of the destinations and one place back.
-    press(Qt::Key_Tab);
+    pressOnFocus(Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("List1"));
-    press(Qt::Key_Down, Qt::ControlModifier);
-    press(Qt::Key_Down, Qt::ControlModifier);
-    press(Qt::Key_Down, Qt::ControlModifier); // the marker stays last
-    QCOMPARE(entries(), (QStringList{"02大阪", "03京都", "[01東京]", "行先ここまで"}));
-    press(Qt::Key_Up, Qt::ControlModifier);
-    QCOMPARE(entries(), (QStringList{"02大阪", "[01東京]", "03京都", "行先ここまで"}));
+    pressOnFocus(Qt::Key_Down, Qt::ControlModifier);
+    pressOnFocus(Qt::Key_Down, Qt::ControlModifier);
+    pressOnFocus(Qt::Key_Down, Qt::ControlModifier); // the marker stays last
+    QCOMPARE(entryTexts(*m_window), (QStringList{"02大阪", "03京都", "[01東京]", "行先ここまで"}));
+    pressOnFocus(Qt::Key_Up, Qt::ControlModifier);
+    QCOMPARE(entryTexts(*m_window), (QStringList{"02大阪", "[01東京]", "03京都", "行先ここまで"}));
     // A plain arrow still only moves the highlight.
-    press(Qt::Key_Up);
-    QCOMPARE(entries(), (QStringList{"[02大阪]", "01東京", "03京都", "行先ここまで"}));
+    pressOnFocus(Qt::Key_Up);
+    QCOMPARE(entryTexts(*m_window), (QStringList{"[02大阪]", "01東京", "03京都", "行先ここまで"}));
 
     // The type section: 10快速 behind 11普通.
     form.findChild<QPushButton *>("Command4")->click();
-    QCOMPARE(entries(), (QStringList{"[10快速]", "11普通", "種別ここまで"}));
+    QCOMPARE(entryTexts(*m_window), (QStringList{"[10快速]", "11普通", "種別ここまで"}));
     form.findChild<QWidget *>("List1")->setFocus();
-    press(Qt::Key_Down, Qt::ControlModifier);
-    QCOMPARE(entries(), (QStringList{"11普通", "[10快速]", "種別ここまで"}));
+    pressOnFocus(Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(entryTexts(*m_window), (QStringList{"11普通", "[10快速]", "種別ここまで"}));
 
     // Two pictures dropped behind 02大阪, in the order of their names.
     form.findChild<QPushButton *>("Command4")->click();
@@ -111,7 +93,8 @@ void TestListRoad::reorderDropSave()
     QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &drop);
     QVERIFY(drop.isAccepted());
-    QTRY_COMPARE(entries(), (QStringList{"[02大阪]", "04奈良", "05神戸", "01東京", "03京都", "行先ここまで"}));
+    QTRY_COMPARE(entryTexts(*m_window),
+                 (QStringList{"[02大阪]", "04奈良", "05神戸", "01東京", "03京都", "行先ここまで"}));
     QVERIFY(m_host.notices.isEmpty());
 
     // The new entry's picture over the real display.
@@ -164,7 +147,7 @@ void TestListRoad::mouseDragMoves()
     QTimer::singleShot(150, viewport, [viewport, to] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, to); });
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     QTest::mouseMove(viewport, from + QPoint(0, QApplication::startDragDistance() + 2));
-    QTRY_COMPARE(entries(), (QStringList{"02大阪", "03京都", "[01東京]", "行先ここまで"}));
+    QTRY_COMPARE(entryTexts(*m_window), (QStringList{"02大阪", "03京都", "[01東京]", "行先ここまで"}));
 }
 
 QTEST_MAIN(TestListRoad)
