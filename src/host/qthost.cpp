@@ -21,16 +21,25 @@ constexpr int pictureAllocationLimitMiB = 256;
 
 QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath())) { }
 
+QWidget *QtHost::dialogParent() const
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return m_dialogParent;
+}
+
 bool QtHost::ask(const QString &text, const QString &title)
 {
-    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, m_dialogParent);
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
 }
 
 void QtHost::notify(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok, m_dialogParent);
+    QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok, dialogParent());
     box.exec();
 }
 
@@ -64,7 +73,7 @@ void QtHost::quit()
 std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QString &startFolder,
                                           const QString &rememberedPath)
 {
-    QFileDialog dialog(m_dialogParent);
+    QFileDialog dialog(dialogParent());
     dialog.setObjectName(chooser == Chooser::DataFile ? QStringLiteral("fopen") : QStringLiteral("gopen"));
     dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // The file need not exist, nothing is asked before replacing one and no

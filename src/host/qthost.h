@@ -12,7 +12,9 @@ public:
     // The choosers start in the process's working folder.
     QtHost();
 
-    // The window the boxes and choosers stand over; none at first.
+    // The window the boxes and choosers stand over when no window of the
+    // editor is active (a file named on the command line opens before the
+    // main window is); none at first.
     void setDialogParent(QWidget *window) { m_dialogParent = window; }
 
     bool ask(const QString &text, const QString &title) override;
@@ -28,5 +30,9 @@ protected:
                                       const QString &rememberedPath) override;
 
 private:
+    // The window that asks: the active one, which stays in front after the
+    // box closes; the main window is disabled while the settings dialog asks.
+    QWidget *dialogParent() const;
+
     QWidget *m_dialogParent = nullptr;
 };

@@ -57,6 +57,7 @@ private slots:
     void questionBox_data();
     void questionBox();
     void noticeBox();
+    void boxStandsOverTheWindowThatAsks();
     void openChooser();
     void saveChooserReplacesWithoutQuestion();
     void cancelledChooserKeepsName();
@@ -105,6 +106,30 @@ void TestQtHost::questionBox()
     QVERIFY(yesIsDefault);
     QVERIFY2(yesText.startsWith(QStringLiteral("はい")), qPrintable(yesText));
     QVERIFY2(noText.startsWith(QStringLiteral("いいえ")), qPrintable(noText));
+}
+
+void TestQtHost::boxStandsOverTheWindowThatAsks()
+{
+    // The main window is disabled while the settings dialog asks; the box
+    // must belong to the dialog, or the main window comes to the front.
+    QWidget mainWindow;
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    mainWindow.setEnabled(false);
+    QWidget asking;
+    asking.show();
+    asking.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&asking));
+
+    QtHost host;
+    host.setDialogParent(&mainWindow);
+    QWidget *parent = nullptr;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        parent = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    host.notify("画像が見つかりません");
+    QCOMPARE(parent, &asking);
 }
 
 void TestQtHost::noticeBox()
