@@ -319,6 +319,9 @@ void MainWindow::createControls(QWidget *client)
     m_directionField = new QLineEdit(client);
     m_directionField->setObjectName(QStringLiteral("jidoS"));
     m_directionField->setGeometry(Twips::rect(2760, 600, 1095, 270));
+    // A file dropped on a text field opens as on the rest of the window,
+    // instead of landing in the field as its address.
+    m_directionField->setAcceptDrops(false);
 
     m_directionList = new ChoiceList(client);
     m_directionList->setObjectName(QStringLiteral("List2"));
@@ -341,6 +344,7 @@ void MainWindow::createControls(QWidget *client)
     m_nameEdit = new QLineEdit(client);
     m_nameEdit->setObjectName(QStringLiteral("komeH"));
     m_nameEdit->setGeometry(Twips::rect(2760, 1920, 2295, 270));
+    m_nameEdit->setAcceptDrops(false);
 
     m_commitNameButton = Controls::button(client, "komeK", "決定", Twips::rect(2760, 2160, 1215, 375));
 

@@ -110,6 +110,11 @@ QMimeData *TestListEditing::files(const QStringList &paths)
         urls.append(path.contains("://") ? QUrl(path) : QUrl::fromLocalFile(path));
     auto *mime = new QMimeData;
     mime->setUrls(urls);
+    // File managers on X11 offer the addresses as text as well.
+    QStringList text;
+    for (const QUrl &url : urls)
+        text.append(url.toString());
+    mime->setText(text.join('\n'));
     return mime;
 }
 
@@ -304,17 +309,22 @@ void TestListEditing::dropNothingUsable()
 
 void TestListEditing::dropDataFile_data()
 {
-    QTest::addColumn<bool>("onList1");
-    QTest::newRow("on List1") << true;
-    QTest::newRow("on the window") << false;
+    QTest::addColumn<QString>("on");
+    QTest::newRow("on List1") << "List1";
+    QTest::newRow("on the window") << "form1";
+    // Text fields would take the file's address as text.
+    QTest::newRow("on the name field") << "komeH";
+    QTest::newRow("on the direction field") << "jidoS";
 }
 
 // As 開く: the file is read, the same file asks first, a refused file is
 // told about.
 void TestListEditing::dropDataFile()
 {
-    QFETCH(bool, onList1);
-    QWidget *target = onList1 ? list1()->viewport() : static_cast<QWidget *>(m_window);
+    QFETCH(QString, on);
+    QWidget *target = on == "List1" ? list1()->viewport()
+        : on == "form1"             ? static_cast<QWidget *>(m_window)
+                                    : m_window->findChild<QWidget *>(on);
 
     const SignTable table = makeTable(true, 1, 2);
     const QString path = m_dir->filePath("signs.madt");
