@@ -15,8 +15,6 @@
 
 namespace {
 
-const QStringList directionCodes{"n", "out", "up", "down", "f"};
-
 // Where the row's items stand in the file, for naming their lines.
 constexpr int imageField = 0;
 constexpr int directionField = 2;
@@ -106,8 +104,8 @@ private:
 
     bool split() const { return m_table.isSplitLayout(); }
     QString text(int item) const { return m_table.header(item); }
-    qint64 n5() const { return m_table.headerNumber(SignTable::LastTypeIndex); }
-    qint64 n6() const { return m_table.headerNumber(SignTable::LastDestinationIndex); }
+    qint64 n5() const { return m_table.lastTypeIndex(); }
+    qint64 n6() const { return m_table.lastDestinationIndex(); }
     qint64 expectedRows() const { return split() ? n5() + n6() + 5 : n6() + 3; }
 
     // False, with the problem reported, for an item that would not read back
@@ -253,7 +251,7 @@ private:
             const SignRow &row = m_table.row(r);
             for (int f = 0; f < signRowFieldCount; ++f)
                 checkItem(fieldLine(r, f), row.*signRowFields[f]);
-            if (!directionCodes.contains(row.direction))
+            if (!SignRow::directionCodes().contains(row.direction))
                 error(fieldLine(r, directionField),
                       QStringLiteral("方向「%1」は n、out、up、down、f のどれでもありません").arg(row.direction));
             checkPicture(fieldLine(r, imageField), row.image);

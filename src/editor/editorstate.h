@@ -2,11 +2,11 @@
 
 #include "signdata/signtable.h"
 
-// The state every window shares: the document and which part of it is on
-// view. One instance lives as long as the main window.
 // Which section of the table the entry list shows.
 enum class Section { Destinations, Types };
 
+// The state every window shares: the document and which part of it is on
+// view. One instance lives as long as the main window.
 struct EditorState
 {
     SignTable table = SignTable::startupTable();

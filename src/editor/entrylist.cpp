@@ -18,8 +18,7 @@ EntryList::EntryList(EditorState &state, EntryView &view) : m_state(state), m_vi
 
 const QStringList &EntryList::directionCodes()
 {
-    static const QStringList codes{"n", "out", "up", "down", "f"};
-    return codes;
+    return SignRow::directionCodes();
 }
 
 const QStringList &EntryList::directionLabels()
@@ -31,8 +30,8 @@ const QStringList &EntryList::directionLabels()
 void EntryList::sectionRows(int *first, int *last) const
 {
     const SignTable &table = m_state.table;
-    const qint64 n5 = table.headerNumber(SignTable::LastTypeIndex);
-    const qint64 n6 = table.headerNumber(SignTable::LastDestinationIndex);
+    const qint64 n5 = table.lastTypeIndex();
+    const qint64 n6 = table.lastDestinationIndex();
     qint64 from = 0;
     qint64 to = 0;
     if (m_state.section == Section::Types) {

@@ -109,12 +109,11 @@ void SettingsDialog::open()
     } else {
         m_backgroundEdit->setText(QString());
     }
-    m_text2AtOpen = m_storedBackground;
+    m_storedBackgroundAtOpen = m_storedBackground;
 
-    fillNumbers(m_startDestinationCombo, table.headerNumber(SignTable::LastDestinationIndex),
-                table.headerNumber(SignTable::StartDestination), table.rowCount());
-    fillNumbers(m_startTypeCombo, table.headerNumber(SignTable::LastTypeIndex),
-                table.headerNumber(SignTable::StartType), table.rowCount());
+    fillNumbers(m_startDestinationCombo, table.lastDestinationIndex(), table.headerNumber(SignTable::StartDestination),
+                table.rowCount());
+    fillNumbers(m_startTypeCombo, table.lastTypeIndex(), table.headerNumber(SignTable::StartType), table.rowCount());
 
     const qint64 layout = table.headerNumber(SignTable::LayoutCode);
     m_startTypeCombo->setEnabled(layout != 0);
@@ -162,7 +161,7 @@ void SettingsDialog::accept()
 
 void SettingsDialog::back()
 {
-    m_storedBackground = m_text2AtOpen;
+    m_storedBackground = m_storedBackgroundAtOpen;
     handBack();
 }
 

@@ -44,7 +44,7 @@ private:
     QString m_storedBackground;
     // What m_storedBackground held once the dialog was filled: もどる puts it back, so
     // a browse the user backed out of is never stored by a later 決定.
-    QString m_text2AtOpen;
+    QString m_storedBackgroundAtOpen;
 
     QLineEdit *m_backgroundEdit = nullptr;
     QComboBox *m_startTypeCombo = nullptr;

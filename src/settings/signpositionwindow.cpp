@@ -150,7 +150,7 @@ void SignPositionWindow::open()
     const bool split = table.isSplitLayout();
     bool loaded = background == QLatin1String("0") || load(background, m_background, false);
     if (loaded && !m_state.dataFolder.isEmpty()) {
-        const qint64 firstDestination = split ? table.headerNumber(SignTable::LastTypeIndex) + 2 : 0;
+        const qint64 firstDestination = split ? table.lastTypeIndex() + 2 : 0;
         const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
         loaded = load(table.row(row).image, m_destinationSign, true)
             && (!split || load(table.row(0).image, m_typeSign, true));

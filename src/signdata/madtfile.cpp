@@ -251,8 +251,7 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
 
     // The counts come from the file and may be anything; the loop below
     // ends with the data, so they bound nothing but the number of rows.
-    const qint64 count
-        = result.headerNumber(SignTable::LastTypeIndex) + result.headerNumber(SignTable::LastDestinationIndex) + 4;
+    const qint64 count = result.lastTypeIndex() + result.lastDestinationIndex() + 4;
     // A row takes at least a byte per field (the separators).
     result.reserveRows(int(qBound<qint64>(0, count + 1, bytes.size() / signRowFieldCount + 1)));
     // Codes and picture names repeat from row to row; sharing the previous

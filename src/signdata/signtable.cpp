@@ -14,6 +14,12 @@ SignRow SignRow::newEntry()
     return {newImage, newName, newCode, newCode};
 }
 
+const QStringList &SignRow::directionCodes()
+{
+    static const QStringList codes{"n", "out", "up", "down", "f"};
+    return codes;
+}
+
 SignTable SignTable::fromNames(const QStringList &header, const QStringList &names)
 {
     SignTable table;

@@ -16,6 +16,9 @@ struct SignRow
     // What a new entry holds.
     static SignRow newEntry();
 
+    // The running-direction codes, in the order the direction chooser shows them.
+    static const QStringList &directionCodes();
+
     bool operator==(const SignRow &other) const
     {
         return image == other.image && name == other.name && direction == other.direction
