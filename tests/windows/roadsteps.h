@@ -26,3 +26,13 @@ inline QStringList entryTexts(const QWidget &window)
     }
     return texts;
 }
+
+// Shows the window and makes it the active one: with no window manager on
+// the test display, nothing activates a new window unasked.
+inline void showActive(QWidget &window)
+{
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}

@@ -71,12 +71,9 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     QVERIFY(dir.isValid());
     MainWindow form(m_host);
     m_window = &form;
-    form.show();
-    // With no window manager on the test display, nothing activates a new
-    // window unasked.
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    showActive(form);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(focused(), QStringLiteral("tsuika"));
 
     // The menu has no keyboard shortcut; its action is triggered directly.

@@ -43,10 +43,9 @@ void TestListRoad::reorderDropSave()
     QVERIFY(dir.isValid());
     MainWindow form(m_host);
     m_window = &form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    showActive(form);
+    if (QTest::currentTestFailed())
+        return;
 
     m_host.choices.push_back(QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
     form.findChild<QAction *>("flopenm")->trigger();
