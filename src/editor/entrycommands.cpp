@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "host/picturepath.h"
 #include "signdata/cp932.h"
+#include "signdata/facename.h"
 #include "signdata/madtfile.h"
 
 #include <QFileInfo>
@@ -39,9 +40,7 @@ void EntryCommands::add()
                           .arg(SignTable::MaxRows));
         return;
     }
-    const int count = m_entryList.sectionCountItem();
-    table.setHeader(count, QString::number(table.headerNumber(count) + 1));
-    table.insertRow(row + 1, SignRow::newEntry());
+    table.insertEntries(m_state.section, m_state.selectedIndex + 1, {SignRow::newEntry()});
     m_entryList.refresh();
 }
 
@@ -55,24 +54,13 @@ void EntryCommands::remove()
         + QStringLiteral("」のデータを完全に削除します。よろしいですか？");
     if (!m_host.ask(question, QStringLiteral("削除")))
         return;
-    const int count = m_entryList.sectionCountItem();
-    table.setHeader(count, QString::number(table.headerNumber(count) - 1));
-    table.setHeader(m_entryList.typeSection() ? SignTable::StartType : SignTable::StartDestination,
-                    QStringLiteral("0"));
-    table.removeRow(row);
+    table.removeEntry(m_state.section, m_state.selectedIndex);
     m_entryList.refresh();
 }
 
 QString EntryCommands::nameProblem(const QString &name)
 {
-    if (name.contains(u'"'))
-        return QStringLiteral("名前にダブルクォーテーション(\")は使えません");
-    // The display program drops blanks around an item when it reads it.
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    if (!name.isEmpty() && (blank(name.front()) || blank(name.back())))
-        return QStringLiteral("名前の最初と最後に空白は使えません");
-    const QString problem = MadtFile::itemProblem(name);
-    return problem.isEmpty() ? QString() : QStringLiteral("名前に") + problem;
+    return FaceName::problem(name);
 }
 
 void EntryCommands::commitName(const QString &typed)
@@ -99,7 +87,7 @@ void EntryCommands::setDirection(int index)
     if (index < 0 || index >= codes.size())
         return;
     m_state.table.setRowField(m_entryList.currentRow(), &SignRow::direction, codes.at(index));
-    m_view.showDirection(EntryList::directionLabels().at(index));
+    m_view.showDirection(EntryList::directionLabels().at(index), index);
 }
 
 void EntryCommands::setPicture()
@@ -141,7 +129,7 @@ void EntryCommands::moveTo(int target)
     }
     if (to == from)
         return;
-    m_state.table.moveRow(row, m_entryList.rowOf(to));
+    m_state.table.moveEntry(m_state.section, from, to);
     m_state.selectedIndex = to;
     m_entryList.refresh();
 }
@@ -164,12 +152,8 @@ void EntryCommands::addPictures(const QStringList &paths)
         const std::optional<QString> stored = PicturePath::storedName(path, &problem);
         // Named as Commit name would store the file's name.
         const QString name = Cp932::windowsForm(file.completeBaseName());
-        if (stored) {
+        if (stored)
             problem = nameProblem(name);
-            // A marker's name in the middle of a section would end it there.
-            if (problem.isEmpty() && SignTable::isMarkerName(name))
-                problem = QStringLiteral("「設定不可」で終わる名前は区切りになるので使えません");
-        }
         if (!stored || !problem.isEmpty()) {
             refused.append(file.fileName() + QStringLiteral("：") + problem);
             continue;
@@ -191,10 +175,7 @@ void EntryCommands::addPictures(const QStringList &paths)
         return;
     }
     if (!entries.isEmpty()) {
-        const int count = m_entryList.sectionCountItem();
-        table.setHeader(count, QString::number(table.headerNumber(count) + entries.size()));
-        for (int i = 0; i < entries.size(); ++i)
-            table.insertRow(row + 1 + i, entries.at(i));
+        table.insertEntries(m_state.section, m_state.selectedIndex + 1, entries);
         m_entryList.refresh();
     }
     if (!refused.isEmpty())

@@ -30,31 +30,17 @@ const QStringList &EntryList::directionLabels()
 void EntryList::sectionRows(int *first, int *last) const
 {
     const SignTable &table = m_state.table;
-    const qint64 n5 = table.lastTypeIndex();
-    const qint64 n6 = table.lastDestinationIndex();
-    qint64 from = 0;
-    qint64 to = 0;
-    if (m_state.section == Section::Types) {
-        to = n5 + 1;
-    } else if (!table.isSplitLayout()) {
-        to = n6 + 1;
-    } else {
-        from = n5 + 2;
-        to = n5 + n6 + 3;
-    }
-    *first = clampToInt(qMax<qint64>(0, from));
-    *last = clampToInt(qMin<qint64>(to, table.rowCount() - 1));
+    const SignTable::SectionRows rows = table.sectionRows(m_state.section);
+    *first = clampToInt(qMax<qint64>(0, rows.first));
+    *last = clampToInt(qMin<qint64>(rows.marker, table.rowCount() - 1));
 }
 
 int EntryList::rowOf(int viewIndex) const
 {
-    if (m_state.table.isSplitLayout() && m_state.section == Section::Destinations) {
-        int first = 0;
-        int last = 0;
-        sectionRows(&first, &last);
-        return first + viewIndex;
-    }
-    return viewIndex;
+    int first = 0;
+    int last = 0;
+    sectionRows(&first, &last);
+    return first + viewIndex;
 }
 
 int EntryList::viewCount() const
@@ -72,12 +58,12 @@ int EntryList::currentRow() const
 
 bool EntryList::typeSection() const
 {
-    return m_state.table.isSplitLayout() && m_state.section == Section::Types;
+    return m_state.table.effectiveSection(m_state.section) == Section::Types;
 }
 
 int EntryList::sectionCountItem() const
 {
-    return typeSection() ? SignTable::LastTypeIndex : SignTable::LastDestinationIndex;
+    return m_state.table.countItem(m_state.section);
 }
 
 bool EntryList::singleEntrySection() const
@@ -89,7 +75,7 @@ QString EntryList::displayText(int row) const
 {
     if (!m_state.table.isMarkerRow(row))
         return m_state.table.row(row).name;
-    return m_state.section == Section::Types ? QStringLiteral("種別ここまで") : QStringLiteral("行先ここまで");
+    return typeSection() ? QStringLiteral("種別ここまで") : QStringLiteral("行先ここまで");
 }
 
 int EntryList::fill()
@@ -103,18 +89,13 @@ int EntryList::fill()
     return qMax(0, last - first + 1);
 }
 
-void EntryList::showStart()
-{
-    fill();
-}
-
 void EntryList::refresh()
 {
     const int count = fill();
     if (count == 0) {
         // No entry to select (a file with no rows): nothing of an earlier
         // entry stays on show, and there is nothing to edit.
-        m_view.showDirection(QString());
+        m_view.showDirection(QString(), -1);
         m_view.showName(QString());
         m_view.showPicture(QString());
         m_view.setEditingEnabled(false);
@@ -136,9 +117,9 @@ void EntryList::select(int viewIndex)
 void EntryList::showFields(int row)
 {
     const SignTable &table = m_state.table;
-    const int code = directionCodes().indexOf(table.row(row).direction);
-    if (code >= 0)
-        m_view.showDirection(directionLabels().at(code));
+    const QString &direction = table.row(row).direction;
+    const int code = int(directionCodes().indexOf(direction));
+    m_view.showDirection(code >= 0 ? directionLabels().at(code) : direction, code);
     m_view.showName(table.row(row).name);
     m_view.showPicture(table.row(row).image);
     m_view.setEditingEnabled(!table.isMarkerRow(row));

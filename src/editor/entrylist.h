@@ -19,10 +19,6 @@ public:
     static const QStringList &directionCodes();
     static const QStringList &directionLabels();
 
-    // Fills the list for the start of the process: the section's texts with
-    // nothing selected and no fields shown.
-    void showStart();
-
     void refresh();
     void select(int viewIndex);
     void switchView();

@@ -18,7 +18,10 @@ public:
 
     virtual void showName(const QString &name) = 0;
     virtual void showPicture(const QString &picture) = 0;
-    virtual void showDirection(const QString &label) = 0;
+    // The direction field's text, and the item of the direction chooser to
+    // highlight: the code's index among the direction codes, -1 for a code
+    // that is none of them (the field then shows the code itself).
+    virtual void showDirection(const QString &text, int code) = 0;
 
     // The direction chooser, the commit button and the picture button.
     virtual void setEditingEnabled(bool enabled) = 0;

@@ -90,6 +90,88 @@ void SignTable::moveRow(int from, int to)
         m_rows.move(from, to);
 }
 
+SignTable::SectionRows SignTable::sectionRows(Section section) const
+{
+    const qint64 n5 = lastTypeIndex();
+    const qint64 n6 = lastDestinationIndex();
+    if (effectiveSection(section) == Section::Types)
+        return {0, n5 + 1};
+    if (!isSplitLayout())
+        return {0, n6 + 1};
+    return {n5 + 2, n5 + n6 + 3};
+}
+
+int SignTable::countItem(Section section) const
+{
+    return effectiveSection(section) == Section::Types ? LastTypeIndex : LastDestinationIndex;
+}
+
+int SignTable::startItem(Section section) const
+{
+    return effectiveSection(section) == Section::Types ? StartType : StartDestination;
+}
+
+qint64 SignTable::describedRowCount() const
+{
+    return isSplitLayout() ? lastTypeIndex() + lastDestinationIndex() + 5 : lastDestinationIndex() + 3;
+}
+
+std::optional<qint64> SignTable::startFace(Section section) const
+{
+    const QString text = header(startItem(section));
+    // Leading blanks and a sign, then at least one digit.
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    if (i < text.size() && (text.at(i) == u'-' || text.at(i) == u'+'))
+        ++i;
+    if (i == text.size() || text.at(i) < u'0' || text.at(i) > u'9')
+        return std::nullopt;
+    const qint64 face = number(text);
+    if (face < 0 || face > headerNumber(countItem(section)))
+        return std::nullopt;
+    return face;
+}
+
+void SignTable::insertEntries(Section section, qint64 position, const QList<SignRow> &entries)
+{
+    const std::optional<qint64> start = startFace(section);
+    const int count = countItem(section);
+    const qint64 row = rowOf(section, position);
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        insertRow(int(row + i), entries.at(i));
+    setHeader(count, QString::number(headerNumber(count) + entries.size()));
+    if (start && position <= *start)
+        setHeader(startItem(section), QString::number(*start + entries.size()));
+}
+
+void SignTable::removeEntry(Section section, qint64 position)
+{
+    const std::optional<qint64> start = startFace(section);
+    const int count = countItem(section);
+    removeRow(int(rowOf(section, position)));
+    setHeader(count, QString::number(headerNumber(count) - 1));
+    if (start && position <= *start)
+        setHeader(startItem(section), QString::number(position == *start ? 0 : *start - 1));
+}
+
+void SignTable::moveEntry(Section section, qint64 from, qint64 to)
+{
+    const std::optional<qint64> start = startFace(section);
+    moveRow(int(rowOf(section, from)), int(rowOf(section, to)));
+    if (!start)
+        return;
+    qint64 face = *start;
+    if (face == from)
+        face = to;
+    else if (from < face && face <= to)
+        --face;
+    else if (to <= face && face < from)
+        ++face;
+    if (face != *start)
+        setHeader(startItem(section), QString::number(face));
+}
+
 bool SignTable::isMarkerName(const QString &name)
 {
     if (name == markerText)

@@ -4,6 +4,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+// The two kinds of faces, each a section of the table closed by an end
+// marker. A table in the single layout has destinations only.
+enum class Section { Destinations, Types };
+
 // One face of the sign: a row of the table. Every item is text, so that
 // whatever a file carries is written back exactly as it was read.
 struct SignRow
@@ -92,6 +98,45 @@ public:
     void reserveRows(int rows) { m_rows.reserve(rows); }
 
     bool isMarkerRow(int row) const { return isMarkerName(this->row(row).name); }
+
+    // Where the sections lie. The rows follow from the counts: in the split
+    // layout types 0 … N5, their end marker, destinations N5+2 … N5+N6+2,
+    // their end marker, the trailing marker; in the single layout
+    // destinations 0 … N6, their end marker, the trailing marker. The
+    // numbers come from the counts as they are and may lie outside the
+    // table (files made elsewhere); callers that index rows bound them.
+    struct SectionRows
+    {
+        qint64 first; // the first entry
+        qint64 marker; // the end marker, one past the last entry
+    };
+    // A table in the single layout has its destinations only: every
+    // section asked for is that one.
+    Section effectiveSection(Section section) const { return isSplitLayout() ? section : Section::Destinations; }
+    SectionRows sectionRows(Section section) const;
+    qint64 rowOf(Section section, qint64 position) const { return sectionRows(section).first + position; }
+    // The header item that counts a section's entries (its last index),
+    // and the one naming the face the display shows first.
+    int countItem(Section section) const;
+    int startItem(Section section) const;
+    // The rows the counts describe, trailing marker included.
+    qint64 describedRowCount() const;
+
+    // The face the display shows first, by its position in the section,
+    // read as the display program reads a number (its leading digits);
+    // nothing when the item names no entry of the section.
+    std::optional<qint64> startFace(Section section) const;
+
+    // Entry operations by position in a section. Each keeps the section's
+    // count and its start face in step: the start number follows the face
+    // it named. A start number that names no entry is left as it stands.
+    // Inserts rows as entries at position (0 … the end marker's position).
+    void insertEntries(Section section, qint64 position, const QList<SignRow> &entries);
+    // Removes the entry at position; the start face itself removed makes
+    // the start number 0.
+    void removeEntry(Section section, qint64 position);
+    // Takes the entry at from and puts it at to.
+    void moveEntry(Section section, qint64 from, qint64 to);
 
     // "設定不可" whole, or from the third character on (counted in code
     // points, at most 20 of them).

@@ -288,7 +288,9 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
-    m_entryList.showStart();
+    // The first entry is shown from the start, so that the commands act on
+    // an entry the user can see.
+    m_entryList.refresh();
     m_addButton->setFocus();
 }
 
@@ -379,6 +381,10 @@ void MainWindow::createControls(QWidget *client)
         if (row >= 0)
             m_entryCommands.setDirection(row);
     });
+    // A click on the highlighted item changes no selection and still sets
+    // its direction.
+    connect(m_directionList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { m_entryCommands.setDirection(m_directionList->row(item)); });
     entryList->moveBy = [this](int step) {
         hidePictureTip();
         step < 0 ? m_entryCommands.moveUp() : m_entryCommands.moveDown();
@@ -602,9 +608,17 @@ void MainWindow::showPicture(const QString &picture)
     m_pictureLabel->setText(picture);
 }
 
-void MainWindow::showDirection(const QString &label)
+void MainWindow::showDirection(const QString &text, int code)
 {
-    m_directionField->setText(label);
+    m_directionField->setText(text);
+    // The chooser shows the entry's own code; moving the highlight here
+    // writes nothing.
+    const QSignalBlocker blocker(m_directionList);
+    if (code >= 0) {
+        m_directionList->setCurrentRow(code);
+    } else {
+        m_directionList->selectionModel()->clear();
+    }
 }
 
 void MainWindow::setEditingEnabled(bool enabled)

@@ -49,7 +49,7 @@ public:
     void highlightEntry(int index) override;
     void showName(const QString &name) override;
     void showPicture(const QString &picture) override;
-    void showDirection(const QString &label) override;
+    void showDirection(const QString &text, int code) override;
     void setEditingEnabled(bool enabled) override;
 
     // What dragging the entry at viewIndex within List1 carries.

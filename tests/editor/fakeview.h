@@ -13,6 +13,7 @@ public:
     QString name;
     QString picture;
     QString direction;
+    int directionCode = -1; // the highlighted item of the direction chooser
     bool editingEnabled = true;
 
     void clearEntries() override
@@ -26,6 +27,10 @@ public:
     void highlightEntry(int index) override { highlighted = index; }
     void showName(const QString &text) override { name = text; }
     void showPicture(const QString &text) override { picture = text; }
-    void showDirection(const QString &label) override { direction = label; }
+    void showDirection(const QString &text, int code) override
+    {
+        direction = text;
+        directionCode = code;
+    }
     void setEditingEnabled(bool enabled) override { editingEnabled = enabled; }
 };

@@ -10,7 +10,9 @@ class TestEntryCommands : public QObject
 private slots:
     void addInTypeView();
     void addInDestinationView();
-    void addKeepsSelectionAndStartNumbers();
+    void addKeepsSelection();
+    void startFaceStaysTheSame_data();
+    void startFaceStaysTheSame();
     void addRefusedOnMarker();
     void addRefusedAtRowLimit();
     void deleteAsksAboutRow();
@@ -82,7 +84,7 @@ void TestEntryCommands::addInDestinationView()
     QVERIFY(e.state.table.isMarkerRow(4));
 }
 
-void TestEntryCommands::addKeepsSelectionAndStartNumbers()
+void TestEntryCommands::addKeepsSelection()
 {
     SignTable table = makeTable(false, 0, 3);
     table.setHeader(SignTable::StartDestination, "2");
@@ -91,7 +93,93 @@ void TestEntryCommands::addKeepsSelectionAndStartNumbers()
     QCOMPARE(e.view.entries, (QStringList{"d0", "d1", "00空白", "d2", "行先ここまで"}));
     QCOMPARE(e.view.highlighted, 1);
     QCOMPARE(e.view.name, QStringLiteral("d1"));
-    QCOMPARE(e.state.table.header(SignTable::StartDestination), QStringLiteral("2"));
+    // d2 was the start face and still is, one place further down.
+    QCOMPARE(e.state.table.header(SignTable::StartDestination), QStringLiteral("3"));
+}
+
+void TestEntryCommands::startFaceStaysTheSame_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("op"); // add, delete, up, down, drop (two pictures) or a target view index
+    QTest::addColumn<QString>("start"); // the start number of the section on view
+    QTest::addColumn<QString>("after");
+
+    // Four entries in each section, named x0 … x3 in the order they stand.
+    struct Layout
+    {
+        const char *name;
+        bool split;
+        int view;
+    };
+    for (const Layout &l : {Layout{"single", false, 0}, Layout{"split destinations", true, 0},
+                            Layout{"split types", true, 1}}) {
+        auto row = [&](const char *what) -> QTestData & {
+            return QTest::addRow("%s: %s", l.name, what) << l.split << l.view;
+        };
+        row("add before the start") << 0 << "add" << "2" << "3";
+        row("add right behind the start") << 2 << "add" << "2" << "2";
+        row("add behind the start") << 3 << "add" << "2" << "2";
+        row("drop before the start") << 1 << "drop" << "2" << "4";
+        row("drop behind the start") << 2 << "drop" << "2" << "2";
+        row("delete before the start") << 0 << "delete" << "2" << "1";
+        row("delete the start face") << 2 << "delete" << "2" << "0";
+        row("delete behind the start") << 3 << "delete" << "2" << "2";
+        row("move the start face down") << 2 << "down" << "2" << "3";
+        row("move the start face up") << 2 << "up" << "2" << "1";
+        row("drag the start face to the top") << 2 << "0" << "2" << "0";
+        row("move an entry from above past the start") << 1 << "3" << "2" << "1";
+        row("move an entry from below past the start") << 3 << "0" << "2" << "3";
+        row("move an entry from above onto the start's place") << 1 << "down" << "2" << "1";
+        row("move an entry from below onto the start's place") << 3 << "up" << "2" << "3";
+        row("move an entry below the start") << 3 << "up" << "1" << "1";
+        // Numbers that name no entry of the section stay as they are.
+        row("beyond the section, add") << 0 << "add" << "9" << "9";
+        row("beyond the section, delete") << 0 << "delete" << "9" << "9";
+        row("negative, move") << 0 << "down" << "-1" << "-1";
+        row("no digits, add") << 0 << "add" << "x" << "x";
+        row("no digits, delete") << 0 << "delete" << "x" << "x";
+        row("empty, drop") << 0 << "drop" << "" << "";
+        // Read as the display program reads it: the leading digits.
+        row("digits and more, add") << 0 << "add" << "2z" << "3";
+    }
+}
+
+// The start number of the section on view follows the face it named; the
+// other section's stays as it was.
+void TestEntryCommands::startFaceStaysTheSame()
+{
+    QFETCH(bool, split);
+    QFETCH(int, view);
+    QFETCH(int, selected);
+    QFETCH(QString, op);
+    QFETCH(QString, start);
+    QFETCH(QString, after);
+
+    SignTable table = makeTable(split, split ? 4 : 0, 4);
+    const Section section = Section(view);
+    const int item = view == 1 ? SignTable::StartType : SignTable::StartDestination;
+    const int other = view == 1 ? SignTable::StartDestination : SignTable::StartType;
+    table.setHeader(item, start);
+    table.setHeader(other, "1");
+    Editor e(table, section, selected);
+    e.host.answers = {true};
+    if (op == "add")
+        e.commands.add();
+    else if (op == "delete")
+        e.commands.remove();
+    else if (op == "up")
+        e.commands.moveUp();
+    else if (op == "down")
+        e.commands.moveDown();
+    else if (op == "drop")
+        e.commands.addPictures({"/drop/p1.png", "/drop/p2.png"});
+    else
+        e.commands.moveTo(op.toInt());
+    QVERIFY(e.state.table != table);
+    QCOMPARE(e.state.table.header(item), after);
+    QCOMPARE(e.state.table.header(other), QStringLiteral("1"));
 }
 
 void TestEntryCommands::addRefusedOnMarker()
@@ -126,7 +214,8 @@ void TestEntryCommands::deleteAsksAboutRow()
     QCOMPARE(e.host.questions.first().title, QStringLiteral("削除"));
     QCOMPARE(e.host.questions.first().text, QStringLiteral("5行目「d2」のデータを完全に削除します。よろしいですか？"));
     QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
-    QCOMPARE(e.state.table.header(SignTable::StartDestination), QStringLiteral("0"));
+    // The start face stood before the deleted entry and stays the start.
+    QCOMPARE(e.state.table.header(SignTable::StartDestination), QStringLiteral("1"));
     QCOMPARE(e.state.table.header(SignTable::StartType), QStringLiteral("1"));
     QCOMPARE(e.state.table.rowCount(), 7);
 
@@ -188,15 +277,20 @@ void TestEntryCommands::deleteRefusedSilently()
     QCOMPARE(e.state.table, table);
 }
 
+// A marker's name would end the section at the entry, which could then
+// never be renamed or deleted.
 void TestEntryCommands::commitMarkerName()
 {
-    Editor e(makeTable(false, 0, 2), Section::Destinations, 1);
-    e.commands.commitName("99設定不可");
-    QCOMPARE(e.state.table.row(1).name, QStringLiteral("99設定不可"));
-    QCOMPARE(e.view.entries.at(1), QStringLiteral("99設定不可"));
-    QVERIFY(!e.view.editingEnabled);
-    e.list.refresh();
-    QCOMPARE(e.view.entries.at(1), QStringLiteral("行先ここまで"));
+    for (const QString &name : {QStringLiteral("99設定不可"), QStringLiteral("設定不可")}) {
+        Editor e(makeTable(false, 0, 2), Section::Destinations, 1);
+        const SignTable before = e.state.table;
+        e.commands.commitName(name);
+        QCOMPARE(e.state.table, before);
+        QCOMPARE(e.view.entries.at(1), QStringLiteral("d1"));
+        QVERIFY(e.view.editingEnabled);
+        QCOMPARE(e.host.notices.size(), 1);
+        QVERIFY(e.host.notices.first().contains("設定不可"));
+    }
 }
 
 void TestEntryCommands::commitRightAfterStart()
@@ -206,10 +300,12 @@ void TestEntryCommands::commitRightAfterStart()
     FakeHost host;
     EntryList list(state, view);
     EntryCommands commands(state, list, view, host);
-    list.showStart();
-    commands.commitName(QString());
-    QCOMPARE(state.table.row(2).name, QString());
-    QCOMPARE(view.entries.at(0), QString());
+    // The window starts with the first entry shown; 決定 then stores the
+    // name on view, never a blank the user did not see.
+    list.refresh();
+    commands.commitName(view.name);
+    QCOMPARE(state.table, SignTable::startupTable());
+    QCOMPARE(view.entries.at(0), QStringLiteral("00空白"));
     QCOMPARE(view.highlighted, 0);
     QVERIFY(host.notices.isEmpty());
 }
@@ -233,6 +329,13 @@ void TestEntryCommands::commitRefusesUnreadableNames_data()
                                     << "";
     QTest::newRow("trailing tab") << "00a\t"
                                   << "";
+    // Any Unicode space or control character at either end.
+    QTest::newRow("trailing full-width blank") << "01中央駅　"
+                                               << "";
+    QTest::newRow("leading no-break space") << QString::fromUtf8("\u00a001a") << "";
+    QTest::newRow("trailing control character") << QString::fromUtf8("01a\u0007") << "";
+    QTest::newRow("marker name") << "99設定不可"
+                                 << "";
     QTest::newRow("outside CP932") << QString::fromUtf8("00駅😀") << "";
     QTest::newRow("empty") << ""
                            << "";
@@ -361,7 +464,10 @@ void TestEntryCommands::move()
     Editor e(makeTable(split, split ? 3 : 0, 3), Section(view), selected);
     const QString name = e.view.name;
     const QString shown = e.view.entries.at(selected);
-    const QStringList header = headerItems(e.state.table);
+    // The start numbers follow their faces (startFaceStaysTheSame); the
+    // counts and the rest stay.
+    QStringList header = headerItems(e.state.table);
+    header[SignTable::StartDestination] = header[SignTable::StartType] = "*";
     if (op == "up")
         e.commands.moveUp();
     else if (op == "down")
@@ -369,7 +475,9 @@ void TestEntryCommands::move()
     else
         e.commands.moveTo(op.toInt());
     QCOMPARE(rowNames(e.state.table), rows);
-    QCOMPARE(headerItems(e.state.table), header);
+    QStringList headerAfter = headerItems(e.state.table);
+    headerAfter[SignTable::StartDestination] = headerAfter[SignTable::StartType] = "*";
+    QCOMPARE(headerAfter, header);
     QCOMPARE(e.state.selectedIndex, selectedAfter);
     QCOMPARE(e.view.highlighted, selectedAfter);
     QCOMPARE(e.view.name, name);

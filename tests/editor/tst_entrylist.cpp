@@ -8,14 +8,14 @@ class TestEntryList : public QObject
     Q_OBJECT
 
 private slots:
-    void startShowsSectionWithoutSelection();
+    void startShowsFirstEntry();
     void rowMapping_data();
     void rowMapping();
     void sectionTexts_data();
     void sectionTexts();
     void selectShowsFields();
     void selectMarkerDisablesEditing();
-    void unknownDirectionKeepsLabel();
+    void unknownDirectionShowsItsCode();
     void viewSwitch();
     void storedIndexBeyondListSelectsLast();
     void noRowsShowsNoEntry();
@@ -23,15 +23,18 @@ private slots:
     void countsNotMatchingRows();
 };
 
-void TestEntryList::startShowsSectionWithoutSelection()
+void TestEntryList::startShowsFirstEntry()
 {
     EditorState state;
     FakeView view;
     EntryList list(state, view);
-    list.showStart();
+    list.refresh();
     QCOMPARE(view.entries, (QStringList{"00空白", "行先ここまで"}));
-    QCOMPARE(view.highlighted, -1);
-    QVERIFY(view.name.isEmpty() && view.picture.isEmpty() && view.direction.isEmpty());
+    QCOMPARE(view.highlighted, 0);
+    QCOMPARE(view.name, QStringLiteral("00空白"));
+    QCOMPARE(view.picture, QStringLiteral("\\shiro.BMP"));
+    QCOMPARE(view.direction, QStringLiteral("設定なし"));
+    QCOMPARE(view.directionCode, 0);
     QVERIFY(view.editingEnabled);
     QCOMPARE(list.currentRow(), 2); // the first destination entry of the startup table
 }
@@ -110,7 +113,7 @@ void TestEntryList::selectMarkerDisablesEditing()
     QVERIFY(e.view.editingEnabled);
 }
 
-void TestEntryList::unknownDirectionKeepsLabel()
+void TestEntryList::unknownDirectionShowsItsCode()
 {
     EditorState state;
     state.table = makeTable(false, 0, 2);
@@ -120,8 +123,12 @@ void TestEntryList::unknownDirectionKeepsLabel()
     EntryList list(state, view);
     list.select(0);
     QCOMPARE(view.direction, QStringLiteral("上り"));
+    QCOMPARE(view.directionCode, 2);
+    // An unknown code is shown as it is, with no item of the chooser
+    // highlighted, never as the label of the entry seen before.
     list.select(1);
-    QCOMPARE(view.direction, QStringLiteral("上り"));
+    QCOMPARE(view.direction, QStringLiteral("sideways"));
+    QCOMPARE(view.directionCode, -1);
     QCOMPARE(view.name, QStringLiteral("d1"));
 }
 

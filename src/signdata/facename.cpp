@@ -1,0 +1,32 @@
+#include "signdata/facename.h"
+
+#include "signdata/madtfile.h"
+#include "signdata/signtable.h"
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.isSpace() || c.category() == QChar::Other_Control;
+}
+
+} // namespace
+
+bool FaceName::hasBlankEnds(const QString &text)
+{
+    return !text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()));
+}
+
+QString FaceName::problem(const QString &name)
+{
+    if (name.contains(u'"'))
+        return QStringLiteral("名前にダブルクォーテーション(\")は使えません");
+    if (hasBlankEnds(name))
+        return QStringLiteral("名前の最初と最後に空白や制御文字は使えません");
+    // A marker's name among the entries would end the section there, and
+    // the entry could never be renamed or deleted again.
+    if (SignTable::isMarkerName(name))
+        return QStringLiteral("「設定不可」で終わる名前は区切りになるので使えません");
+    const QString problem = MadtFile::itemProblem(name);
+    return problem.isEmpty() ? QString() : QStringLiteral("名前に") + problem;
+}
