@@ -105,9 +105,8 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     tab();
     QCOMPARE(focused(), QStringLiteral("List2"));
     QCOMPARE(field("jidoS"), QStringLiteral("上下"));
-    pressOnFocus(Qt::Key_Down); // 設定なし, the first item
-    pressOnFocus(Qt::Key_Down); // 回送
-    pressOnFocus(Qt::Key_Down); // 上り
+    pressOnFocus(Qt::Key_Up); // 下り, from the entry's own 上下
+    pressOnFocus(Qt::Key_Up); // 上り
     QCOMPARE(field("jidoS"), QStringLiteral("上り"));
     tab();
     QCOMPARE(focused(), QStringLiteral("komeH"));
@@ -133,7 +132,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     pressOnFocus(Qt::Key_Space);
     QCOMPARE(entryTexts(*m_window), (QStringList{"[01東京]", "00空白", "02Osaka", "03京都", "行先ここまで"}));
 
-    // The new entry: direction 回送, one step up from the highlighted 上り.
+    // The new entry: direction 回送, one step down from its own 設定なし.
     tab();
     QCOMPARE(focused(), QStringLiteral("List1"));
     pressOnFocus(Qt::Key_Down);
@@ -141,7 +140,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     QCOMPARE(field("jidoS"), QStringLiteral("設定なし"));
     tab();
     QCOMPARE(focused(), QStringLiteral("List2"));
-    pressOnFocus(Qt::Key_Up);
+    pressOnFocus(Qt::Key_Down);
     QCOMPARE(field("jidoS"), QStringLiteral("回送"));
 
     // The type view, and its first entry deleted.
@@ -191,7 +190,8 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QCOMPARE(focused(), QStringLiteral("Command1"));
 
-    // The settings: the start destination one item on, then 決定.
+    // The settings: the start destination one item back (the added entry
+    // moved 03京都, the start face, to 3), then 決定.
     tab();
     QCOMPARE(focused(), QStringLiteral("Command3"));
     pressOnFocus(Qt::Key_Space);
@@ -203,7 +203,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
         tab();
         QCOMPARE(focused(), name);
     }
-    pressOnFocus(Qt::Key_Down);
+    pressOnFocus(Qt::Key_Up);
     backtab(2);
     QCOMPARE(focused(), QStringLiteral("Command2"));
     pressOnFocus(Qt::Key_Space);

@@ -113,6 +113,7 @@ void TestListRoad::reorderDropSave()
     QVERIFY(QTest::qWaitForWindowExposed(tip));
     QCOMPARE(tip->pixmap().size(), QSize(355, 200));
 
+    // The start faces stay 03京都 (now fifth) and 11普通 (now first).
     const QString path = dir.filePath("road.madt");
     m_host.choices.push_back(path);
     form.findChild<QAction *>("hozonf")->trigger();

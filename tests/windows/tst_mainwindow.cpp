@@ -31,7 +31,7 @@ private slots:
     void listFont();
     void clickSelectsEntry();
     void markerSelection();
-    void directionChooserKeepsHighlight();
+    void directionChooserShowsEntryCode();
     void focusAloneEditsNothing_data();
     void focusAloneEditsNothing();
     void highlightStaysOnEntryInUse_data();
@@ -101,14 +101,16 @@ void TestMainWindow::startState()
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMinimizeButtonHint));
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
 
+    // The first entry is highlighted and shown, so that the commands act on
+    // an entry the user sees.
     auto *list = find<QListWidget>("List1");
     QCOMPARE(caption(list), QStringLiteral("00空白|行先ここまで"));
-    QCOMPARE(list->currentRow(), -1);
-    QVERIFY(list->selectedItems().isEmpty());
-    QCOMPARE(find<QListWidget>("List2")->currentRow(), -1);
-    for (const char *name : {"komeH", "jidoS"})
-        QVERIFY(find<QLineEdit>(name)->text().isEmpty());
-    QVERIFY(find<QLabel>("Label1")->text().isEmpty());
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(0)});
+    QCOMPARE(find<QListWidget>("List2")->currentRow(), 0);
+    QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
+    QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
+    QCOMPARE(find<QLabel>("Label1")->text(), QStringLiteral("\\shiro.BMP"));
     for (const char *name : {"List2", "komeK", "picS"})
         QVERIFY(m_window->findChild<QWidget *>(name)->isEnabled());
     QCOMPARE(QApplication::focusWidget(), find<QPushButton>("tsuika"));
@@ -116,6 +118,9 @@ void TestMainWindow::startState()
     QCOMPARE(m_window->state().selectedIndex, 0);
     QCOMPARE(m_window->state().section, Section::Destinations);
 
+    // 決定 right after start keeps the name on view.
+    find<QPushButton>("komeK")->click();
+    QCOMPARE(m_window->state().table, SignTable::startupTable());
     // The add command works on view index 0, row 2 of the startup table.
     find<QPushButton>("tsuika")->click();
     QCOMPARE(m_window->state().table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
@@ -149,12 +154,12 @@ void TestMainWindow::controls_data()
     addControlRow("Command1", "client", "位置調整", 2760, 120, 1215, 375);
     addControlRow("Command3", "client", "全体の設定", 3960, 120, 1095, 375);
     addControlRow("Command4", "client", "種別／行先切り替え", 120, 480, 2535, 375);
-    addControlRow("jidoS", "client", "", 2760, 600, 1095, 270);
+    addControlRow("jidoS", "client", "設定なし", 2760, 600, 1095, 270);
     addControlRow("List2", "client", "設定なし|回送|上り|下り|上下", 2760, 840, 1095, 960);
     addControlRow("List1", "client", "00空白|行先ここまで", 120, 960, 2535, 2055);
-    addControlRow("komeH", "client", "", 2760, 1920, 2295, 270);
+    addControlRow("komeH", "client", "00空白", 2760, 1920, 2295, 270);
     addControlRow("komeK", "client", "決定", 2760, 2160, 1215, 375);
-    addControlRow("Label1", "client", "", 2760, 2520, 2295, 255);
+    addControlRow("Label1", "client", "\\shiro.BMP", 2760, 2520, 2295, 255);
     addControlRow("picS", "client", "画像", 2760, 2760, 1215, 375);
     addControlRow("Label2", "client", "makuedit  方向幕データ編集  Ver.1.0", 120, 3240, 4935, 255);
 }
@@ -194,6 +199,7 @@ void TestMainWindow::clickSelectsEntry()
 {
     EditorState &state = m_window->state();
     state.table.setRowField(2, &SignRow::direction, "up");
+    click(1);
     click(0);
     QCOMPARE(state.selectedIndex, 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
@@ -219,18 +225,40 @@ void TestMainWindow::markerSelection()
         QVERIFY(m_window->findChild<QWidget *>(name)->isEnabled());
 }
 
-void TestMainWindow::directionChooserKeepsHighlight()
+// The chooser highlights the selected entry's own code, and a click on any
+// of its items, the highlighted one included, sets that direction.
+void TestMainWindow::directionChooserShowsEntryCode()
 {
     m_window->findChild<QPushButton *>("tsuika")->click(); // a second destination entry
+    m_window->findChild<QPushButton *>("tsuika")->click(); // and a third
+    EditorState &state = m_window->state();
+    state.table.setRowField(4, &SignRow::direction, "sideways");
     click(0);
     auto *list2 = find<QListWidget>("List2");
     list2->setCurrentRow(1);
-    QCOMPARE(m_window->state().table.row(2).direction, QStringLiteral("out"));
+    QCOMPARE(state.table.row(2).direction, QStringLiteral("out"));
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("回送"));
     click(1);
-    QCOMPARE(list2->currentRow(), 1);
+    QCOMPARE(list2->currentRow(), 0);
+    QCOMPARE(list2->selectedItems(), QList<QListWidgetItem *>{list2->item(0)});
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
-    QCOMPARE(m_window->state().table.row(3).direction, QStringLiteral("n"));
+    QCOMPARE(state.table.row(3).direction, QStringLiteral("n"));
+    click(0);
+    QCOMPARE(list2->currentRow(), 1);
+
+    // An unknown code: no item highlighted, the code itself in the field.
+    click(2);
+    QVERIFY(list2->selectedItems().isEmpty());
+    QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("sideways"));
+    QCOMPARE(state.table.row(4).direction, QStringLiteral("sideways"));
+
+    // A click on the highlighted item sets the code it shows (the table is
+    // changed behind the chooser's back to see the write).
+    click(1);
+    QCOMPARE(list2->currentRow(), 0);
+    state.table.setRowField(3, &SignRow::direction, "weird");
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(list2->item(0)).center());
+    QCOMPARE(state.table.row(3).direction, QStringLiteral("n"));
 }
 
 void TestMainWindow::focusAloneEditsNothing_data()
@@ -239,27 +267,35 @@ void TestMainWindow::focusAloneEditsNothing_data()
     QTest::addColumn<bool>("backwards");
     QTest::addColumn<int>("presses");
     QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("direction"); // of the entry shown
 
-    QTest::newRow("Tab from tsuika into List1") << "tsuika" << false << 1 << "List1";
-    QTest::newRow("Tab from tsuika through List1 into List2") << "tsuika" << false << 2 << "List2";
-    QTest::newRow("Shift+Tab from komeH into List2") << "komeH" << true << 1 << "List2";
-    QTest::newRow("Shift+Tab from komeH through List2 into List1") << "komeH" << true << 2 << "List1";
+    QTest::newRow("Tab from tsuika into List1") << "tsuika" << false << 1 << "List1" << "up";
+    QTest::newRow("Tab from tsuika through List1 into List2") << "tsuika" << false << 2 << "List2" << "up";
+    QTest::newRow("Shift+Tab from komeH into List2") << "komeH" << true << 1 << "List2" << "up";
+    QTest::newRow("Shift+Tab from komeH through List2 into List1") << "komeH" << true << 2 << "List1" << "up";
+    // With an unknown code nothing is highlighted in List2.
+    QTest::newRow("Tab into List2 with nothing highlighted") << "tsuika" << false << 2 << "List2" << "sideways";
+    QTest::newRow("Shift+Tab into List2 with nothing highlighted") << "komeH" << true << 1 << "List2" << "sideways";
 }
 
-// Right after start nothing is highlighted; the focus reaching a list must
-// neither select an entry nor set a direction, and the first arrow press
-// then highlights the first item.
+// The focus reaching a list must neither select an entry nor set a
+// direction; with nothing highlighted, the first arrow press then
+// highlights the first item.
 void TestMainWindow::focusAloneEditsNothing()
 {
     QFETCH(QString, from);
     QFETCH(bool, backwards);
     QFETCH(int, presses);
     QFETCH(QString, to);
+    QFETCH(QString, direction);
 
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     // The table's first destination entry has a direction that "n" would
     // overwrite.
-    m_window->state().table.setRowField(2, &SignRow::direction, "up");
+    m_window->state().table.setRowField(2, &SignRow::direction, direction);
+    m_window->entryList().refresh();
+    const int code = direction == "up" ? 2 : -1;
+    const QString shown = direction == "up" ? QStringLiteral("上り") : direction;
     const SignTable before = m_window->state().table;
     m_window->findChild<QWidget *>(from)->setFocus(Qt::OtherFocusReason);
     for (int i = 0; i < presses; ++i)
@@ -269,23 +305,23 @@ void TestMainWindow::focusAloneEditsNothing()
     QCOMPARE(list->objectName(), to);
 
     QCOMPARE(m_window->state().table, before);
-    for (const char *name : {"komeH", "jidoS"})
-        QCOMPARE(find<QLineEdit>(name)->text(), QString());
-    QCOMPARE(find<QLabel>("Label1")->text(), QString());
-    for (const char *name : {"List1", "List2"}) {
-        QCOMPARE(find<QListWidget>(name)->currentRow(), -1);
-        QVERIFY(find<QListWidget>(name)->selectedItems().isEmpty());
-    }
+    QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
+    QCOMPARE(find<QLineEdit>("jidoS")->text(), shown);
+    QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
+    QCOMPARE(find<QListWidget>("List2")->currentRow(), code);
+    QCOMPARE(find<QListWidget>("List2")->selectedItems().size(), code < 0 ? 0 : 1);
 
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(list->currentRow(), 0);
-    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(0)});
     if (to == "List1") {
-        QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
-        QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("上り"));
-    } else {
+        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("設定不可"));
+    } else if (code < 0) {
+        QCOMPARE(list->currentRow(), 0);
         QCOMPARE(m_window->state().table.row(2).direction, QStringLiteral("n"));
         QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
+    } else {
+        QCOMPARE(list->currentRow(), 3);
+        QCOMPARE(m_window->state().table.row(2).direction, QStringLiteral("down"));
     }
 }
 
