@@ -76,13 +76,14 @@ std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QStr
     QFileDialog dialog(dialogParent());
     dialog.setObjectName(chooser == Chooser::DataFile ? QStringLiteral("fopen") : QStringLiteral("gopen"));
     dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    // The file need not exist, nothing is asked before replacing one and no
-    // extension is added: the commands decide what a name means.
+    // The file need not exist. Saving asks before replacing a file, as the
+    // desktop's editors do, and gives a typed name without an extension the
+    // data file's, so that the file manager and the display program know it.
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, mode != Mode::Save);
     // Qt's own dialog speaks the translation loaded at start.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(QString());
+    dialog.setDefaultSuffix(mode == Mode::Save && chooser == Chooser::DataFile ? QStringLiteral("madt") : QString());
     const QString nameFilter = filter(chooser);
     if (!nameFilter.isEmpty())
         dialog.setNameFilter(nameFilter);

@@ -59,7 +59,7 @@ private slots:
     void noticeBox();
     void boxStandsOverTheWindowThatAsks();
     void openChooser();
-    void saveChooserReplacesWithoutQuestion();
+    void saveChooserAsksBeforeReplacing();
     void cancelledChooserKeepsName();
     void currentFolder();
     void exitEndsProcessAfterOneQuestion();
@@ -173,7 +173,9 @@ void TestQtHost::openChooser()
     QCOMPARE(host.currentFolder(), QDir(dir.path()).absolutePath());
 }
 
-void TestQtHost::saveChooserReplacesWithoutQuestion()
+// The save chooser asks before it replaces a file, and gives a typed name
+// without an extension the data file's.
+void TestQtHost::saveChooserAsksBeforeReplacing()
 {
     QTemporaryDir dir;
     const QString existing = dir.filePath("old.madt");
@@ -183,17 +185,27 @@ void TestQtHost::saveChooserReplacesWithoutQuestion()
 
     QtHost host;
     host.takeChoice(Host::Chooser::DataFile, dir.filePath("earlier.madt")); // the save chooser starts here
-    bool confirms = true;
-    QString suffix = "x";
+    QStringList questions;
+    auto answer = [&](QMessageBox::StandardButton button) {
+        whenShown<QMessageBox>([&questions, button](QMessageBox *box) {
+            questions.append(box->text());
+            box->button(button)->click();
+        });
+    };
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
-        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        suffix = dialog->defaultSuffix();
-        type(dialog, existing);
+        answer(QMessageBox::No);
+        type(dialog, "old"); // old.madt is there: asked, and kept
+        QVERIFY(dialog->isVisible());
+        answer(QMessageBox::Yes);
+        type(dialog, "old");
     });
-    QCOMPARE(host.showSave(Host::Chooser::Picture), std::optional<QString>(existing));
-    QVERIFY(!confirms);
-    QCOMPARE(suffix, QString());
-    QCOMPARE(host.rememberedPath(Host::Chooser::Picture), existing);
+    QCOMPARE(host.showSave(Host::Chooser::DataFile), std::optional<QString>(existing));
+    QCOMPARE(questions.size(), 2);
+    QVERIFY2(questions.first().contains("old.madt"), qPrintable(questions.first()));
+
+    whenShown<QFileDialog>([&](QFileDialog *dialog) { type(dialog, "fresh"); });
+    QCOMPARE(host.showSave(Host::Chooser::DataFile), std::optional<QString>(dir.filePath("fresh.madt")));
+    QCOMPARE(questions.size(), 2);
     QVERIFY(!QApplication::activeModalWidget()); // no question was left open
 }
 
