@@ -285,16 +285,18 @@ private:
     {
         if (m_countsUsable)
             checkCounts();
-        // The reader stops where the counts end; what follows is lost. A
-        // note at the end of the file is no loss, rows are.
+        // The reader stops where the counts end; what follows is not read,
+        // and the editor writes it back unchanged after the rows. A note
+        // there does no harm; rows there are faces the display program
+        // never shows.
         if (m_layout.unreadLine > 0 && !m_rowsBeyondReported) {
             if (m_layout.unreadLooksLikeRow)
                 error(m_layout.unreadLine,
                       QStringLiteral("最後の番号から数えた行のあとにも行があります。これらは読み込まれません"));
             else
                 warning(m_layout.unreadLine,
-                        QStringLiteral(
-                            "最後の番号から数えた行のあとに行の形でないデータがあります。これは読み込まれません"));
+                        QStringLiteral("最後の番号から数えた行のあとに行の形でないデータがあります。"
+                                       "これは読み込まれませんが、保存するときにはそのまま残します"));
         }
     }
 

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -60,6 +61,10 @@ public:
         return true;
     }
 
+    // Where the next field begins: right after the separator that closed
+    // the last field read.
+    qsizetype position() const { return m_pos; }
+
     // The line (from 1) the next field begins on. Counting is incremental
     // and done only for callers that ask.
     int line() { return lineAt(m_pos); }
@@ -107,7 +112,7 @@ private:
         return cached;
     }
 
-    const QByteArrayView m_bytes;
+    QByteArrayView m_bytes;
     qsizetype m_pos = 0;
     qsizetype m_comma = -1;
     qsizetype m_cr = -1;
@@ -125,6 +130,47 @@ QByteArrayView readablePart(QByteArrayView data)
 {
     const qsizetype mark = data.indexOf(endOfFileMark);
     return mark < 0 ? data : data.first(mark);
+}
+
+// The reader takes rows up to N5+N6+5, as the display program does,
+// whatever the layout; the single layout describes only N6+3 of them (its
+// entries, end marker and trailing marker).
+qint64 rowLimit(const SignTable &table)
+{
+    return table.lastTypeIndex() + table.lastDestinationIndex() + 5;
+}
+
+// From this row on, a row that cannot be read (the file ends inside it, or
+// it holds bytes that are not CP932) is a note at the end of the file, left
+// unread like any other: past the trailing marker of the single layout.
+// Before it, such a row is a broken file.
+qint64 firstNoteRow(const SignTable &table)
+{
+    return table.isSplitLayout() ? rowLimit(table) : table.lastDestinationIndex() + 3;
+}
+
+// True when these bytes, written after the rows of this table, read back as
+// the file's tail. The reader goes on past the table's rows only below its
+// row limit, and then only into something other than blanks and line ends:
+// that must be a row that cannot be read, standing where notes may.
+bool readsBackAsTail(const SignTable &table, QByteArrayView tail)
+{
+    const qint64 rows = table.rowCount();
+    if (rows >= rowLimit(table))
+        return true;
+    FieldStream fields(readablePart(tail));
+    if (fields.atEnd())
+        return true;
+    if (rows < firstNoteRow(table))
+        return false; // a row more, or a row cut short that breaks the file
+    Cp932::Decoder decoder;
+    QString text;
+    QByteArrayView field;
+    for (int f = 0; f < signRowFieldCount; ++f) {
+        if (!fields.next(&field) || !decoder.decode(field, &text))
+            return true;
+    }
+    return false;
 }
 
 QString describeChar(const QString &one)
@@ -157,7 +203,8 @@ bool MadtFile::isCurrentFormat(QByteArrayView start)
     return fields.next(&first) && first == "ma2";
 }
 
-MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QString *error, Layout *layout)
+MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QString *error, Layout *layout,
+                                    QByteArray *tail)
 {
     const QFileInfo info(path);
     if (info.isDir()) {
@@ -182,11 +229,11 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
     }
     const qint64 size = file.size();
     if (size == 0)
-        return readData(QByteArray(), table, error, layout);
+        return readData(QByteArray(), table, error, layout, tail);
     // Mapping spares a copy and an allocation the size of the file.
     if (uchar *mapped = file.map(0, size)) {
-        const ReadResult result
-            = readData(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size), table, error, layout);
+        const ReadResult result = readData(QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size), table,
+                                           error, layout, tail);
         file.unmap(mapped);
         return result;
     }
@@ -195,10 +242,11 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
         setError(error, QStringLiteral("ファイル「%1」を読めません（%2）").arg(path, file.errorString()));
         return Failed;
     }
-    return readData(data, table, error, layout);
+    return readData(data, table, error, layout, tail);
 }
 
-MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table, QString *error, Layout *layout)
+MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table, QString *error, Layout *layout,
+                                        QByteArray *tail)
 {
     Layout ignored;
     if (!layout)
@@ -251,32 +299,49 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
 
     // The counts come from the file and may be anything; the loop below
     // ends with the data, so they bound nothing but the number of rows.
-    const qint64 count = result.lastTypeIndex() + result.lastDestinationIndex() + 4;
+    const qint64 limit = rowLimit(result);
+    const qint64 firstNote = firstNoteRow(result);
     // A row takes at least a byte per field (the separators).
-    result.reserveRows(int(qBound<qint64>(0, count + 1, bytes.size() / signRowFieldCount + 1)));
+    result.reserveRows(int(qBound<qint64>(0, limit, bytes.size() / signRowFieldCount + 1)));
     // Codes and picture names repeat from row to row; sharing the previous
     // row's text saves a decode and an allocation per repeat.
     QByteArrayView previous[signRowFieldCount];
-    for (qint64 r = 0; r <= count; ++r) {
+    for (qint64 r = 0; r < limit; ++r) {
         if (fields.atEnd())
             break;
-        if (wantLines)
-            layout->rowLines.append(fields.line());
+        // Where a note would begin, should this row turn out to be one.
+        std::optional<FieldStream> noteStart;
+        if (r >= firstNote)
+            noteStart = fields;
+        // The lines join the layout with the row, not with a note.
+        const int rowLine = wantLines ? fields.line() : 0;
+        int fieldLines[signRowFieldCount] = {};
         SignRow row;
-        for (int f = 0; f < signRowFieldCount; ++f) {
+        const QString *problem = nullptr;
+        int problemLine = 0;
+        for (int f = 0; f < signRowFieldCount && !problem; ++f) {
             QString &item = row.*signRowFields[f];
-            const int line = wantLines ? fields.line() : 0;
-            if (wantLines)
-                layout->fieldLines.append(line);
+            problemLine = fieldLines[f] = wantLines ? fields.line() : 0;
             if (!fields.next(&field))
-                return fail(truncated, line);
-            if (r > 0 && field == previous[f])
+                problem = &truncated;
+            else if (r > 0 && field == previous[f])
                 item = result.rows().constLast().*signRowFields[f];
             else if (!decoder.decode(field, &item))
-                return fail(undecodable, line);
+                problem = &undecodable;
             previous[f] = field;
         }
+        if (problem) {
+            if (!noteStart)
+                return fail(*problem, problemLine);
+            fields = *noteStart;
+            break;
+        }
         result.appendRow(std::move(row));
+        if (wantLines) {
+            layout->rowLines.append(rowLine);
+            for (int line : fieldLines)
+                layout->fieldLines.append(line);
+        }
     }
     if (wantLines) {
         layout->endLine = fields.line();
@@ -286,16 +351,27 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
         }
     }
     table = result;
+    // A copy: the data may be a file mapped only for the time of reading.
+    if (tail)
+        *tail = QByteArray(data.constData() + fields.position(), data.size() - fields.position());
     return Read;
 }
 
-QByteArray MadtFile::encode(const SignTable &table, QString *error)
+QByteArray MadtFile::encode(const SignTable &table, const QByteArray &tail, QString *error)
 {
     if (table.rowCount() > SignTable::MaxRows) {
         setError(error,
                  QStringLiteral("データが%1行あります。データファイルに保存できるのは%2行までです")
                      .arg(table.rowCount())
                      .arg(SignTable::MaxRows));
+        return QByteArray();
+    }
+    // The tail is kept only as long as it stays unread; read as a row, or
+    // as a row cut short, it would change or break the file.
+    if (!readsBackAsTail(table, tail)) {
+        setError(error,
+                 QStringLiteral("ファイルの最後にあった読み込まれないデータが、いまの行のあとに置くと"
+                                "行として読まれてしまいます。そのまま残して保存することはできません"));
         return QByteArray();
     }
 
@@ -319,8 +395,18 @@ QByteArray MadtFile::encode(const SignTable &table, QString *error)
     const bool separatorsMatch = text.count(u',') == commas && text.count(u'\r') == lines && text.count(u'\n') == lines
         && !text.contains(QChar(endOfFileMark));
     QByteArray bytes;
-    if (separatorsMatch && Cp932::encode(text, &bytes))
+    if (separatorsMatch && Cp932::encode(text, &bytes)) {
+        // A file the reader would refuse as too large is not written.
+        if (bytes.size() + tail.size() > MaxFileSize) {
+            setError(error,
+                     QStringLiteral("保存すると%1バイトになります。データファイルは%2バイトまでです")
+                         .arg(bytes.size() + tail.size())
+                         .arg(MaxFileSize));
+            return QByteArray();
+        }
+        bytes += tail;
         return bytes;
+    }
 
     // Something cannot be written; find the first item to blame.
     for (int i = 0; i < SignTable::HeaderItemCount; ++i) {
@@ -344,14 +430,14 @@ QByteArray MadtFile::encode(const SignTable &table, QString *error)
     return QByteArray();
 }
 
-bool MadtFile::write(const QString &path, const SignTable &table, QString *error)
+bool MadtFile::write(const QString &path, const SignTable &table, const QByteArray &tail, QString *error)
 {
     if (QFileInfo(path).isDir()) {
         setError(error, QStringLiteral("「%1」はフォルダです。保存できません").arg(path));
         return false;
     }
     // The table is checked before the disk is touched.
-    const QByteArray bytes = encode(table, error);
+    const QByteArray bytes = encode(table, tail, error);
     if (bytes.isEmpty())
         return false;
     QSaveFile file(path);

@@ -33,16 +33,35 @@ public:
         bool unreadLooksLikeRow = false;
     };
 
-    // Fills table only on Read; on WrongVersion and Failed it is untouched.
-    static ReadResult read(const QString &path, SignTable &table, QString *error, Layout *layout = nullptr);
-    static ReadResult readData(const QByteArray &data, SignTable &table, QString *error, Layout *layout = nullptr);
+    // Fills table and tail only on Read; on WrongVersion and Failed they are
+    // untouched.
+    //
+    // The tail is what follows the last row read, byte for byte: a note,
+    // blank lines, an end-of-file mark (0x1A) and whatever lies behind it.
+    // It begins right after the separator (line end or comma) that closes
+    // the last field of the last row read, or of the header when no row is
+    // read; a last row with nothing after it leaves it empty. Writing the
+    // table with its tail gives back the file as it was, but for the line
+    // ends of the header and the rows, which are always CR LF.
+    static ReadResult read(const QString &path, SignTable &table, QString *error, Layout *layout = nullptr,
+                           QByteArray *tail = nullptr);
+    static ReadResult readData(const QByteArray &data, SignTable &table, QString *error, Layout *layout = nullptr,
+                               QByteArray *tail = nullptr);
 
     // Replaces the file atomically: on failure the old file stays as it was.
-    static bool write(const QString &path, const SignTable &table, QString *error);
+    static bool write(const QString &path, const SignTable &table, QString *error)
+    {
+        return write(path, table, QByteArray(), error);
+    }
+    static bool write(const QString &path, const SignTable &table, const QByteArray &tail, QString *error);
 
-    // The file's bytes, or an empty array and an error when the table would
-    // not read back the same.
-    static QByteArray encode(const SignTable &table, QString *error);
+    // The file's bytes, the tail written unchanged after the rows; or an
+    // empty array and an error when the table and tail would not read back
+    // the same. A tail read along with the table always does; another table
+    // may end where the reader goes on, and take a tail that looks like a
+    // row for one more row.
+    static QByteArray encode(const SignTable &table, QString *error) { return encode(table, QByteArray(), error); }
+    static QByteArray encode(const SignTable &table, const QByteArray &tail, QString *error);
 
     // Why a text cannot stand as one item of the file; empty when it can.
     // Characters with a Windows form (see Cp932::windowsForm) are written in

@@ -210,10 +210,13 @@ void TestCommandLine::check_data()
            "not-numbers.madt:1: 行先の最後の番号「2z」が数ではありません\n"
            "not-numbers.madt:1: 種別幕の横位置「p」が数ではありません\n"
            "not-numbers.madt:1: 種別幕の縦位置「q」が数ではありません\n";
+    const QString noteKept = "警告: 最後の番号から数えた行のあとに行の形でないデータがあります。"
+                             "これは読み込まれませんが、保存するときにはそのまま残します\n";
     QTest::newRow("a note after the rows is a warning")
-        << "note-after-rows.madt" << 0
-        << "note-after-rows.madt:8: 警告: "
-           "最後の番号から数えた行のあとに行の形でないデータがあります。これは読み込まれません\n";
+        << "note-after-rows.madt" << 0 << "note-after-rows.madt:8: " + noteKept;
+    // The single layout's reader goes on past the trailing marker, into the note.
+    QTest::newRow("a note after the rows is a warning, single layout")
+        << "note-after-rows-single.madt" << 0 << "note-after-rows-single.madt:6: " + noteKept;
     QTest::newRow("items on lines of their own")
         << "field-lines.madt" << 1
         << "field-lines.madt:2: 行先幕の横位置 3000 ピクセルが範囲（-2184〜2184）の外です\n"
@@ -221,6 +224,7 @@ void TestCommandLine::check_data()
     QTest::newRow("face of another size is a warning")
         << "face-size.madt" << 0
         << "face-size.madt:5: 警告: 画像「\\wide.png」の大きさ32×4が、同じ区間の多くの幕の大きさ16×4と違います\n";
+    QTest::newRow("faces split evenly between two sizes") << "face-size-even.madt" << 0 << "";
 }
 
 void TestCommandLine::check()
@@ -312,6 +316,9 @@ void TestCommandLine::toolkitOptionsAreLeftToQt_data()
                                     << edit << QStringList{"f.madt"};
     QTest::newRow("X11 options") << QStringList{"-display", ":1", "-geometry", "100x100", "-session", "s1", "f.madt"}
                                  << edit << QStringList{"f.madt"};
+    // Options without a value leave the next argument alone.
+    for (const char *flag : {"-reverse", "-widgetcount", "-testability", "-nograb", "-dograb"})
+        QTest::addRow("%s before the file", flag) << QStringList{flag, "f.madt"} << edit << QStringList{"f.madt"};
     QTest::newRow("options alone") << QStringList{"-platform", "offscreen"} << edit << QStringList{};
     QTest::newRow("check") << QStringList{"--check", "-platform", "offscreen", "a.madt", "b.madt"}
                            << int(CommandLine::Action::Check) << QStringList{"a.madt", "b.madt"};

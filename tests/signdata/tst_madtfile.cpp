@@ -102,6 +102,8 @@ private slots:
     void readsVariants();
     void readFailures_data();
     void readFailures();
+    void keepsTail_data();
+    void keepsTail();
     void refusesFilesOnDisk();
     void writerRefusals_data();
     void writerRefusals();
@@ -261,6 +263,16 @@ void TestMadtFile::readFailures_data()
     QTest::newRow("invalid CP932 in header") << QByteArray("ma2,0,0,\xff,1,0,0,0,39,141,39,0\r\n") << "CP932";
     QTest::newRow("end-of-file mark inside a row")
         << QByteArray("ma2,0,0,0,1,0,0,0,39,141,39,0\r\n\\a,00A\x1a,n,n\r\n") << "途中で終わって";
+    QTest::newRow("end-of-file mark right after the tag") << QByteArray("ma2\x1a") << "途中で終わって";
+    // The single layout's last described row is its trailing marker; only
+    // after it may a row be cut short.
+    const QByteArray single = "ma2,0,0,0,0,0,1,0,39,141,39,0\r\n\\a,00A,n,n\r\n\\b,01B,n,n\r\n\\s,99S,n,n\r\n";
+    QTest::newRow("single, inside the trailing marker") << single + "\\s,99S,n"
+                                                        << "途中で終わって";
+    QTest::newRow("single, end-of-file mark inside the trailing marker") << single + "\\s,99S\x1a,n,n\r\n"
+                                                                         << "途中で終わって";
+    QTest::newRow("single, trailing marker not CP932") << single + "\\s,99\xff,n,n\r\n"
+                                                       << "CP932";
 }
 
 void TestMadtFile::readFailures()
@@ -273,6 +285,81 @@ void TestMadtFile::readFailures()
     QCOMPARE(MadtFile::readData(bytes, table, &error), MadtFile::Failed);
     QVERIFY2(error.contains(message), qPrintable(error));
     QCOMPARE(table, SignTable::splitTemplate());
+}
+
+void TestMadtFile::keepsTail_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QByteArray>("saved"); // the file written again: header and rows with CR LF
+
+    const QByteArray marker = "\\s.bmp,99" + cp932("設定不可") + ",n,n\r\n";
+    const QByteArray destinations = "\\a.bmp,00A,n,n\r\n\\b.bmp,01B,up,n\r\n" + marker + marker;
+    const QByteArray single = "ma2,0,0,0,0,0,1,0,39,141,39,n\r\n" + destinations;
+    const QByteArray split = "ma2,0,0,0,1,0,1,0,39,141,39,n\r\n\\t.bmp,00T,n,n\r\n" + marker + destinations;
+    auto row = [](const char *name, const QByteArray &file, const QByteArray &tail, const QByteArray &saved) {
+        QTest::newRow(name) << file << tail << saved;
+    };
+
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } notes[] = {
+        {"ASCII note", "memo: revised 2024\r\n"},
+        {"UTF-8 note", QString("メモ：2024年改訂 東京〜新宿\r\n").toUtf8()},
+        {"CP932 note", cp932("メモ：2024年改訂 東京～新宿\r\n")},
+        {"blank lines", "\r\n \t\r\n\r\n"},
+        {"end-of-file mark, bytes after it", "\x1a\xff\xfe,,\x82\r\nmemo,a,b,c\r\n"},
+    };
+    for (const auto &[layout, rows] : {std::pair{"single", single}, std::pair{"split", split}}) {
+        for (const auto &note : notes)
+            QTest::addRow("%s, %s", layout, note.name) << rows + note.bytes << note.bytes << rows + note.bytes;
+    }
+
+    // In the single layout the reader goes on past the trailing marker; a
+    // row there that it cannot read is a note.
+    row("single, part of a row", single + "\\x.bmp,01X", "\\x.bmp,01X", single + "\\x.bmp,01X");
+    row("single, row-shaped note not CP932", single + "\\x.bmp,01\xff,n,n\r\n\\y,X,n,n\r\n",
+        "\\x.bmp,01\xff,n,n\r\n\\y,X,n,n\r\n", single + "\\x.bmp,01\xff,n,n\r\n\\y,X,n,n\r\n");
+    row("single, note after the two rows beyond the counts", single + "\\x,X1,n,n\r\n\\y,X2,n,n\r\n\\z,X3,n,n\r\n",
+        "\\z,X3,n,n\r\n", single + "\\x,X1,n,n\r\n\\y,X2,n,n\r\n\\z,X3,n,n\r\n");
+    row("header only", "ma2,0,0,0,0,0,1,0,39,141,39,n\r\n\r\n\x1a", "\r\n\x1a",
+        "ma2,0,0,0,0,0,1,0,39,141,39,n\r\n\r\n\x1a");
+
+    // The line end that closes the last row is the writer's own.
+    const QByteArray unended = single.chopped(2);
+    row("no line end after the last row", unended, "", single);
+    row("end-of-file mark right after the last row", unended + "\x1amemo", "\x1amemo", single + "\x1amemo");
+    QByteArray lf = single + "\nmemo\n";
+    lf.replace("\r\n", "\n");
+    row("line feeds alone", lf, "\nmemo\n", single + "\nmemo\n");
+    QByteArray packed = split + "memo\r\n";
+    packed.replace(",n\r\n", ",n,");
+    row("rows several to a line", packed, "memo\r\n", split + "memo\r\n");
+}
+
+void TestMadtFile::keepsTail()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, tail);
+    QFETCH(QByteArray, saved);
+
+    SignTable table;
+    QByteArray readTail;
+    QString error;
+    QCOMPARE(MadtFile::readData(file, table, &error, nullptr, &readTail), MadtFile::Read);
+    QCOMPARE(readTail, tail);
+
+    // Through the disk: the reader maps the file only while it reads.
+    const QString path = m_dir.filePath("tail.madt");
+    QVERIFY2(MadtFile::write(path, table, readTail, &error), qPrintable(error));
+    QCOMPARE(readBytes(path), saved);
+    SignTable back;
+    QByteArray backTail;
+    QCOMPARE(MadtFile::read(path, back, &error, nullptr, &backTail), MadtFile::Read);
+    QCOMPARE(back, table);
+    QCOMPARE(backTail, tail);
 }
 
 void TestMadtFile::refusesFilesOnDisk()
@@ -312,39 +399,51 @@ void TestMadtFile::refusesFilesOnDisk()
 void TestMadtFile::writerRefusals_data()
 {
     QTest::addColumn<SignTable>("table");
+    QTest::addColumn<QByteArray>("tail");
     QTest::addColumn<QString>("message");
 
     SignTable tooLong = makeTable(true, 1, 198); // 202 rows
-    QTest::newRow("202 rows") << tooLong << "201";
+    QTest::newRow("202 rows") << tooLong << QByteArray() << "201";
     SignTable comma = SignTable::startupTable();
     comma.setRowField(2, &SignRow::name, "00a,b");
-    QTest::newRow("comma") << comma << "コンマ";
+    QTest::newRow("comma") << comma << QByteArray() << "コンマ";
     SignTable lineBreak = SignTable::startupTable();
     lineBreak.setRowField(0, &SignRow::image, "\\a\nb.bmp");
-    QTest::newRow("line feed") << lineBreak << "改行";
+    QTest::newRow("line feed") << lineBreak << QByteArray() << "改行";
     SignTable cr = SignTable::startupTable();
     cr.setHeader(SignTable::Reserved, "a\rb");
-    QTest::newRow("carriage return in header") << cr << "改行";
+    QTest::newRow("carriage return in header") << cr << QByteArray() << "改行";
     SignTable emoji = SignTable::startupTable();
     emoji.setRowField(2, &SignRow::name, QString::fromUtf8("00駅😀"));
-    QTest::newRow("outside CP932") << emoji << "2行目";
+    QTest::newRow("outside CP932") << emoji << QByteArray() << "2行目";
     SignTable hangul = SignTable::startupTable();
     hangul.setRowField(0, &SignRow::name, QString::fromUtf8("00한"));
-    QTest::newRow("no CP932 form") << hangul << "U+D55C";
+    QTest::newRow("no CP932 form") << hangul << QByteArray() << "U+D55C";
     SignTable endMark = SignTable::startupTable();
     endMark.setRowField(0, &SignRow::name, QString("00a") + QChar(0x1a));
-    QTest::newRow("end-of-file mark") << endMark << "U+001A";
+    QTest::newRow("end-of-file mark") << endMark << QByteArray() << "U+001A";
+
+    // A tail that would not stay unread behind these rows. The single
+    // layout's reader takes two rows past the trailing marker.
+    QTest::newRow("tail read as a row") << makeTable(false, 0, 3) << QByteArray("\\x.bmp,X1,n,n\r\n")
+                                        << "読み込まれないデータ";
+    SignTable shortOfRows = makeTable(true, 1, 1);
+    shortOfRows.removeRow(shortOfRows.rowCount() - 1);
+    QTest::newRow("tail read as a row cut short") << shortOfRows << QByteArray("memo\r\n") << "読み込まれないデータ";
+    QTest::newRow("too large to read again")
+        << SignTable::startupTable() << QByteArray(MadtFile::MaxFileSize, ' ') << "バイトまで";
 }
 
 void TestMadtFile::writerRefusals()
 {
     QFETCH(SignTable, table);
+    QFETCH(QByteArray, tail);
     QFETCH(QString, message);
 
     const QString path = m_dir.filePath("refused.madt");
     QVERIFY(writeBytes(path, "old"));
     QString error;
-    QVERIFY(!MadtFile::write(path, table, &error));
+    QVERIFY(!MadtFile::write(path, table, tail, &error));
     QVERIFY2(error.contains(message), qPrintable(error));
     QCOMPARE(readBytes(path), QByteArray("old"));
 }
