@@ -4,7 +4,7 @@
 #include "editor/entrylist.h"
 #include "editor/entryview.h"
 #include "host/host.h"
-#include "host/picturepath.h"
+#include "host/pictureplacement.h"
 #include "signdata/cp932.h"
 #include "signdata/facename.h"
 #include "signdata/madtfile.h"
@@ -93,7 +93,7 @@ void EntryCommands::setDirection(int index)
 void EntryCommands::setPicture()
 {
     const int row = m_entryList.currentRow();
-    const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(m_state.dataFolder);
+    const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(m_state.dataFolder, m_state.dataFolder);
     if (!picture)
         return;
     m_state.table.setRowField(row, &SignRow::image, picture->storedName);
@@ -144,35 +144,45 @@ void EntryCommands::addPictures(const QStringList &paths)
         return QFileInfo(a).fileName() < QFileInfo(b).fileName();
     });
 
-    QList<SignRow> entries;
+    // Names first: a file whose name cannot be a face is left out before
+    // anything is asked or copied.
+    QStringList named;
+    QStringList names;
     QStringList refused;
     for (const QString &path : std::as_const(sorted)) {
         const QFileInfo file(path);
-        QString problem;
-        const std::optional<QString> stored = PicturePath::storedName(path, &problem);
         // Named as Commit name would store the file's name.
         const QString name = Cp932::windowsForm(file.completeBaseName());
-        if (stored)
-            problem = nameProblem(name);
-        if (!stored || !problem.isEmpty()) {
+        const QString problem = nameProblem(name);
+        if (!problem.isEmpty()) {
             refused.append(file.fileName() + QStringLiteral("：") + problem);
             continue;
         }
-        SignRow entry = SignRow::newEntry();
-        entry.image = *stored;
-        entry.name = name;
-        entries.append(entry);
+        named.append(path);
+        names.append(name);
     }
 
     SignTable &table = m_state.table;
     const int fit = qMax(0, SignTable::MaxRows - table.rowCount());
-    if (entries.size() > fit) {
+    if (named.size() > fit) {
         m_host.notify(QStringLiteral("データファイルに保存できるのは%1行までです。あと%2件しか追加できないので、"
                                      "%3件の画像はどれも追加しませんでした")
                           .arg(SignTable::MaxRows)
                           .arg(fit)
-                          .arg(entries.size()));
+                          .arg(named.size()));
         return;
+    }
+
+    const QList<std::optional<PicturePlacement::Placed>> placed
+        = PicturePlacement::placeAll(m_host, named, m_state.dataFolder, &refused);
+    QList<SignRow> entries;
+    for (qsizetype i = 0; i < placed.size(); ++i) {
+        if (!placed.at(i))
+            continue;
+        SignRow entry = SignRow::newEntry();
+        entry.image = placed.at(i)->storedName;
+        entry.name = names.at(i);
+        entries.append(entry);
     }
     if (!entries.isEmpty()) {
         table.insertEntries(m_state.section, m_state.selectedIndex + 1, entries);

@@ -1,6 +1,6 @@
 #include "host/host.h"
 
-#include "host/picturepath.h"
+#include "host/pictureplacement.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,18 +16,15 @@ std::optional<QString> Host::showSave(Chooser chooser)
     return show(chooser, Mode::Save);
 }
 
-std::optional<Host::ChosenPicture> Host::choosePicture(const QString &startFolder)
+std::optional<Host::ChosenPicture> Host::choosePicture(const QString &startFolder, const QString &dataFolder)
 {
     const std::optional<QString> chosen = showOpen(Chooser::Picture, startFolder);
     if (!chosen)
         return std::nullopt;
-    QString problem;
-    const std::optional<QString> stored = PicturePath::storedName(*chosen, &problem);
-    if (!stored) {
-        notify(problem);
+    const std::optional<PicturePlacement::Placed> placed = PicturePlacement::place(*this, *chosen, dataFolder);
+    if (!placed)
         return std::nullopt;
-    }
-    return ChosenPicture{*chosen, *stored};
+    return ChosenPicture{placed->path, placed->storedName};
 }
 
 QString Host::rememberedPath(Chooser chooser) const

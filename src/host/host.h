@@ -23,15 +23,16 @@ public:
     // Shows the chooser for saving, starting where it last started.
     std::optional<QString> showSave(Chooser chooser);
 
-    // A picture chosen with the picture chooser, with the table item that
-    // names it ("\name"); nothing when cancelled, or, after telling the user,
-    // when its name cannot be stored.
+    // A picture chosen with the picture chooser, placed for a document
+    // whose data folder is dataFolder (see PicturePlacement): where it lies
+    // and the table item that names it. Nothing when cancelled, or when it
+    // cannot be stored there (the user is told).
     struct ChosenPicture
     {
         QString path;
         QString storedName;
     };
-    std::optional<ChosenPicture> choosePicture(const QString &startFolder);
+    std::optional<ChosenPicture> choosePicture(const QString &startFolder, const QString &dataFolder);
 
     // What a chooser remembers between uses: the full path of its last
     // choice, offered again when it opens; empty at start.

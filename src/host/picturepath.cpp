@@ -86,6 +86,37 @@ std::optional<QString> PicturePath::storedName(const QString &chosenPath, QStrin
     return QStringLiteral("\\") + name;
 }
 
+std::optional<QString> PicturePath::nameInside(const QString &path, const QString &folder, QString *problem)
+{
+    if (folder.isEmpty())
+        return std::nullopt;
+    // The folder may be reached through a link and the chooser may answer
+    // with the link resolved, or the other way round: both are tried.
+    const QFileInfo file(path);
+    const QFileInfo dir(folder);
+    const std::pair<QString, QString> candidates[] = {
+        {QDir::cleanPath(file.absoluteFilePath()), QDir::cleanPath(dir.absoluteFilePath())},
+        {file.canonicalFilePath(), dir.canonicalFilePath()},
+    };
+    for (const auto &[filePath, folderPath] : candidates) {
+        if (filePath.isEmpty() || folderPath.isEmpty())
+            continue;
+        const QString relative = QDir(folderPath).relativeFilePath(filePath);
+        if (relative.isEmpty() || relative == QLatin1String(".") || relative == QLatin1String("..")
+            || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
+            continue;
+        QString stored;
+        for (const QString &part : relative.split(u'/')) {
+            const std::optional<QString> name = storedName(part, problem);
+            if (!name)
+                return std::nullopt;
+            stored += *name;
+        }
+        return stored;
+    }
+    return std::nullopt;
+}
+
 QString PicturePath::join(const QString &folder, const QString &storedName)
 {
     QString name = withoutLeadingSeparator(storedName);

@@ -36,6 +36,12 @@ public:
     // problem, when its name cannot be stored.
     static std::optional<QString> storedName(const QString &chosenPath, QString *problem);
 
+    // The table item for a picture at path below the data folder, relative
+    // to it ("\pics\01.bmp"), each part in the form the file stores;
+    // nothing when the picture lies outside the folder (or there is none),
+    // or, with the reason in problem, when a part cannot be stored.
+    static std::optional<QString> nameInside(const QString &path, const QString &folder, QString *problem);
+
     // The full path for showing the user, whether or not the file exists,
     // with the host's own separators.
     static QString join(const QString &folder, const QString &storedName);

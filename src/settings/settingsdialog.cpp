@@ -132,7 +132,7 @@ void SettingsDialog::open()
 
 void SettingsDialog::browse()
 {
-    const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(m_host.currentFolder());
+    const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(m_host.currentFolder(), m_state.dataFolder);
     if (!picture)
         return;
     m_backgroundEdit->setText(QDir::toNativeSeparators(picture->path));

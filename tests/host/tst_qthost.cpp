@@ -194,16 +194,16 @@ void TestQtHost::saveChooserAsksBeforeReplacing()
     };
     whenShown<QFileDialog>([&](QFileDialog *dialog) {
         answer(QMessageBox::No);
-        type(dialog, "old"); // old.madt is there: asked, and kept
+        type(dialog, existing); // asked, and kept
         QVERIFY(dialog->isVisible());
         answer(QMessageBox::Yes);
-        type(dialog, "old");
+        type(dialog, existing);
     });
     QCOMPARE(host.showSave(Host::Chooser::DataFile), std::optional<QString>(existing));
     QCOMPARE(questions.size(), 2);
     QVERIFY2(questions.first().contains("old.madt"), qPrintable(questions.first()));
 
-    whenShown<QFileDialog>([&](QFileDialog *dialog) { type(dialog, "fresh"); });
+    whenShown<QFileDialog>([&](QFileDialog *dialog) { type(dialog, dir.filePath("fresh")); });
     QCOMPARE(host.showSave(Host::Chooser::DataFile), std::optional<QString>(dir.filePath("fresh.madt")));
     QCOMPARE(questions.size(), 2);
     QVERIFY(!QApplication::activeModalWidget()); // no question was left open
