@@ -1,6 +1,7 @@
 #include "check/datachecker.h"
 
 #include "host/picturepath.h"
+#include "signdata/facename.h"
 #include "signdata/madtfile.h"
 #include "signdata/signtable.h"
 
@@ -117,9 +118,10 @@ private:
                 line,
                 QStringLiteral("「%1」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます")
                     .arg(item));
-        else if (!item.isEmpty() && (item.front().isSpace() || item.back().isSpace()))
+        else if (FaceName::hasBlankEnds(item))
             error(line,
-                  QStringLiteral("「%1」の前後に空白があります。表示プログラムでは別の値として読まれます").arg(item));
+                  QStringLiteral("「%1」の前後に空白か制御文字があります。表示プログラムでは別の値として読まれます")
+                      .arg(item));
         else
             return true;
         return false;

@@ -11,4 +11,5 @@ struct EditorState
     int selectedIndex = 0; // selected position in the visible list
     QString dataFolder; // folder of the data file last read or saved
     QString filePath; // that file's full path, the target of overwrite saving
+    QByteArray tail; // what the file held after its rows, written back unchanged
 };

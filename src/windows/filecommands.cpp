@@ -41,6 +41,7 @@ void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
             m_entryList.select(index);
         }
     } else {
+        m_state.tail.clear();
         if (choice == NewDocumentDialog::Single) {
             m_state.section = Section::Destinations;
             m_state.table = SignTable::singleTemplate();
@@ -101,12 +102,21 @@ void FileCommands::openFile(const QString &path)
 void FileCommands::readFile(const QString &path)
 {
     SignTable table;
+    QByteArray tail;
     QString error;
-    switch (MadtFile::read(path, table, &error)) {
+    switch (MadtFile::read(path, table, &error, nullptr, &tail)) {
     case MadtFile::Read:
         m_state.filePath = path;
         m_state.dataFolder = dataFolderOf(path);
         m_state.table = table;
+        m_state.tail = tail;
+        // Told now, not first when saving after the work is done.
+        if (table.rowCount() > SignTable::MaxRows)
+            m_host.notify(QStringLiteral("このファイルには%1行あります。データファイルに保存できるのは%2行までなので、"
+                                         "保存するには%3行以上削除してください")
+                              .arg(table.rowCount())
+                              .arg(SignTable::MaxRows)
+                              .arg(table.rowCount() - SignTable::MaxRows));
         // The old view and position may not exist in the new table.
         m_state.selectedIndex = 0;
         if (!table.isSplitLayout())
@@ -130,7 +140,7 @@ void FileCommands::save()
         return;
     const QString &path = *chosen;
     QString error;
-    if (!MadtFile::write(path, m_state.table, &error)) {
+    if (!MadtFile::write(path, m_state.table, m_state.tail, &error)) {
         m_host.notify(error);
         return;
     }
@@ -142,7 +152,7 @@ void FileCommands::save()
 void FileCommands::overwriteSave()
 {
     QString error;
-    if (!MadtFile::write(m_state.filePath, m_state.table, &error))
+    if (!MadtFile::write(m_state.filePath, m_state.table, m_state.tail, &error))
         m_host.notify(error);
 }
 

@@ -1,6 +1,7 @@
 #include "editor/tables.h"
 #include "host/controlcheck.h"
 #include "host/fakehost.h"
+#include "signdata/cp932.h"
 #include "signdata/madtfile.h"
 #include "windows/filecommands.h"
 #include "windows/mainwindow.h"
@@ -57,6 +58,9 @@ private slots:
     void openFromCommandLine();
     void saveThenOverwriteGiveSameBytes();
     void saveFailureKeepsState();
+    void savingKeepsTail_data();
+    void savingKeepsTail();
+    void openTooManyRowsTells();
     void exitAnswers();
 
 private:
@@ -479,6 +483,75 @@ void TestFileCommands::saveFailureKeepsState()
     QCOMPARE(m_host->notices.size(), 3);
     QCOMPARE(m_window->state().filePath, good);
     QCOMPARE(m_window->state().dataFolder, m_dir->path());
+}
+
+void TestFileCommands::savingKeepsTail_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray single = "ma2,0,0,0,0,0,0,0,39,141,39,n\r\n\\a.bmp,00A,n,n\r\n"
+                              "\\shiro.BMP,99\x90\xdd\x92\xe8\x95\x73\x89\xc2,n,n\r\n"
+                              "\\shiro.BMP,99\x90\xdd\x92\xe8\x95\x73\x89\xc2,n,n\r\n";
+    const QByteArray split = "ma2,0,0,0,1,0,0,0,39,141,39,n\r\n\\t.bmp,10T,n,n\r\n"
+                             "\\shiro.BMP,99\x90\xdd\x92\xe8\x95\x73\x89\xc2,n,n\r\n\\a.bmp,00A,n,n\r\n"
+                             "\\shiro.BMP,99\x90\xdd\x92\xe8\x95\x73\x89\xc2,n,n\r\n"
+                             "\\shiro.BMP,99\x90\xdd\x92\xe8\x95\x73\x89\xc2,n,n\r\n";
+    const struct
+    {
+        const char *name;
+        QByteArray tail;
+    } tails[] = {
+        {"ASCII note", "made by hand 2026\r\n"},
+        {"UTF-8 note", "\xe6\x9b\xb4\xe6\x96\xb0\xe3\x83\xa1\xe3\x83\xa2\r\n"},
+        {"CP932 note", "\x8d\x58\x90\x56\x83\x81\x83\x82\r\n"},
+        {"blank lines", "\r\n\r\n\n"},
+        {"end-of-file mark and bytes after it", "\x1a\xff\x00junk"},
+    };
+    for (const auto &t : tails) {
+        QTest::addRow("single, %s", t.name) << single + t.tail;
+        QTest::addRow("split, %s", t.name) << split + t.tail;
+    }
+}
+
+// What follows the rows is kept: opened, saved over itself and saved under
+// another name, the file is the same byte for byte.
+void TestFileCommands::savingKeepsTail()
+{
+    QFETCH(QByteArray, bytes);
+    const QString path = writeFile("tail.madt", bytes);
+    openPath(path);
+    QVERIFY2(m_host->notices.isEmpty(), qPrintable(m_host->notices.join('\n')));
+    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00A", "行先ここまで"}));
+    QVERIFY(QFile::remove(path));
+    action("Uhozonf")->trigger();
+    QCOMPARE(readBytes(path), bytes);
+    const QString other = m_dir->filePath("other.madt");
+    m_host->choices.push_back(other);
+    action("hozonf")->trigger();
+    QCOMPARE(readBytes(other), bytes);
+
+    // A new document has none.
+    action("newda")->trigger();
+    m_window->newDocumentDialog().findChild<QPushButton *>("Command1")->click(); // 単体表示
+    m_host->choices.push_back(other);
+    action("hozonf")->trigger();
+    QCOMPARE(readBytes(other), MadtFile::encode(SignTable::singleTemplate(), nullptr));
+}
+
+// A file beyond the rows a data file may carry opens with word of it.
+void TestFileCommands::openTooManyRowsTells()
+{
+    const SignTable table = makeTable(false, 0, 210);
+    QString text = "ma2,0,0,0,0,0,209,0,39,141,39,n\r\n";
+    for (const SignRow &row : table.rows())
+        text += row.image + ',' + row.name + ',' + row.direction + ',' + row.conversion + "\r\n";
+    QByteArray bytes;
+    QVERIFY(Cp932::encode(text, &bytes));
+    openPath(writeFile("long.madt", bytes));
+    QCOMPARE(m_window->state().table.rowCount(), 212);
+    QCOMPARE(m_host->notices.size(), 1);
+    QVERIFY2(m_host->notices.first().contains("212") && m_host->notices.first().contains("201"),
+             qPrintable(m_host->notices.first()));
 }
 
 void TestFileCommands::exitAnswers()
