@@ -185,7 +185,11 @@ protected:
         ChoiceList::dragMoveEvent(event);
         if (!takes(event))
             return;
-        const int line = draggedEntry(event->mimeData()) >= 0 ? insertionPoint(event->position().toPoint()) : -1;
+        // An entry lands above the section's end marker, the last item, so
+        // the line is never drawn below it.
+        const int line = draggedEntry(event->mimeData()) >= 0
+            ? qMin(insertionPoint(event->position().toPoint()), count() - 1)
+            : -1;
         if (line != m_dropLine) {
             m_dropLine = line;
             viewport()->update();
@@ -395,9 +399,13 @@ void MainWindow::createControls(QWidget *client)
         if (from == m_state.selectedIndex)
             m_entryCommands.moveTo(to);
     };
-    entryList->acceptsFiles = [](const QMimeData *mime) {
+    entryList->acceptsFiles = [this](const QMimeData *mime) {
         const DroppedFiles files = droppedFiles(mime);
-        return !files.pictures.isEmpty() || opensDataFile(files);
+        // Pictures go in behind the selected entry; with an end marker
+        // selected there is nowhere to put them, and the pointer says so.
+        if (!files.pictures.isEmpty())
+            return !m_state.table.isMarkerRow(m_entryList.currentRow());
+        return opensDataFile(files);
     };
     entryList->filesDropped = [this](const QMimeData *mime) { filesDroppedOnList(mime); };
     m_entryListWidget->viewport()->installEventFilter(this);

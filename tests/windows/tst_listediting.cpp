@@ -32,6 +32,8 @@ private slots:
     void dropRefusesUnstorableName();
     void dropNothingUsable_data();
     void dropNothingUsable();
+    void dropPicturesWithMarkerSelected();
+    void dataFileWithPictureOnWindow();
     void dropDataFile_data();
     void dropDataFile();
     void pictureTip_data();
@@ -205,6 +207,8 @@ void TestListEditing::dragMoves_data()
     QTest::newRow("onto the upper half of the first")
         << 3 << 0 << false << QStringList{"[d3]", "d0", "d1", "d2", "行先ここまで"};
     QTest::newRow("onto itself") << 1 << 1 << true << QStringList{"d0", "[d1]", "d2", "d3", "行先ここまで"};
+    QTest::newRow("onto the upper half of itself")
+        << 1 << 1 << false << QStringList{"d0", "[d1]", "d2", "d3", "行先ここまで"};
     QTest::newRow("onto the marker") << 0 << 4 << true << QStringList{"d1", "d2", "d3", "[d0]", "行先ここまで"};
     QTest::newRow("below the items") << 1 << -1 << false << QStringList{"d0", "d2", "d3", "[d1]", "行先ここまで"};
 }
@@ -305,6 +309,35 @@ void TestListEditing::dropNothingUsable()
     QVERIFY(!dropOn(m_window, files(paths), QPoint(5, 5)));
     QCOMPARE(m_window->state().table, before);
     QVERIFY(m_host->notices.isEmpty());
+}
+
+// With an end marker selected there is no place for the pictures: the drop
+// is refused while the pointer is still over the list.
+void TestListEditing::dropPicturesWithMarkerSelected()
+{
+    load(makeTable(false, 0, 2), Section::Destinations, 2);
+    const SignTable before = m_window->state().table;
+    QVERIFY(!dropOnList1(files({touch("01a.png")}), QPoint(5, 5)));
+    QCOMPARE(m_window->state().table, before);
+    QVERIFY(m_host->notices.isEmpty());
+    // Once an entry is selected, the same drop is taken.
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(0)).center());
+    QVERIFY(dropOnList1(files({touch("01a.png")}), QPoint(5, 5)));
+    QCOMPARE(entries(), (QStringList{"[d0]", "01a", "d1", "行先ここまで"}));
+}
+
+// A data file opens only alone; with a picture, the window takes neither.
+void TestListEditing::dataFileWithPictureOnWindow()
+{
+    load(makeTable(false, 0, 2));
+    const SignTable before = m_window->state().table;
+    const QString path = m_dir->filePath("signs.madt");
+    QString error;
+    QVERIFY(MadtFile::write(path, makeTable(true, 1, 1), &error));
+    QVERIFY(!dropOn(m_window, files({path, touch("01a.png")}), QPoint(5, 5)));
+    QCOMPARE(m_window->state().table, before);
+    QVERIFY(m_window->state().filePath.isEmpty());
+    QVERIFY(m_host->notices.isEmpty() && m_host->questions.isEmpty());
 }
 
 void TestListEditing::dropDataFile_data()
