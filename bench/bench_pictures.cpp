@@ -2,7 +2,7 @@
 // time (read from disk, scaled, shown) and again from the cache, and the
 // position window opened over a full-HD background with two sign pictures.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
-#include "editor/editorstate.h"
+#include "editor/document.h"
 #include "host/qthost.h"
 #include "settings/signpositionwindow.h"
 #include "windows/mainwindow.h"
@@ -129,14 +129,15 @@ void BM_PositionWindowOpen(benchmark::State &state, const char *format)
 {
     QtHost host;
     QWidget mainWindow;
-    EditorState editor;
+    Document document;
+    EditorState &editor = document.state();
     editor.table = SignTable::splitTemplate();
     const QString suffix = QLatin1String(format);
     editor.table.setHeader(SignTable::Background, "\\bg." + suffix);
     editor.table.setRowField(0, &SignRow::image, "\\type." + suffix);
     editor.table.setRowField(2, &SignRow::image, "\\destination." + suffix);
     editor.dataFolder = folders().dirs[0].path();
-    SignPositionWindow window(editor, host, mainWindow);
+    SignPositionWindow window(document, host, mainWindow);
     mainWindow.show();
     for (auto _ : state) {
         window.open();

@@ -1,8 +1,8 @@
 #include "editor/entrycommands.h"
 
-#include "editor/editorstate.h"
+#include "editor/document.h"
+#include "editor/editcommands.h"
 #include "editor/entrylist.h"
-#include "editor/entryview.h"
 #include "host/host.h"
 #include "host/pictureplacement.h"
 #include "signdata/cp932.h"
@@ -13,10 +13,9 @@
 
 #include <algorithm>
 
-EntryCommands::EntryCommands(EditorState &state, EntryList &list, EntryView &view, Host &host)
-    : m_state(state),
+EntryCommands::EntryCommands(Document &document, EntryList &list, Host &host)
+    : m_document(document),
       m_entryList(list),
-      m_view(view),
       m_host(host)
 {
 }
@@ -24,24 +23,26 @@ EntryCommands::EntryCommands(EditorState &state, EntryList &list, EntryView &vie
 int EntryCommands::editableRow() const
 {
     const int row = m_entryList.currentRow();
-    if (row < 0 || row >= m_state.table.rowCount() || m_state.table.isMarkerRow(row))
+    const SignTable &table = m_document.table();
+    if (row < 0 || row >= table.rowCount() || table.isMarkerRow(row))
         return -1;
     return row;
 }
 
 void EntryCommands::add()
 {
-    const int row = editableRow();
-    if (row < 0)
+    if (editableRow() < 0)
         return;
-    SignTable &table = m_state.table;
-    if (table.rowCount() >= SignTable::MaxRows) {
+    const EditorState &state = m_document.state();
+    if (state.table.rowCount() >= SignTable::MaxRows) {
         m_host.notify(QStringLiteral("データファイルに保存できるのは%1行までです。これ以上追加できません")
                           .arg(SignTable::MaxRows));
         return;
     }
-    table.insertEntries(m_state.section, m_state.selectedIndex + 1, {SignRow::newEntry()});
-    m_entryList.refresh();
+    // The entry that was selected stays selected, the new one below it.
+    const ViewPlace place{state.section, state.selectedIndex};
+    m_document.push(new InsertEntries(m_document, QStringLiteral("データ追加"), place, state.section,
+                                      state.selectedIndex + 1, {SignRow::newEntry()}));
 }
 
 void EntryCommands::remove()
@@ -49,18 +50,27 @@ void EntryCommands::remove()
     const int row = editableRow();
     if (row < 0 || m_entryList.singleEntrySection())
         return;
-    SignTable &table = m_state.table;
-    const QString question = QString::number(row) + QStringLiteral("行目「") + table.row(row).name
+    const EditorState &state = m_document.state();
+    const QString question = QString::number(row) + QStringLiteral("行目「") + state.table.row(row).name
         + QStringLiteral("」のデータを完全に削除します。よろしいですか？");
     if (!m_host.ask(question, QStringLiteral("削除")))
         return;
-    table.removeEntry(m_state.section, m_state.selectedIndex);
-    m_entryList.refresh();
+    // The entry that moves up into the place is selected, or the end marker.
+    const ViewPlace place{state.section, state.selectedIndex};
+    m_document.push(new RemoveEntry(m_document, place, state.section, state.selectedIndex));
 }
 
 QString EntryCommands::nameProblem(const QString &name)
 {
     return FaceName::problem(name);
+}
+
+void EntryCommands::changeItem(const QString &text, QString SignRow::*field, const QString &value)
+{
+    const int row = m_entryList.currentRow();
+    if (row < 0 || row >= m_document.table().rowCount() || m_document.table().row(row).*field == value)
+        return; // no edit: nothing to record
+    m_document.push(new ChangeRowItem(m_document, text, row, field, value));
 }
 
 void EntryCommands::commitName(const QString &typed)
@@ -72,13 +82,12 @@ void EntryCommands::commitName(const QString &typed)
         m_host.notify(problem);
         return;
     }
-    const int index = m_state.selectedIndex;
-    m_state.table.setRowField(m_entryList.rowOf(index), &SignRow::name, name);
-    if (index >= 0 && index < m_view.entryCount()) {
-        m_view.setEntry(index, name);
-        m_view.highlightEntry(index);
+    if (m_document.table().row(m_entryList.currentRow()).name == name) {
+        // Nothing changes, but the field shows the name as stored.
+        m_entryList.select(m_document.state().selectedIndex);
+        return;
     }
-    m_entryList.select(index);
+    changeItem(QStringLiteral("名前の変更"), &SignRow::name, name);
 }
 
 void EntryCommands::setDirection(int index)
@@ -86,34 +95,33 @@ void EntryCommands::setDirection(int index)
     const QStringList &codes = EntryList::directionCodes();
     if (index < 0 || index >= codes.size())
         return;
-    m_state.table.setRowField(m_entryList.currentRow(), &SignRow::direction, codes.at(index));
-    m_view.showDirection(EntryList::directionLabels().at(index), index);
+    changeItem(QStringLiteral("方向の変更"), &SignRow::direction, codes.at(index));
 }
 
 void EntryCommands::setPicture()
 {
-    const int row = m_entryList.currentRow();
-    const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(m_state.dataFolder, m_state.dataFolder);
+    const QString &folder = m_document.state().dataFolder;
+    const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(folder, folder);
     if (!picture)
         return;
-    m_state.table.setRowField(row, &SignRow::image, picture->storedName);
-    m_view.showPicture(picture->storedName);
+    changeItem(QStringLiteral("画像の変更"), &SignRow::image, picture->storedName);
 }
 
 void EntryCommands::moveUp()
 {
-    moveTo(m_state.selectedIndex - 1);
+    moveTo(m_document.state().selectedIndex - 1);
 }
 
 void EntryCommands::moveDown()
 {
-    moveTo(m_state.selectedIndex + 1);
+    moveTo(m_document.state().selectedIndex + 1);
 }
 
 void EntryCommands::moveTo(int target)
 {
     const int row = editableRow();
-    const int from = m_state.selectedIndex;
+    const EditorState &state = m_document.state();
+    const int from = state.selectedIndex;
     const int count = m_entryList.viewCount();
     if (row < 0 || from < 0 || from >= count)
         return;
@@ -123,21 +131,18 @@ void EntryCommands::moveTo(int target)
     int to = from;
     while (to != target) {
         const int next = to + step;
-        if (next < 0 || next >= count || m_state.table.isMarkerRow(m_entryList.rowOf(next)))
+        if (next < 0 || next >= count || state.table.isMarkerRow(m_entryList.rowOf(next)))
             break;
         to = next;
     }
     if (to == from)
         return;
-    m_state.table.moveEntry(m_state.section, from, to);
-    m_state.selectedIndex = to;
-    m_entryList.refresh();
+    m_document.push(new MoveEntry(m_document, {state.section, to}, state.section, from, to));
 }
 
 void EntryCommands::addPictures(const QStringList &paths)
 {
-    const int row = editableRow();
-    if (row < 0 || paths.isEmpty())
+    if (editableRow() < 0 || paths.isEmpty())
         return;
     QStringList sorted = paths;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
@@ -162,8 +167,8 @@ void EntryCommands::addPictures(const QStringList &paths)
         names.append(name);
     }
 
-    SignTable &table = m_state.table;
-    const int fit = qMax(0, SignTable::MaxRows - table.rowCount());
+    const EditorState &state = m_document.state();
+    const int fit = qMax(0, SignTable::MaxRows - state.table.rowCount());
     if (named.size() > fit) {
         m_host.notify(QStringLiteral("データファイルに保存できるのは%1行までです。あと%2件しか追加できないので、"
                                      "%3件の画像はどれも追加しませんでした")
@@ -173,8 +178,10 @@ void EntryCommands::addPictures(const QStringList &paths)
         return;
     }
 
+    // Copied pictures stay in the data folder whatever becomes of the edit:
+    // undo takes back the entries, never files.
     const QList<std::optional<PicturePlacement::Placed>> placed
-        = PicturePlacement::placeAll(m_host, named, m_state.dataFolder, &refused);
+        = PicturePlacement::placeAll(m_host, named, state.dataFolder, &refused);
     QList<SignRow> entries;
     for (qsizetype i = 0; i < placed.size(); ++i) {
         if (!placed.at(i))
@@ -184,10 +191,10 @@ void EntryCommands::addPictures(const QStringList &paths)
         entry.name = names.at(i);
         entries.append(entry);
     }
-    if (!entries.isEmpty()) {
-        table.insertEntries(m_state.section, m_state.selectedIndex + 1, entries);
-        m_entryList.refresh();
-    }
+    if (!entries.isEmpty())
+        m_document.push(new InsertEntries(m_document, QStringLiteral("画像の追加"),
+                                          {state.section, state.selectedIndex}, state.section,
+                                          state.selectedIndex + 1, entries));
     if (!refused.isEmpty())
         m_host.notify(QStringLiteral("次のファイルは追加しませんでした。\n") + refused.join(u'\n'));
 }

@@ -3,19 +3,20 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include "signdata/signtable.h"
 
-struct EditorState;
+class Document;
 class EntryList;
-class EntryView;
 class Host;
 
-// The commands that change entries: add, delete, commit the name, set the
-// direction and set the picture, each on the selected entry.
+// The commands on entries: add, delete, commit the name, set the direction
+// and the picture, move, and add dropped pictures, each on the selected
+// entry. Each asks what it must ask first, then pushes one edit onto the
+// document, or nothing when the edit would change nothing.
 class EntryCommands
 {
 public:
-    EntryCommands(EditorState &state, EntryList &list, EntryView &view, Host &host);
+    EntryCommands(Document &document, EntryList &list, Host &host);
 
     void add();
     void remove();
@@ -37,6 +38,9 @@ public:
     // nothing is added.
     void addPictures(const QStringList &paths);
 
+    // True when the selected entry can take new entries behind it.
+    bool canAddBehindSelection() const { return editableRow() >= 0; }
+
     // Why a name would not come back from the file or the display program
     // as entered; empty when it can be stored.
     static QString nameProblem(const QString &name);
@@ -44,9 +48,9 @@ public:
 private:
     // The current row when it is an entry that may be edited; -1 otherwise.
     int editableRow() const;
+    void changeItem(const QString &text, QString SignRow::*field, const QString &value);
 
-    EditorState &m_state;
+    Document &m_document;
     EntryList &m_entryList;
-    EntryView &m_view;
     Host &m_host;
 };

@@ -80,13 +80,21 @@ QString EntryList::displayText(int row) const
 
 int EntryList::fill()
 {
-    m_view.clearEntries();
     int first = 0;
     int last = 0;
     sectionRows(&first, &last);
+    const int count = qMax(0, last - first + 1);
+    // An edit that keeps the number of items changes texts in place, so
+    // that a long list keeps where it is scrolled to.
+    if (m_view.entryCount() == count && count > 0) {
+        for (int i = 0; i < count; ++i)
+            m_view.setEntry(i, displayText(first + i));
+        return count;
+    }
+    m_view.clearEntries();
     for (int row = first; row <= last; ++row)
         m_view.addEntry(displayText(row));
-    return qMax(0, last - first + 1);
+    return count;
 }
 
 void EntryList::refresh()

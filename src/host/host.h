@@ -51,6 +51,11 @@ public:
     // OK only, no icon, the application's title.
     virtual void notify(const QString &text) = 0;
 
+    // The desktop's question before unsaved changes would be dropped: save
+    // them, drop them, or cancel the command. Save is the default, Esc cancels.
+    enum class SaveAnswer { Save, Discard, Cancel };
+    virtual SaveAnswer askToSave() = 0;
+
     // Loads the picture a table names ("\name.ext") from the data folder;
     // false when it is missing, leads outside the folder or cannot be read.
     virtual bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) = 0;

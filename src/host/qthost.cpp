@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -41,6 +42,23 @@ void QtHost::notify(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok, dialogParent());
     box.exec();
+}
+
+Host::SaveAnswer QtHost::askToSave()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("保存の確認"),
+                    QStringLiteral("変更が保存されていません。保存しますか？"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, dialogParent());
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("保存しない"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+    }
 }
 
 bool QtHost::loadPicture(const QString &folder, const QString &storedName, QImage *picture)

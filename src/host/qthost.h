@@ -19,6 +19,7 @@ public:
 
     bool ask(const QString &text, const QString &title) override;
     void notify(const QString &text) override;
+    SaveAnswer askToSave() override;
     bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) override;
     void quit() override;
 

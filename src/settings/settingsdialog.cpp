@@ -2,7 +2,8 @@
 
 #include "controls/controls.h"
 #include "controls/twips.h"
-#include "editor/editorstate.h"
+#include "editor/document.h"
+#include "editor/editcommands.h"
 #include "host/host.h"
 #include "host/picturepath.h"
 
@@ -49,9 +50,9 @@ void fillNumbers(QComboBox *combo, qint64 last, qint64 start, int rows)
 
 } // namespace
 
-SettingsDialog::SettingsDialog(EditorState &state, Host &host, QWidget &mainWindow)
+SettingsDialog::SettingsDialog(Document &document, Host &host, QWidget &mainWindow)
     : QWidget(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_state(state),
+      m_document(document),
       m_host(host),
       m_mainWindow(mainWindow)
 {
@@ -99,12 +100,13 @@ SettingsDialog::SettingsDialog(EditorState &state, Host &host, QWidget &mainWind
 
 void SettingsDialog::open()
 {
-    const SignTable &table = m_state.table;
+    const SignTable &table = m_document.table();
+    const QString &dataFolder = m_document.state().dataFolder;
     const QString background = table.header(SignTable::Background);
     if (background == QLatin1String("0")) {
         m_backgroundEdit->setText(noPicture);
-    } else if (!m_state.dataFolder.isEmpty()) {
-        m_backgroundEdit->setText(PicturePath::join(m_state.dataFolder, background));
+    } else if (!dataFolder.isEmpty()) {
+        m_backgroundEdit->setText(PicturePath::join(dataFolder, background));
         m_storedBackground = background;
     } else {
         m_backgroundEdit->setText(QString());
@@ -132,7 +134,8 @@ void SettingsDialog::open()
 
 void SettingsDialog::browse()
 {
-    const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(m_host.currentFolder(), m_state.dataFolder);
+    const std::optional<Host::ChosenPicture> picture
+        = m_host.choosePicture(m_host.currentFolder(), m_document.state().dataFolder);
     if (!picture)
         return;
     m_backgroundEdit->setText(QDir::toNativeSeparators(picture->path));
@@ -141,22 +144,27 @@ void SettingsDialog::browse()
 
 void SettingsDialog::accept()
 {
-    SignTable &table = m_state.table;
+    ChangeHeaderItems::Items items;
     if (m_backgroundEdit->text() == noPicture)
-        table.setHeader(SignTable::Background, QStringLiteral("0"));
+        items.append({SignTable::Background, QStringLiteral("0")});
     else if (!m_storedBackground.isEmpty())
-        table.setHeader(SignTable::Background, m_storedBackground);
+        items.append({SignTable::Background, m_storedBackground});
     if (m_startTypeCombo->currentIndex() >= 0)
-        table.setHeader(SignTable::StartType, m_startTypeCombo->currentText());
+        items.append({SignTable::StartType, m_startTypeCombo->currentText()});
     if (m_startDestinationCombo->currentIndex() >= 0)
-        table.setHeader(SignTable::StartDestination, m_startDestinationCombo->currentText());
+        items.append({SignTable::StartDestination, m_startDestinationCombo->currentText()});
     if (m_displayFrame->isEnabled()) {
         if (m_rollSignOption->isChecked())
-            table.setHeader(SignTable::LayoutCode, QStringLiteral("1"));
+            items.append({SignTable::LayoutCode, QStringLiteral("1")});
         else if (m_ledOption->isChecked())
-            table.setHeader(SignTable::LayoutCode, QStringLiteral("2"));
+            items.append({SignTable::LayoutCode, QStringLiteral("2")});
     }
+    // Only what differs is an edit; 決定 on unchanged settings records none.
+    const SignTable &table = m_document.table();
+    items.removeIf([&](const std::pair<int, QString> &item) { return table.header(item.first) == item.second; });
     handBack();
+    if (!items.isEmpty())
+        m_document.push(new ChangeHeaderItems(m_document, QStringLiteral("全体の設定"), items));
 }
 
 void SettingsDialog::back()

@@ -8,17 +8,18 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-struct EditorState;
+class Document;
 
 // The overall settings dialog: background picture, the face numbers shown
 // first and, for split tables, roll sign or LED display. It works on its
-// own controls and writes the header items back only on 決定.
+// own controls and writes the header items back only on 決定, as one edit
+// of the document.
 class SettingsDialog : public QWidget
 {
     Q_OBJECT
 
 public:
-    SettingsDialog(EditorState &state, Host &host, QWidget &mainWindow);
+    SettingsDialog(Document &document, Host &host, QWidget &mainWindow);
 
     // Fills the dialog from the table, disables the main window and shows
     // the dialog.
@@ -38,7 +39,7 @@ private:
     void back();
     void handBack();
 
-    EditorState &m_state;
+    Document &m_document;
     Host &m_host;
     QWidget &m_mainWindow;
     QString m_storedBackground;

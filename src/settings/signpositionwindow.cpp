@@ -2,7 +2,8 @@
 
 #include "controls/controls.h"
 #include "controls/twips.h"
-#include "editor/editorstate.h"
+#include "editor/document.h"
+#include "editor/editcommands.h"
 #include "host/host.h"
 
 #include <QCloseEvent>
@@ -49,9 +50,9 @@ int toPixels(qint64 twips)
 
 } // namespace
 
-SignPositionWindow::SignPositionWindow(EditorState &state, Host &host, QWidget &mainWindow)
+SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_state(state),
+      m_document(document),
       m_host(host),
       m_mainWindow(mainWindow)
 {
@@ -126,7 +127,7 @@ void SignPositionWindow::place()
 bool SignPositionWindow::load(const QString &storedName, QLabel *area, bool sizeToPicture)
 {
     QImage picture;
-    if (!m_host.loadPicture(m_state.dataFolder, storedName, &picture))
+    if (!m_host.loadPicture(m_document.state().dataFolder, storedName, &picture))
         return false;
     // Handed over, not copied: a full-HD picture is 8 MB.
     const QPixmap pixmap = QPixmap::fromImage(std::move(picture));
@@ -138,7 +139,8 @@ bool SignPositionWindow::load(const QString &storedName, QLabel *area, bool size
 
 void SignPositionWindow::open()
 {
-    const SignTable &table = m_state.table;
+    const SignTable &table = m_document.table();
+    const QString &dataFolder = m_document.state().dataFolder;
     for (int i = 0; i < PositionCount; ++i)
         m_positions[i] = qBound(-pixelBound, table.headerNumber(positionHeaders[i]), pixelBound) * Twips::perPixel;
     m_moved.fill(false);
@@ -149,8 +151,8 @@ void SignPositionWindow::open()
     const QString background = table.header(SignTable::Background);
     const bool split = table.isSplitLayout();
     bool loaded = background == QLatin1String("0") || load(background, m_background, false);
-    if (loaded && !m_state.dataFolder.isEmpty()) {
-        const qint64 firstDestination = split ? table.lastTypeIndex() + 2 : 0;
+    if (loaded && !dataFolder.isEmpty()) {
+        const qint64 firstDestination = table.sectionRows(Section::Destinations).first;
         const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
         loaded = load(table.row(row).image, m_destinationSign, true)
             && (!split || load(table.row(0).image, m_typeSign, true));
@@ -196,12 +198,16 @@ void SignPositionWindow::toggleStep()
 
 void SignPositionWindow::accept()
 {
+    ChangeHeaderItems::Items items;
     for (int i = 0; i < PositionCount; ++i) {
-        if (m_moved[i])
-            m_state.table.setHeader(positionHeaders[i],
-                                    QString::number(qRound64(double(m_positions[i]) / Twips::perPixel)));
+        const QString pixels = QString::number(qRound64(double(m_positions[i]) / Twips::perPixel));
+        if (m_moved[i] && m_document.table().header(positionHeaders[i]) != pixels)
+            items.append({positionHeaders[i], pixels});
     }
     back();
+    // One edit for the whole placing; none when the signs stand where they did.
+    if (!items.isEmpty())
+        m_document.push(new ChangeHeaderItems(m_document, QStringLiteral("位置調整"), items));
 }
 
 void SignPositionWindow::back()

@@ -6,7 +6,7 @@
 class Host;
 class QLabel;
 class QPushButton;
-struct EditorState;
+class Document;
 
 // The sign position window: the background picture with the type and
 // destination sign pictures over it, moved in twips by the arrow buttons
@@ -20,7 +20,7 @@ public:
     // sign left and top.
     enum Position { TypeX, TypeY, DestinationX, DestinationY, PositionCount };
 
-    SignPositionWindow(EditorState &state, Host &host, QWidget &mainWindow);
+    SignPositionWindow(Document &document, Host &host, QWidget &mainWindow);
 
     // Places the signs from the table and loads the pictures; shows the
     // window in place of the main window, or tells the user which picture
@@ -43,7 +43,7 @@ private:
     void place();
     bool load(const QString &storedName, QLabel *area, bool sizeToPicture);
 
-    EditorState &m_state;
+    Document &m_document;
     Host &m_host;
     QWidget &m_mainWindow;
 

@@ -98,7 +98,9 @@ SignTable::SectionRows SignTable::sectionRows(Section section) const
         return {0, n5 + 1};
     if (!isSplitLayout())
         return {0, n6 + 1};
-    return {n5 + 2, n5 + n6 + 3};
+    // A negative count from a file made elsewhere never puts the first
+    // destination before the table's first row.
+    return {qMax<qint64>(0, n5 + 2), n5 + n6 + 3};
 }
 
 int SignTable::countItem(Section section) const

@@ -73,6 +73,9 @@ public:
     void setHeader(int index, const QString &value);
     int headerCount() const { return int(m_header.size()); }
     void appendHeader(const QString &value) { m_header.append(value); }
+    // All header items at once, as a value: what an edit puts back.
+    const QStringList &headerItems() const { return m_header; }
+    void setHeaderItems(const QStringList &items) { m_header = items; }
     void clearHeader() { m_header.clear(); }
 
     // Header item read as a number, leniently (see number()).

@@ -1,31 +1,44 @@
 #include "windows/filecommands.h"
 
-#include "editor/editorstate.h"
+#include "editor/document.h"
 #include "editor/entrylist.h"
-#include "editor/entryview.h"
 #include "host/host.h"
 #include "signdata/madtfile.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 
-FileCommands::FileCommands(EditorState &state, EntryList &list, EntryView &view, Host &host, QWidget &mainWindow,
-                           QAction &overwriteSaveAction, NewDocumentDialog &newDocumentDialog)
-    : m_state(state),
+FileCommands::FileCommands(Document &document, EntryList &list, Host &host, QWidget &mainWindow,
+                           NewDocumentDialog &newDocumentDialog)
+    : m_document(document),
       m_entryList(list),
-      m_view(view),
       m_host(host),
       m_mainWindow(mainWindow),
-      m_overwriteSaveAction(overwriteSaveAction),
       m_newDocumentDialog(newDocumentDialog)
 {
     QObject::connect(&newDocumentDialog, &NewDocumentDialog::chosen, &newDocumentDialog,
                      [this](NewDocumentDialog::Choice choice) { newDocumentChosen(choice); });
 }
 
+bool FileCommands::maybeSave()
+{
+    if (!m_document.isModified())
+        return true;
+    switch (m_host.askToSave()) {
+    case Host::SaveAnswer::Save:
+        // A document with a file is saved over it; one without (new, or
+        // never saved) asks where.
+        return m_document.state().filePath.isEmpty() ? save() : overwriteSave();
+    case Host::SaveAnswer::Discard: return true;
+    case Host::SaveAnswer::Cancel: break;
+    }
+    return false;
+}
+
 void FileCommands::newDocument()
 {
+    if (!maybeSave())
+        return;
     m_mainWindow.hide();
     m_newDocumentDialog.show();
     m_newDocumentDialog.raise();
@@ -34,33 +47,27 @@ void FileCommands::newDocument()
 
 void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
 {
+    const EditorState &state = m_document.state();
     if (choice == NewDocumentDialog::Cancel) {
-        const int index = m_state.selectedIndex;
-        if (index >= 0 && index < m_view.entryCount()) {
-            m_view.highlightEntry(index);
-            m_entryList.select(index);
-        }
-    } else {
-        m_state.tail.clear();
-        if (choice == NewDocumentDialog::Single) {
-            m_state.section = Section::Destinations;
-            m_state.table = SignTable::singleTemplate();
-        } else {
-            m_state.table = SignTable::splitTemplate();
-        }
-        m_state.selectedIndex = 0;
+        m_entryList.select(state.selectedIndex);
         m_entryList.refresh();
+    } else {
+        // A single document shows its destinations; a split one keeps the
+        // section on view. The data folder stays: pictures are still found
+        // there. There is no file to overwrite until the first save.
+        const bool single = choice == NewDocumentDialog::Single;
+        m_document.replace(single ? SignTable::singleTemplate() : SignTable::splitTemplate(),
+                           single ? Section::Destinations : state.section, QString(), state.dataFolder, QByteArray());
+        m_host.forget(Host::Chooser::DataFile);
     }
     m_mainWindow.show();
     m_newDocumentDialog.hide();
-    if (choice != NewDocumentDialog::Cancel) {
-        m_overwriteSaveAction.setEnabled(false);
-        m_host.forget(Host::Chooser::DataFile);
-    }
 }
 
 void FileCommands::open()
 {
+    if (!maybeSave())
+        return;
     const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
     if (const std::optional<QString> path = m_host.showOpen(Host::Chooser::DataFile, m_host.currentFolder())) {
         if (!openChosen(*path, previous))
@@ -82,6 +89,8 @@ bool FileCommands::openChosen(const QString &path, const QString &previous)
 
 void FileCommands::openDropped(const QString &path)
 {
+    if (!maybeSave())
+        return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
     // As if chosen: the chooser offers it next time, and dropping or
@@ -106,10 +115,9 @@ void FileCommands::readFile(const QString &path)
     QString error;
     switch (MadtFile::read(path, table, &error, nullptr, &tail)) {
     case MadtFile::Read:
-        m_state.filePath = path;
-        m_state.dataFolder = dataFolderOf(path);
-        m_state.table = table;
-        m_state.tail = tail;
+        // The old view may not exist in the new table; the list starts at
+        // its first entry.
+        m_document.replace(table, m_document.state().section, path, dataFolderOf(path), tail);
         // Told now, not first when saving after the work is done.
         if (table.rowCount() > SignTable::MaxRows)
             m_host.notify(QStringLiteral("このファイルには%1行あります。データファイルに保存できるのは%2行までなので、"
@@ -117,11 +125,6 @@ void FileCommands::readFile(const QString &path)
                               .arg(table.rowCount())
                               .arg(SignTable::MaxRows)
                               .arg(table.rowCount() - SignTable::MaxRows));
-        // The old view and position may not exist in the new table.
-        m_state.selectedIndex = 0;
-        if (!table.isSplitLayout())
-            m_state.section = Section::Destinations;
-        m_overwriteSaveAction.setEnabled(true);
         break;
     case MadtFile::WrongVersion: m_host.notify(QStringLiteral("このデータファイルはVER.1です。編集できません")); break;
     case MadtFile::Failed: m_host.notify(error); break;
@@ -133,31 +136,43 @@ QString FileCommands::dataFolderOf(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absolutePath());
 }
 
-void FileCommands::save()
+bool FileCommands::save()
 {
     const std::optional<QString> chosen = m_host.showSave(Host::Chooser::DataFile);
     if (!chosen)
-        return;
+        return false;
     const QString &path = *chosen;
     QString error;
-    if (!MadtFile::write(path, m_state.table, m_state.tail, &error)) {
+    if (!MadtFile::write(path, m_document.table(), m_document.state().tail, &error)) {
         m_host.notify(error);
-        return;
+        return false;
     }
-    m_state.filePath = path;
-    m_state.dataFolder = dataFolderOf(path);
-    m_overwriteSaveAction.setEnabled(true);
+    m_document.markSaved(path, dataFolderOf(path));
+    return true;
 }
 
-void FileCommands::overwriteSave()
+bool FileCommands::overwriteSave()
 {
+    const EditorState &state = m_document.state();
+    if (state.filePath.isEmpty())
+        return save();
     QString error;
-    if (!MadtFile::write(m_state.filePath, m_state.table, m_state.tail, &error))
+    if (!MadtFile::write(state.filePath, state.table, state.tail, &error)) {
         m_host.notify(error);
+        return false;
+    }
+    m_document.markSaved(state.filePath, state.dataFolder);
+    return true;
 }
 
 void FileCommands::exit()
 {
+    // Unsaved changes get the three-way question in place of the plain one.
+    if (m_document.isModified()) {
+        if (maybeSave())
+            m_host.quit();
+        return;
+    }
     if (m_host.ask(QStringLiteral("終了しますか？保存していないデータは消えます"), QStringLiteral("終了")))
         m_host.quit();
 }

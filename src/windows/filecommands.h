@@ -2,22 +2,20 @@
 
 #include "windows/newdocumentdialog.h"
 
+class Document;
 class EntryList;
-class EntryView;
 class Host;
-class QAction;
 class QString;
 class QWidget;
-struct EditorState;
 
 // The File menu: new document, open, save, overwrite save and exit. They
-// replace or store the table and keep the data file path, the data folder
-// and the overwrite item in step with it.
+// replace or store the document. Unsaved changes are never dropped unasked:
+// new, open, a dropped file and exit ask first whether to save them.
 class FileCommands
 {
 public:
-    FileCommands(EditorState &state, EntryList &list, EntryView &view, Host &host, QWidget &mainWindow,
-                 QAction &overwriteSaveAction, NewDocumentDialog &newDocumentDialog);
+    FileCommands(Document &document, EntryList &list, Host &host, QWidget &mainWindow,
+                 NewDocumentDialog &newDocumentDialog);
 
     void newDocument();
     void open();
@@ -26,9 +24,14 @@ public:
     // Opens a file dropped on the main window as 開く opens a chosen one:
     // the same-file question, the notices, the chooser left remembering it.
     void openDropped(const QString &path);
-    void save();
-    void overwriteSave();
+    // Both false when the file was not written (cancelled or failed).
+    bool save();
+    bool overwriteSave();
     void exit();
+
+    // With unsaved changes, asks whether to save them first: true when the
+    // command may go on (saved, or the user chose to drop them).
+    bool maybeSave();
 
 private:
     void newDocumentChosen(NewDocumentDialog::Choice choice);
@@ -38,11 +41,9 @@ private:
     void readFile(const QString &path);
     static QString dataFolderOf(const QString &path);
 
-    EditorState &m_state;
+    Document &m_document;
     EntryList &m_entryList;
-    EntryView &m_view;
     Host &m_host;
     QWidget &m_mainWindow;
-    QAction &m_overwriteSaveAction;
     NewDocumentDialog &m_newDocumentDialog;
 };

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "editor/editorstate.h"
+#include "editor/document.h"
 #include "editor/entrycommands.h"
 #include "editor/entrylist.h"
 #include "editor/entryview.h"
-#include "windows/picturetips.h"
 
 #include <QMainWindow>
 
 #include <memory>
 
+class EntryListWidget;
+class EntryPictureTip;
 class FileCommands;
-class SignPositionWindow;
 class Host;
 class NewDocumentDialog;
 class QAction;
@@ -21,10 +21,12 @@ class QListWidget;
 class QMimeData;
 class QPushButton;
 class SettingsDialog;
+class SignPositionWindow;
 
 // The main window: the entry list of the section on view, the fields of the
-// selected entry, the entry and settings buttons and the File menu. It owns
-// the editor state and the three other windows.
+// selected entry, the entry and settings buttons, the File and Edit menus.
+// It owns the document and the three other windows, and shows whatever the
+// document tells it changed.
 class MainWindow : public QMainWindow, public EntryView
 {
     Q_OBJECT
@@ -33,7 +35,8 @@ public:
     explicit MainWindow(Host &host, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    EditorState &state() { return m_state; }
+    Document &document() { return m_document; }
+    EditorState &state() { return m_document.state(); }
     EntryList &entryList() { return m_entryList; }
     NewDocumentDialog &newDocumentDialog() { return *m_newDocumentDialog; }
     FileCommands &fileCommands() { return *m_files; }
@@ -56,24 +59,22 @@ public:
     static QMimeData *entryDragData(int viewIndex);
 
 protected:
-    // A close request from the window system asks the exit question.
+    // A close request from the window system does what 終了 does.
     void closeEvent(QCloseEvent *event) override;
     // A single sign data file dropped anywhere on the window opens.
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    // The picture tips of List1.
+    // Undo and redo keys in the two text fields.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControls(QWidget *client);
-    void createMenu();
+    void createMenus();
     void filesDroppedOnList(const QMimeData *mime);
-    void showPictureTip(const QPoint &viewportPos, const QPoint &globalPos);
-    void hidePictureTip();
 
     Host &m_host;
-    EditorState m_state;
+    Document m_document;
     EntryList m_entryList;
     EntryCommands m_entryCommands;
 
@@ -84,16 +85,16 @@ private:
     QPushButton *m_switchViewButton = nullptr;
     QLineEdit *m_directionField = nullptr;
     QListWidget *m_directionList = nullptr;
-    QListWidget *m_entryListWidget = nullptr;
+    EntryListWidget *m_entryListWidget = nullptr;
     QLineEdit *m_nameEdit = nullptr;
     QPushButton *m_commitNameButton = nullptr;
     QLabel *m_pictureLabel = nullptr;
     QPushButton *m_pictureButton = nullptr;
     QLabel *m_noticeLabel = nullptr;
     QAction *m_overwriteSaveAction = nullptr;
-    QLabel *m_pictureTip = nullptr; // a tip window of its own, kept for reuse
-    int m_pictureTipIndex = -1; // the view index it shows
-    PictureTips m_pictureTips;
+    QAction *m_undoAction = nullptr;
+    QAction *m_redoAction = nullptr;
+    EntryPictureTip *m_pictureTip = nullptr;
 
     NewDocumentDialog *m_newDocumentDialog = nullptr; // a child window
     std::unique_ptr<SettingsDialog> m_settingsDialog;

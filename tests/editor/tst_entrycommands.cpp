@@ -295,19 +295,15 @@ void TestEntryCommands::commitMarkerName()
 
 void TestEntryCommands::commitRightAfterStart()
 {
-    EditorState state;
-    FakeView view;
-    FakeHost host;
-    EntryList list(state, view);
-    EntryCommands commands(state, list, view, host);
     // The window starts with the first entry shown; 決定 then stores the
     // name on view, never a blank the user did not see.
-    list.refresh();
-    commands.commitName(view.name);
-    QCOMPARE(state.table, SignTable::startupTable());
-    QCOMPARE(view.entries.at(0), QStringLiteral("00空白"));
-    QCOMPARE(view.highlighted, 0);
-    QVERIFY(host.notices.isEmpty());
+    Editor e(SignTable::startupTable());
+    e.commands.commitName(e.view.name);
+    QCOMPARE(e.state.table, SignTable::startupTable());
+    QCOMPARE(e.view.entries.at(0), QStringLiteral("00空白"));
+    QCOMPARE(e.view.highlighted, 0);
+    QVERIFY(e.host.notices.isEmpty());
+    QVERIFY(!e.document.history().canUndo());
 }
 
 void TestEntryCommands::commitRefusesUnreadableNames_data()

@@ -35,6 +35,10 @@ public:
     // Answers, taken in order; an empty script cancels choosers and says No.
     std::deque<std::optional<QString>> choices;
     std::deque<bool> answers;
+    // Answers to the question before unsaved changes are dropped; an empty
+    // script cancels.
+    std::deque<SaveAnswer> saveAnswers;
+    int saveQuestions = 0;
 
     QList<ChooserCall> chooserCalls;
     QList<Question> questions;
@@ -56,6 +60,16 @@ public:
     }
 
     void notify(const QString &text) override { notices.append(text); }
+
+    SaveAnswer askToSave() override
+    {
+        ++saveQuestions;
+        if (saveAnswers.empty())
+            return SaveAnswer::Cancel;
+        const SaveAnswer answer = saveAnswers.front();
+        saveAnswers.pop_front();
+        return answer;
+    }
 
     bool loadPicture(const QString &dataFolder, const QString &storedName, QImage *picture) override
     {

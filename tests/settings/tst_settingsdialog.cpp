@@ -1,6 +1,7 @@
 #include "editor/editorstate.h"
 #include "editor/tables.h"
 #include "host/controlcheck.h"
+#include "editor/document.h"
 #include "host/fakehost.h"
 #include "settings/settingsdialog.h"
 
@@ -57,7 +58,9 @@ private:
     }
     void press(const char *name) { find<QPushButton>(name)->click(); }
 
-    EditorState m_state;
+    EditorState &state() { return m_document->state(); }
+
+    Document *m_document = nullptr;
     FakeHost m_host;
     QWidget *m_main = nullptr;
     SettingsDialog *m_dialog = nullptr;
@@ -65,17 +68,18 @@ private:
 
 void TestSettingsDialog::init()
 {
-    m_state = EditorState();
+    m_document = new Document;
     m_host = FakeHost();
     m_main = new QWidget;
     m_main->show();
-    m_dialog = new SettingsDialog(m_state, m_host, *m_main);
+    m_dialog = new SettingsDialog(*m_document, m_host, *m_main);
 }
 
 void TestSettingsDialog::cleanup()
 {
     delete m_dialog;
     delete m_main;
+    delete m_document;
 }
 
 void TestSettingsDialog::controls_data()
@@ -112,7 +116,7 @@ void TestSettingsDialog::controls()
 
 void TestSettingsDialog::focusOrder()
 {
-    m_state.table = makeTable(true, 2, 2);
+    state().table = makeTable(true, 2, 2);
     m_dialog->open();
     QCOMPARE(m_dialog->focusWidget(), find<QWidget>("Text1"));
     const QStringList order{"Text1",  "Command1", "Combo1",  "Command2", "Command3",
@@ -128,7 +132,7 @@ void TestSettingsDialog::focusOrder()
 
 void TestSettingsDialog::singleTemplate()
 {
-    m_state.table = SignTable::singleTemplate();
+    state().table = SignTable::singleTemplate();
     m_dialog->open();
     QVERIFY(m_dialog->isVisible());
     QVERIFY(!m_main->isEnabled());
@@ -145,18 +149,18 @@ void TestSettingsDialog::singleTemplate()
 
     press("Command2");
     for (int i = 1; i <= 4; ++i)
-        QCOMPARE(m_state.table.header(i), QStringLiteral("0"));
-    QCOMPARE(m_state.table, SignTable::singleTemplate());
+        QCOMPARE(state().table.header(i), QStringLiteral("0"));
+    QCOMPARE(state().table, SignTable::singleTemplate());
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_main->isEnabled());
 }
 
 void TestSettingsDialog::ledToRollSign()
 {
-    m_state.table = makeTable(true, 3, 4);
-    m_state.table.setHeader(SignTable::LayoutCode, "2");
-    m_state.table.setHeader(SignTable::StartType, "2");
-    m_state.table.setHeader(SignTable::StartDestination, "1");
+    state().table = makeTable(true, 3, 4);
+    state().table.setHeader(SignTable::LayoutCode, "2");
+    state().table.setHeader(SignTable::StartType, "2");
+    state().table.setHeader(SignTable::StartDestination, "1");
     m_dialog->open();
     QVERIFY(find<QRadioButton>("Option1")->isChecked());
     QCOMPARE(items(find<QComboBox>("Combo1")), (QStringList{"0", "1", "2"}));
@@ -167,9 +171,9 @@ void TestSettingsDialog::ledToRollSign()
     find<QRadioButton>("Option2")->click();
     find<QComboBox>("Combo2")->setCurrentIndex(3);
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::LayoutCode), QStringLiteral("1"));
-    QCOMPARE(m_state.table.header(SignTable::StartDestination), QStringLiteral("3"));
-    QCOMPARE(m_state.table.header(SignTable::StartType), QStringLiteral("2"));
+    QCOMPARE(state().table.header(SignTable::LayoutCode), QStringLiteral("1"));
+    QCOMPARE(state().table.header(SignTable::StartDestination), QStringLiteral("3"));
+    QCOMPARE(state().table.header(SignTable::StartType), QStringLiteral("2"));
 
     m_dialog->open();
     QVERIFY(find<QRadioButton>("Option2")->isChecked());
@@ -177,8 +181,8 @@ void TestSettingsDialog::ledToRollSign()
 
 void TestSettingsDialog::browseFromAnotherFolder()
 {
-    m_state.table = SignTable::splitTemplate();
-    m_state.dataFolder = "/data";
+    state().table = SignTable::splitTemplate();
+    state().dataFolder = "/data";
     m_host.moveTo("/now/here");
     m_dialog->open();
     m_host.choices = {QStringLiteral("/far/away/bg.png")};
@@ -189,12 +193,12 @@ void TestSettingsDialog::browseFromAnotherFolder()
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("/far/away/bg.png"));
     QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\bg.png"));
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\bg.png"));
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\bg.png"));
 }
 
 void TestSettingsDialog::browseCancelledAndRefused()
 {
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     m_dialog->open();
     press("Command1"); // cancelled
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
@@ -203,46 +207,46 @@ void TestSettingsDialog::browseCancelledAndRefused()
     QCOMPARE(m_host.notices.size(), 1);
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("0"));
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("0"));
 }
 
 void TestSettingsDialog::noPicture()
 {
-    m_state.table = SignTable::splitTemplate();
-    m_state.table.setHeader(SignTable::Background, "\\bg.bmp");
-    m_state.dataFolder = "/data";
+    state().table = SignTable::splitTemplate();
+    state().table.setHeader(SignTable::Background, "\\bg.bmp");
+    state().dataFolder = "/data";
     m_dialog->open();
     press("Command4");
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("0"));
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("0"));
 }
 
 void TestSettingsDialog::backWritesNothing()
 {
-    m_state.table = makeTable(true, 2, 2);
-    const SignTable before = m_state.table;
+    state().table = makeTable(true, 2, 2);
+    const SignTable before = state().table;
     m_dialog->open();
     m_host.choices = {QStringLiteral("/x/bg.bmp")};
     press("Command1");
     find<QRadioButton>("Option1")->click();
     find<QComboBox>("Combo1")->setCurrentIndex(1);
     press("Command3");
-    QCOMPARE(m_state.table, before);
+    QCOMPARE(state().table, before);
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_main->isEnabled() && m_main->isVisible());
 }
 
 void TestSettingsDialog::closeRequestActsAsBack()
 {
-    m_state.table = makeTable(true, 2, 2);
-    const SignTable before = m_state.table;
+    state().table = makeTable(true, 2, 2);
+    const SignTable before = state().table;
     m_dialog->open();
     find<QRadioButton>("Option1")->click();
     QVERIFY(!m_dialog->close());
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_main->isEnabled());
-    QCOMPARE(m_state.table, before);
+    QCOMPARE(state().table, before);
 }
 
 void TestSettingsDialog::abandonedBrowseLeavesNoTrace_data()
@@ -261,15 +265,15 @@ void TestSettingsDialog::abandonedBrowseLeavesNoTrace()
     QFETCH(QString, dataFolder);
     QFETCH(bool, closeRequest);
 
-    m_state.table = SignTable::splitTemplate();
-    m_state.dataFolder = dataFolder;
+    state().table = SignTable::splitTemplate();
+    state().dataFolder = dataFolder;
     const QString shownA = dataFolder.isEmpty() ? QString() : QStringLiteral("/data/a.png");
 
     m_dialog->open();
     m_host.choices = {QStringLiteral("/p/a.png")};
     press("Command1");
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\a.png"));
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\a.png"));
 
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), shownA);
@@ -282,39 +286,39 @@ void TestSettingsDialog::abandonedBrowseLeavesNoTrace()
     else
         press("Command3");
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\a.png"));
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\a.png"));
     QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\a.png"));
 
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), shownA);
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\a.png"));
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\a.png"));
 }
 
 void TestSettingsDialog::layoutWrittenOnlyForSplitTables()
 {
     // The option stays checked from the split table; the single table that
     // follows has no layout choice and must keep its own code.
-    m_state.table = makeTable(true, 2, 2);
-    m_state.table.setHeader(SignTable::LayoutCode, "2");
+    state().table = makeTable(true, 2, 2);
+    state().table.setHeader(SignTable::LayoutCode, "2");
     m_dialog->open();
     find<QRadioButton>("Option2")->click();
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::LayoutCode), QStringLiteral("1"));
+    QCOMPARE(state().table.header(SignTable::LayoutCode), QStringLiteral("1"));
 
-    m_state.table = makeTable(false, 0, 2);
+    state().table = makeTable(false, 0, 2);
     m_dialog->open();
     QVERIFY(!find<QGroupBox>("Frame3")->isEnabled());
     QVERIFY(find<QRadioButton>("Option2")->isChecked());
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::LayoutCode), QStringLiteral("0"));
+    QCOMPARE(state().table.header(SignTable::LayoutCode), QStringLiteral("0"));
 }
 
 void TestSettingsDialog::backgroundShownFromDataFolder()
 {
-    m_state.table = SignTable::splitTemplate();
-    m_state.table.setHeader(SignTable::Background, "\\haikei.bmp");
-    m_state.dataFolder = "/data/signs";
+    state().table = SignTable::splitTemplate();
+    state().table.setHeader(SignTable::Background, "\\haikei.bmp");
+    state().dataFolder = "/data/signs";
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("/data/signs/haikei.bmp"));
     QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\haikei.bmp"));
@@ -322,41 +326,41 @@ void TestSettingsDialog::backgroundShownFromDataFolder()
 
     // The stored name is kept between openings, also where no data folder
     // is known and the path cannot be shown.
-    m_state.dataFolder.clear();
-    m_state.table.setHeader(SignTable::Background, "\\haikei.bmp");
+    state().dataFolder.clear();
+    state().table.setHeader(SignTable::Background, "\\haikei.bmp");
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), QString());
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\haikei.bmp"));
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\haikei.bmp"));
 }
 
 void TestSettingsDialog::nothingTypedIsStored()
 {
     // A background named by a table, no data folder and no browse yet: 決定
     // must not store a placeholder or an empty name.
-    m_state.table = SignTable::splitTemplate();
-    m_state.table.setHeader(SignTable::Background, "\\bg.bmp");
+    state().table = SignTable::splitTemplate();
+    state().table.setHeader(SignTable::Background, "\\bg.bmp");
     m_dialog->open();
     QVERIFY(m_dialog->storedBackground().isEmpty());
     QTest::keyClicks(find<QLineEdit>("Text1"), "typed.bmp");
     QCOMPARE(find<QLineEdit>("Text1")->text(), QString());
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::Background), QStringLiteral("\\bg.bmp"));
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\bg.bmp"));
 }
 
 void TestSettingsDialog::startNumberBeyondItems()
 {
-    m_state.table = makeTable(true, 2, 2);
-    m_state.table.setHeader(SignTable::StartDestination, "7");
-    m_state.table.setHeader(SignTable::StartType, "-1");
-    m_state.table.setHeader(SignTable::LastDestinationIndex, "2000000000"); // far beyond the rows
+    state().table = makeTable(true, 2, 2);
+    state().table.setHeader(SignTable::StartDestination, "7");
+    state().table.setHeader(SignTable::StartType, "-1");
+    state().table.setHeader(SignTable::LastDestinationIndex, "2000000000"); // far beyond the rows
     m_dialog->open();
     QCOMPARE(find<QComboBox>("Combo2")->currentIndex(), -1);
     QCOMPARE(find<QComboBox>("Combo1")->currentIndex(), -1);
-    QVERIFY(find<QComboBox>("Combo2")->count() <= m_state.table.rowCount());
+    QVERIFY(find<QComboBox>("Combo2")->count() <= state().table.rowCount());
     press("Command2");
-    QCOMPARE(m_state.table.header(SignTable::StartDestination), QStringLiteral("7"));
-    QCOMPARE(m_state.table.header(SignTable::StartType), QStringLiteral("-1"));
+    QCOMPARE(state().table.header(SignTable::StartDestination), QStringLiteral("7"));
+    QCOMPARE(state().table.header(SignTable::StartType), QStringLiteral("-1"));
 }
 
 QTEST_MAIN(TestSettingsDialog)

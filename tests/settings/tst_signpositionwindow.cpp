@@ -1,6 +1,7 @@
 #include "editor/editorstate.h"
 #include "editor/tables.h"
 #include "host/controlcheck.h"
+#include "editor/document.h"
 #include "host/fakehost.h"
 #include "host/qthost.h"
 #include "settings/signpositionwindow.h"
@@ -54,7 +55,9 @@ private:
 
     QTemporaryDir m_dir;
     QtHost m_qtHost;
-    EditorState m_state;
+    EditorState &state() { return m_document->state(); }
+
+    Document *m_document = nullptr;
     FakeHost m_host;
     QWidget *m_main = nullptr;
     SignPositionWindow *m_window = nullptr;
@@ -77,20 +80,21 @@ void TestSignPositionWindow::initTestCase()
 
 void TestSignPositionWindow::init()
 {
-    m_state = EditorState();
+    m_document = new Document;
     m_host = FakeHost();
     m_host.pictureLoader = [this](const QString &folder, const QString &name, QImage *picture) {
         return m_qtHost.loadPicture(folder, name, picture);
     };
     m_main = new QWidget;
     m_main->show();
-    m_window = new SignPositionWindow(m_state, m_host, *m_main);
+    m_window = new SignPositionWindow(*m_document, m_host, *m_main);
 }
 
 void TestSignPositionWindow::cleanup()
 {
     delete m_window;
     delete m_main;
+    delete m_document;
 }
 
 void TestSignPositionWindow::controls_data()
@@ -142,7 +146,7 @@ void TestSignPositionWindow::tabOrder()
 
 void TestSignPositionWindow::openOnSplitTemplate()
 {
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     m_window->open();
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_main->isVisible());
@@ -156,19 +160,19 @@ void TestSignPositionWindow::openOnSplitTemplate()
 
 void TestSignPositionWindow::oneRightPressStoresOne()
 {
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     m_window->open();
     press("Command7");
     QCOMPARE(m_window->positions().at(SignPositionWindow::TypeX), 10);
     press("Command8");
-    QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("1"));
+    QCOMPARE(state().table.header(SignTable::TypeSignX), QStringLiteral("1"));
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
 }
 
 void TestSignPositionWindow::bigStepUpStoresNine()
 {
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     m_window->open();
     press("Command10");
     QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１"));
@@ -176,8 +180,8 @@ void TestSignPositionWindow::bigStepUpStoresNine()
     QCOMPARE(m_window->positions().at(SignPositionWindow::DestinationY), 135);
     QCOMPARE(find<QLabel>("makuI")->y(), 9);
     press("Command8");
-    QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("9"));
-    QCOMPARE(m_state.table.header(SignTable::DestinationSignX), QStringLiteral("141"));
+    QCOMPARE(state().table.header(SignTable::DestinationSignY), QStringLiteral("9"));
+    QCOMPARE(state().table.header(SignTable::DestinationSignX), QStringLiteral("141"));
 
     m_window->open();
     press("Command10");
@@ -185,19 +189,19 @@ void TestSignPositionWindow::bigStepUpStoresNine()
     QCOMPARE(m_window->step(), 15);
     press("Command3", 2);
     press("Command8");
-    QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("11"));
+    QCOMPARE(state().table.header(SignTable::DestinationSignY), QStringLiteral("11"));
 }
 
 void TestSignPositionWindow::negativePosition()
 {
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     m_window->open();
     press("Command6");
     press("Command4", 3);
     QCOMPARE(find<QLabel>("makuS")->x(), -1); // -10 twips: two thirds of a pixel
     press("Command8");
-    QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("-1"));
-    QCOMPARE(m_state.table.header(SignTable::DestinationSignX), QStringLiteral("139"));
+    QCOMPARE(state().table.header(SignTable::TypeSignX), QStringLiteral("-1"));
+    QCOMPARE(state().table.header(SignTable::DestinationSignX), QStringLiteral("139"));
 
     m_window->open();
     QCOMPARE(m_window->positions().at(SignPositionWindow::TypeX), -15);
@@ -206,10 +210,10 @@ void TestSignPositionWindow::negativePosition()
 
 void TestSignPositionWindow::singleLayoutHidesTypeSign()
 {
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     m_window->open();
     press("Command9");
-    m_state.table = SignTable::singleTemplate();
+    state().table = SignTable::singleTemplate();
     m_window->open();
     QVERIFY(find<QLabel>("makuS")->isHidden());
     for (const char *name : {"Command6", "Command1", "Command2", "Command7"})
@@ -218,7 +222,7 @@ void TestSignPositionWindow::singleLayoutHidesTypeSign()
         QVERIFY(find<QPushButton>(name)->isEnabled());
     press("Command9");
 
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     m_window->open();
     QVERIFY(!find<QLabel>("makuS")->isHidden());
     QVERIFY(find<QPushButton>("Command6")->isEnabled());
@@ -226,11 +230,11 @@ void TestSignPositionWindow::singleLayoutHidesTypeSign()
 
 void TestSignPositionWindow::loadsPictures()
 {
-    m_state.table = makeTable(true, 1, 1);
-    m_state.table.setRowField(0, &SignRow::image, "\\kaisoku.png");
-    m_state.table.setRowField(2, &SignRow::image, "\\shiro.BMP"); // the file is shiro.bmp
-    m_state.table.setHeader(SignTable::Background, "\\haikei.png");
-    m_state.dataFolder = m_dir.path();
+    state().table = makeTable(true, 1, 1);
+    state().table.setRowField(0, &SignRow::image, "\\kaisoku.png");
+    state().table.setRowField(2, &SignRow::image, "\\shiro.BMP"); // the file is shiro.bmp
+    state().table.setHeader(SignTable::Background, "\\haikei.png");
+    state().dataFolder = m_dir.path();
     m_window->open();
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
     QCOMPARE(m_host.pictureRequests, (QStringList{"\\haikei.png", "\\shiro.BMP", "\\kaisoku.png"}));
@@ -251,10 +255,10 @@ void TestSignPositionWindow::firstDestinationAfterTypeSection()
 {
     // Three type entries: the type section ends at row 3 and the first
     // destination entry is row N5 + 2 = 4.
-    m_state.table = makeTable(true, 3, 2);
-    QCOMPARE(m_state.table.header(SignTable::LastTypeIndex), QStringLiteral("2"));
-    m_state.table.setHeader(SignTable::Background, "\\haikei.png");
-    m_state.dataFolder = "/data";
+    state().table = makeTable(true, 3, 2);
+    QCOMPARE(state().table.header(SignTable::LastTypeIndex), QStringLiteral("2"));
+    state().table.setHeader(SignTable::Background, "\\haikei.png");
+    state().dataFolder = "/data";
     m_host.pictureLoader = [](const QString &, const QString &name, QImage *picture) {
         *picture = QImage(name == "\\d0.bmp" ? QSize(70, 20) : QSize(50, 10), QImage::Format_RGB32);
         return true;
@@ -296,29 +300,29 @@ void TestSignPositionWindow::missingPictures()
     QFETCH(QString, dataFolder);
 
     QVERIFY(QDir(m_dir.path()).mkpath("inner"));
-    m_state.table = SignTable::singleTemplate();
-    m_state.table.setHeader(SignTable::Background, background);
-    m_state.table.setRowField(0, &SignRow::image, destination);
-    m_state.dataFolder = dataFolder.isEmpty() ? QString() : m_dir.filePath("inner");
+    state().table = SignTable::singleTemplate();
+    state().table.setHeader(SignTable::Background, background);
+    state().table.setRowField(0, &SignRow::image, destination);
+    state().dataFolder = dataFolder.isEmpty() ? QString() : m_dir.filePath("inner");
     if (!dataFolder.isEmpty()) {
         QFile::remove(m_dir.filePath("inner/shiro.bmp"));
         QVERIFY(QFile::copy(m_dir.filePath("shiro.bmp"), m_dir.filePath("inner/shiro.bmp")));
     }
-    const SignTable before = m_state.table;
+    const SignTable before = state().table;
     m_window->open();
     QCOMPARE(m_host.notices, QStringList{"画像が見つかりません。同じフォルダ内に登録した画像を入れてください"});
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
-    QCOMPARE(m_state.table, before);
+    QCOMPARE(state().table, before);
 }
 
 void TestSignPositionWindow::positionsBeyondSixteenBits()
 {
-    m_state.table = SignTable::splitTemplate();
-    m_state.table.setHeader(SignTable::TypeSignX, "2184"); // 32760 twips
-    m_state.table.setHeader(SignTable::TypeSignY, "-2184"); // -32760 twips
-    m_state.table.setHeader(SignTable::DestinationSignX, "99999999999999999999");
-    m_state.table.setHeader(SignTable::DestinationSignY, "39abc");
+    state().table = SignTable::splitTemplate();
+    state().table.setHeader(SignTable::TypeSignX, "2184"); // 32760 twips
+    state().table.setHeader(SignTable::TypeSignY, "-2184"); // -32760 twips
+    state().table.setHeader(SignTable::DestinationSignX, "99999999999999999999");
+    state().table.setHeader(SignTable::DestinationSignY, "39abc");
     m_window->open();
     press("Command7"); // 32770 would not fit
     press("Command1");
@@ -326,15 +330,15 @@ void TestSignPositionWindow::positionsBeyondSixteenBits()
     QCOMPARE(m_window->positions().at(SignPositionWindow::TypeY), -32760);
     press("Command5");
     press("Command8");
-    QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("2184"));
-    QCOMPARE(m_state.table.header(SignTable::TypeSignY), QStringLiteral("-2184"));
-    QCOMPARE(m_state.table.header(SignTable::DestinationSignX), QStringLiteral("99999999999999999999"));
-    QCOMPARE(m_state.table.header(SignTable::DestinationSignY), QStringLiteral("39abc"));
+    QCOMPARE(state().table.header(SignTable::TypeSignX), QStringLiteral("2184"));
+    QCOMPARE(state().table.header(SignTable::TypeSignY), QStringLiteral("-2184"));
+    QCOMPARE(state().table.header(SignTable::DestinationSignX), QStringLiteral("99999999999999999999"));
+    QCOMPARE(state().table.header(SignTable::DestinationSignY), QStringLiteral("39abc"));
 
     m_window->open();
     press("Command6"); // back inside the range
     press("Command8");
-    QCOMPARE(m_state.table.header(SignTable::TypeSignX), QStringLiteral("2183"));
+    QCOMPARE(state().table.header(SignTable::TypeSignX), QStringLiteral("2183"));
 }
 
 void TestSignPositionWindow::movesBackTowardSixteenBits_data()
@@ -379,8 +383,8 @@ void TestSignPositionWindow::movesBackTowardSixteenBits()
     QFETCH(QString, stored);
 
     const int item = header - SignTable::TypeSignX;
-    m_state.table = SignTable::splitTemplate();
-    m_state.table.setHeader(header, pixels);
+    state().table = SignTable::splitTemplate();
+    state().table.setHeader(header, pixels);
     m_window->open();
     const qint64 start = m_window->positions().at(item);
 
@@ -393,16 +397,16 @@ void TestSignPositionWindow::movesBackTowardSixteenBits()
     press(inward.toLatin1().constData());
     QCOMPARE(m_window->positions().at(item), moved.toLongLong());
     press("Command8");
-    QCOMPARE(m_state.table.header(header), stored);
+    QCOMPARE(state().table.header(header), stored);
 }
 
 void TestSignPositionWindow::backAndCloseRequestWriteNothing()
 {
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     m_window->open();
     press("Command7", 30);
     press("Command9");
-    QCOMPARE(m_state.table, SignTable::splitTemplate());
+    QCOMPARE(state().table, SignTable::splitTemplate());
     QVERIFY(m_main->isVisible());
 
     m_window->open();
@@ -410,12 +414,12 @@ void TestSignPositionWindow::backAndCloseRequestWriteNothing()
     QVERIFY(!m_window->close());
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
-    QCOMPARE(m_state.table, SignTable::splitTemplate());
+    QCOMPARE(state().table, SignTable::splitTemplate());
 }
 
 void TestSignPositionWindow::stepsKeptBetweenOpenings()
 {
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     m_window->open();
     press("Command10");
     press("Command9");
@@ -428,7 +432,7 @@ void TestSignPositionWindow::stepsKeptBetweenOpenings()
 // opening still starts on the first arrow.
 void TestSignPositionWindow::opensOnFirstArrow()
 {
-    m_state.table = SignTable::splitTemplate();
+    state().table = SignTable::splitTemplate();
     for (const char *closer : {"Command8", "Command9"}) {
         m_window->open();
         QCOMPARE(m_window->focusWidget(), find<QWidget>("Bup"));

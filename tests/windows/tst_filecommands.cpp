@@ -168,8 +168,10 @@ void TestFileCommands::newSingleAndSplit()
     QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00空白", "種別ここまで"}));
     QVERIFY(!action("Uhozonf")->isEnabled());
     QCOMPARE(m_host->rememberedPath(Host::Chooser::DataFile), QString());
+    // The data folder stays, where pictures are found; the new document
+    // has no file until it is saved.
     QCOMPARE(state.dataFolder, QStringLiteral("/kept"));
-    QCOMPARE(state.filePath, QStringLiteral("/kept/a.madt"));
+    QVERIFY(state.filePath.isEmpty());
 
     action("newda")->trigger();
     m_window->newDocumentDialog().findChild<QPushButton *>("Command1")->click();
@@ -182,7 +184,8 @@ void TestFileCommands::newSingleAndSplit()
 
 void TestFileCommands::newCancelAndCloseRequest()
 {
-    m_window->findChild<QPushButton *>("tsuika")->click(); // selects nothing, adds a row
+    m_window->findChild<QPushButton *>("tsuika")->click(); // adds a row
+    m_host->saveAnswers = {Host::SaveAnswer::Discard, Host::SaveAnswer::Discard};
     EditorState &state = m_window->state();
     state.selectedIndex = 1;
     const SignTable before = state.table;
@@ -268,7 +271,7 @@ void TestFileCommands::openWrongVersion()
     openPath(old);
     QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
     QCOMPARE(m_window->state().table, before.table);
-    QCOMPARE(m_window->state().filePath, first);
+    QVERIFY(m_window->state().filePath.isEmpty());
     QCOMPARE(m_window->state().dataFolder, before.dataFolder);
     // Overwriting now would replace the first document's file unasked.
     QVERIFY(!action("Uhozonf")->isEnabled());

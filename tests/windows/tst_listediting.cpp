@@ -372,9 +372,11 @@ void TestListEditing::dropDataFile()
     QVERIFY(m_host->questions.isEmpty());
     QCOMPARE(m_host->rememberedPath(Host::Chooser::DataFile), path);
 
-    // Dropped again after an edit: No keeps the edit.
+    // Dropped again after an edit, the changes dropped: No to the same
+    // file keeps the edit.
     m_window->findChild<QPushButton *>("tsuika")->click();
     const SignTable edited = m_window->state().table;
+    m_host->saveAnswers = {Host::SaveAnswer::Discard, Host::SaveAnswer::Discard};
     m_host->answers = {false};
     QVERIFY(dropOn(target, files({path}), QPoint(5, 5)));
     QCOMPARE(m_host->questions.size(), 1);

@@ -133,7 +133,7 @@ void TestMainWindow::menu()
     QMenu *flm = m_window->findChild<QMenu *>("flm");
     QVERIFY(flm);
     QCOMPARE(flm->title(), QStringLiteral("ファイル"));
-    QCOMPARE(m_window->menuBar()->actions().size(), 1);
+    QCOMPARE(m_window->menuBar()->actions().size(), 2);
     const QList<QAction *> actions = flm->actions();
     const QStringList names{"newda", "flopenm", "Uhozonf", "hozonf", "sofend"};
     const QStringList texts{"新規作成", "開く", "上書き保存", "保存", "終了"};
@@ -144,6 +144,17 @@ void TestMainWindow::menu()
         QCOMPARE(actions.at(i)->isEnabled(), names.at(i) != "Uhozonf");
         QVERIFY(actions.at(i)->shortcut().isEmpty());
     }
+    // 編集 follows ファイル, with nothing to undo or redo at first.
+    QMenu *edm = m_window->findChild<QMenu *>("edm");
+    QCOMPARE(m_window->menuBar()->actions().at(1), edm->menuAction());
+    QCOMPARE(edm->title(), QStringLiteral("編集"));
+    QCOMPARE(edm->actions().size(), 2);
+    QCOMPARE(edm->actions().at(0)->objectName(), QStringLiteral("undom"));
+    QCOMPARE(edm->actions().at(0)->text(), QStringLiteral("元に戻す"));
+    QCOMPARE(edm->actions().at(1)->objectName(), QStringLiteral("redom"));
+    QCOMPARE(edm->actions().at(1)->text(), QStringLiteral("やり直し"));
+    for (QAction *action : edm->actions())
+        QVERIFY(!action->isEnabled());
 }
 
 void TestMainWindow::controls_data()

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "windows/picturetips.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class Host;
+class QLabel;
+class QListWidget;
+
+// The picture tip of List1: resting the pointer on an entry shows its
+// picture (or why there is none) in a tip window of its own, which leaves
+// when the pointer moves to another entry, leaves the list, or a key is
+// pressed there.
+class EntryPictureTip : public QObject
+{
+public:
+    // pictureOf answers the stored picture name of the entry at a view
+    // index, or nothing for an end marker; dataFolder where to find it.
+    EntryPictureTip(QListWidget &list, Host &host, std::function<std::optional<QString>(int)> pictureOf,
+                    std::function<QString()> dataFolder);
+
+    void hide();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void show(const QPoint &viewportPos, const QPoint &globalPos);
+
+    QListWidget &m_list;
+    std::function<std::optional<QString>(int)> m_pictureOf;
+    std::function<QString()> m_dataFolder;
+    PictureTips m_tips;
+    QLabel *m_tip = nullptr; // a tip window of its own, kept for reuse
+    int m_index = -1; // the view index it shows
+};
