@@ -137,6 +137,14 @@ void EntryCommands::moveTo(int target)
     }
     if (to == from)
         return;
+    // Past entries just like it the table stays as it is: no edit, only
+    // the highlight follows the keys or the drag.
+    SignTable moved = state.table;
+    moved.moveEntry(state.section, from, to);
+    if (moved == state.table) {
+        m_entryList.showSelected(to);
+        return;
+    }
     m_document.push(new MoveEntry(m_document, {state.section, to}, state.section, from, to));
 }
 

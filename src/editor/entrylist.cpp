@@ -116,6 +116,12 @@ void EntryList::refresh()
     select(index);
 }
 
+void EntryList::showSelected(int viewIndex)
+{
+    m_state.selectedIndex = viewIndex;
+    refresh();
+}
+
 void EntryList::select(int viewIndex)
 {
     m_state.selectedIndex = viewIndex;

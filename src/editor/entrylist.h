@@ -21,6 +21,8 @@ public:
 
     void refresh();
     void select(int viewIndex);
+    // Highlights the entry at viewIndex and shows its fields, as a click does.
+    void showSelected(int viewIndex);
     void switchView();
 
     int rowOf(int viewIndex) const;

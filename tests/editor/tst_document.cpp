@@ -1,0 +1,241 @@
+// The document and its history without windows: random edits of every kind
+// undone and redone against a plain list of snapshots.
+#include "editor/editcommands.h"
+#include "editor/editorfixture.h"
+#include "editor/tables.h"
+#include "signdata/madtfile.h"
+
+#include <QtTest>
+
+#include <QRandomGenerator>
+
+class TestDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void randomEditsUndoAndRedo_data();
+    void randomEditsUndoAndRedo();
+    void stepsThatChangeNothingAreNotRecorded();
+    void undoShowsTheSectionOfTheStep();
+    void historyIsBounded();
+    void replaceStartsAFreshHistory();
+};
+
+namespace {
+
+struct ViewAt
+{
+    Section section;
+    int selectedIndex;
+};
+
+ViewAt viewOf(const EditorState &state)
+{
+    return {state.section, state.selectedIndex};
+}
+
+// Header items as an edit of the settings windows makes them: only those
+// that differ.
+void pushHeaderItems(Editor &e, const QString &text, const ChangeHeaderItems::Items &items)
+{
+    ChangeHeaderItems::Items changed;
+    for (const auto &item : items) {
+        if (e.state.table.header(item.first) != item.second)
+            changed.append(item);
+    }
+    if (!changed.isEmpty())
+        e.document.push(new ChangeHeaderItems(e.document, text, changed));
+}
+
+// One random step of any kind, or a move of the view between steps.
+void randomStep(Editor &e, QRandomGenerator &random)
+{
+    const int entries = e.list.viewCount();
+    const auto any = [&](int bound) { return int(random.bounded(qMax(1, bound))); };
+    switch (random.bounded(13)) {
+    case 0: e.list.switchView(); break;
+    case 1: e.list.select(any(entries)); break;
+    case 2:
+        if (e.state.table.rowCount() < 60)
+            e.commands.add();
+        break;
+    case 3:
+        e.host.answers = {true};
+        e.commands.remove();
+        break;
+    case 4: e.commands.commitName(QStringLiteral("%1名前").arg(any(5), 2, 10, QLatin1Char('0'))); break;
+    case 5: e.commands.setDirection(any(5)); break;
+    case 6:
+        e.host.choices = {QStringLiteral("/pictures/p%1.png").arg(any(4))};
+        e.commands.setPicture();
+        break;
+    case 7: random.bounded(2) ? e.commands.moveUp() : e.commands.moveDown(); break;
+    case 8: e.commands.moveTo(any(entries + 2) - 1); break;
+    case 9:
+        if (e.state.table.rowCount() < 60)
+            e.commands.addPictures({QStringLiteral("/drop/%1b.png").arg(any(9)), QStringLiteral("/drop/a.bmp")});
+        break;
+    case 10:
+        pushHeaderItems(
+            e, "全体の設定",
+            {{SignTable::Background, QStringLiteral("\\bg%1.png").arg(any(3))},
+             {SignTable::StartDestination, QString::number(any(3))},
+             {SignTable::LayoutCode, e.state.table.isSplitLayout() ? QString::number(1 + any(2)) : "0"}});
+        break;
+    case 11:
+        pushHeaderItems(e, "位置調整",
+                        {{SignTable::TypeSignX, QString::number(any(100) - 50)},
+                         {SignTable::DestinationSignY, QString::number(any(100))}});
+        break;
+    case 12: e.document.markSaved(QStringLiteral("/saved.madt"), QStringLiteral("/")); break;
+    }
+}
+
+} // namespace
+
+void TestDocument::randomEditsUndoAndRedo_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<quint32>("seed");
+    for (quint32 seed : {1u, 2u, 3u, 4u, 5u}) {
+        QTest::addRow("single, seed %u", seed) << false << seed;
+        QTest::addRow("split, seed %u", seed) << true << seed;
+    }
+}
+
+// Undo all gives back the file the edits started from, byte for byte; redo
+// all the edited one. At every point between, the table and whether it is
+// modified agree with the snapshots taken when the edits were made, and the
+// view stands where it stood before the step undone, or after the step
+// redone, whatever the user looked at in between.
+void TestDocument::randomEditsUndoAndRedo()
+{
+    QFETCH(bool, split);
+    QFETCH(quint32, seed);
+
+    QRandomGenerator random(seed);
+    Editor e(makeTable(split, split ? 3 : 0, 4));
+    const QByteArray start = MadtFile::encode(e.state.table, nullptr);
+    QList<SignTable> tables{e.state.table}; // after each step
+    QList<ViewAt> before{{}}; // the view before each step (from 1)
+    QList<ViewAt> after{viewOf(e.state)}; // and after it
+    int saved = 0; // the step last saved
+    for (int i = 0; i < 300; ++i) {
+        const int previous = e.document.history().index();
+        const ViewAt viewBefore = viewOf(e.state);
+        randomStep(e, random);
+        const int now = e.document.history().index();
+        QVERIFY(now == previous || now == previous + 1); // one step at most
+        if (now == previous + 1) {
+            // A recorded step changed the table.
+            QVERIFY(e.state.table != tables.last());
+            tables.append(e.state.table);
+            before.append(viewBefore);
+            after.append(viewOf(e.state));
+        }
+        if (e.document.history().isClean())
+            saved = now;
+    }
+    QVERIFY2(tables.size() > 100, "too few steps recorded to mean anything");
+    const QByteArray edited = MadtFile::encode(e.state.table, nullptr);
+
+    auto check = [&](int index, const ViewAt &view) {
+        QCOMPARE(e.document.history().index(), index);
+        QCOMPARE(e.state.table, tables.at(index));
+        QCOMPARE(e.state.section, view.section);
+        QCOMPARE(e.state.selectedIndex, view.selectedIndex);
+        QCOMPARE(e.document.isModified(), index != saved);
+        // The view shows the document as it stands.
+        QCOMPARE(e.view.highlighted, qMin(view.selectedIndex, e.list.viewCount() - 1));
+    };
+    const int last = int(tables.size()) - 1;
+    for (int index = last; index > 0; --index) {
+        e.document.history().undo();
+        check(index - 1, before.at(index));
+    }
+    QVERIFY(!e.document.history().canUndo());
+    QCOMPARE(MadtFile::encode(e.state.table, nullptr), start);
+    for (int index = 1; index <= last; ++index) {
+        e.document.history().redo();
+        check(index, after.at(index));
+    }
+    QCOMPARE(MadtFile::encode(e.state.table, nullptr), edited);
+}
+
+void TestDocument::stepsThatChangeNothingAreNotRecorded()
+{
+    SignTable table = makeTable(true, 2, 2);
+    table.setRowField(0, &SignRow::direction, "up");
+    Editor e(table, Section::Types);
+    e.commands.commitName("t0"); // the name it has
+    e.commands.setDirection(2); // "up", the direction it has
+    e.commands.moveUp(); // the first entry goes no higher
+    e.host.choices = {"/elsewhere/t0.bmp"};
+    e.commands.setPicture(); // the picture it has
+    e.list.select(2); // the end marker
+    e.commands.add();
+    e.commands.remove();
+    QVERIFY(!e.document.history().canUndo());
+    QVERIFY(!e.document.isModified());
+    QCOMPARE(e.state.table, table);
+}
+
+// Undoing a step made in the other section shows that section again, with
+// the entry the step was made on.
+void TestDocument::undoShowsTheSectionOfTheStep()
+{
+    Editor e(makeTable(true, 2, 3), Section::Types, 1);
+    e.commands.commitName("t1x");
+    e.list.switchView();
+    e.list.select(2);
+    QCOMPARE(e.view.entries, (QStringList{"d0", "d1", "d2", "行先ここまで"}));
+    e.document.history().undo();
+    QCOMPARE(e.state.section, Section::Types);
+    QCOMPARE(e.view.entries, (QStringList{"t0", "t1", "種別ここまで"}));
+    QCOMPARE(e.view.highlighted, 1);
+    QCOMPARE(e.view.name, QStringLiteral("t1"));
+    e.list.switchView();
+    e.document.history().redo();
+    QCOMPARE(e.state.section, Section::Types);
+    QCOMPARE(e.view.name, QStringLiteral("t1x"));
+}
+
+// A long session keeps the last steps only, never fewer than a hundred.
+void TestDocument::historyIsBounded()
+{
+    Editor e(makeTable(false, 0, 2));
+    for (int i = 0; i < Document::HistoryLimit + 50; ++i)
+        e.commands.commitName(QStringLiteral("%1").arg(i % 2 ? "01a" : "01b"));
+    QVERIFY(Document::HistoryLimit >= 100);
+    QCOMPARE(e.document.history().count(), Document::HistoryLimit);
+    int undone = 0;
+    while (e.document.history().canUndo()) {
+        e.document.history().undo();
+        ++undone;
+    }
+    QCOMPARE(undone, Document::HistoryLimit);
+    // The saved point fell out of the history: the document stays modified.
+    QVERIFY(e.document.isModified());
+}
+
+void TestDocument::replaceStartsAFreshHistory()
+{
+    Editor e(makeTable(false, 0, 2));
+    QSignalSpy modified(&e.document, &Document::modifiedChanged);
+    e.commands.add();
+    QCOMPARE(modified.size(), 1);
+    QVERIFY(e.document.isModified());
+    e.document.replace(SignTable::splitTemplate(), Section::Types, "/a.madt", "/", "tail");
+    QVERIFY(!e.document.isModified());
+    QVERIFY(!e.document.history().canUndo());
+    QCOMPARE(e.state.section, Section::Types);
+    QCOMPARE(e.state.tail, QByteArray("tail"));
+    QCOMPARE(e.view.entries, (QStringList{"00空白", "種別ここまで"}));
+    // A single table shows its destinations, whatever was asked.
+    e.document.replace(SignTable::singleTemplate(), Section::Types, "/a.madt", "/", QByteArray());
+    QCOMPARE(e.state.section, Section::Destinations);
+}
+
+QTEST_GUILESS_MAIN(TestDocument)
+#include "tst_document.moc"
