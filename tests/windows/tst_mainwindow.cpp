@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -40,6 +41,11 @@ private slots:
     void settingsWindowsHandBack();
     void viewSwitchButton();
     void closeRequestAsksExit();
+    void undoAndRedoKeys_data();
+    void undoAndRedoKeys();
+    void nameFieldKeepsItsOwnUndo();
+    void settingsWindowsAreOneStep_data();
+    void settingsWindowsAreOneStep();
 
 private:
     template<typename T>
@@ -444,6 +450,129 @@ void TestMainWindow::closeRequestAsksExit()
     m_host->answers = {true};
     m_window->close();
     QCOMPARE(m_host->quitCount, 1);
+}
+
+void TestMainWindow::undoAndRedoKeys_data()
+{
+    QTest::addColumn<QString>("focus"); // the control that has the focus
+    QTest::addColumn<QKeySequence>("redo");
+
+    for (const char *focus : {"List1", "List2", "tsuika", "jidoS"}) {
+        QTest::addRow("%s, Ctrl+Y", focus) << focus << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        QTest::addRow("%s, Ctrl+Shift+Z", focus) << focus << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    }
+}
+
+// Ctrl+Z and either redo key act on the document from anywhere in the
+// window but the name field; the 編集 items name the step.
+void TestMainWindow::undoAndRedoKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(QKeySequence, redo);
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QAction *undoAction = find<QAction>("undom");
+    QAction *redoAction = find<QAction>("redom");
+    find<QPushButton>("tsuika")->click();
+    const SignTable added = m_window->state().table;
+    QVERIFY(added != SignTable::startupTable());
+    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す: データ追加"));
+    QVERIFY(undoAction->isEnabled());
+    QVERIFY(!redoAction->isEnabled());
+
+    QWidget *target = m_window->findChild<QWidget *>(focus);
+    target->setFocus();
+    QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(m_window->state().table, SignTable::startupTable());
+    QCOMPARE(caption(find<QListWidget>("List1")), QStringLiteral("00空白|行先ここまで"));
+    QVERIFY(!undoAction->isEnabled());
+    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す"));
+    QCOMPARE(redoAction->text(), QStringLiteral("やり直し: データ追加"));
+
+    QTest::keySequence(target, redo);
+    QCOMPARE(m_window->state().table, added);
+    QCOMPARE(caption(find<QListWidget>("List1")), QStringLiteral("00空白|00空白|行先ここまで"));
+    QVERIFY(!redoAction->isEnabled());
+}
+
+// In the name field the keys belong to the text being typed.
+void TestMainWindow::nameFieldKeepsItsOwnUndo()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *name = find<QLineEdit>("komeH");
+    name->setFocus();
+    QTest::keyClicks(name, "01a");
+    find<QPushButton>("komeK")->click();
+    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("00空白01a"));
+    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: 名前の変更"));
+
+    name->setFocus();
+    QTest::keyClicks(name, "b");
+    QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(name->text(), QStringLiteral("00空白01a"));
+    QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    QCOMPARE(name->text(), QStringLiteral("00空白01ab"));
+    QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    QCOMPARE(name->text(), QStringLiteral("00空白01ab"));
+    // The document kept its name throughout.
+    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("00空白01a"));
+    QVERIFY(find<QAction>("undom")->isEnabled());
+}
+
+void TestMainWindow::settingsWindowsAreOneStep_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QStringList>("presses"); // buttons pressed before 決定
+    QTest::addColumn<QString>("step"); // empty when no step is recorded
+
+    QTest::newRow("全体の設定 with changes") << "Command3" << QStringList{"Command4", "Option1"} << "全体の設定";
+    QTest::newRow("全体の設定 unchanged") << "Command3" << QStringList{} << "";
+    QTest::newRow("位置調整 with moves") << "Command1" << QStringList{"Command10", "Bup", "Command7", "Command7"}
+                                         << "位置調整";
+    QTest::newRow("位置調整 moved back") << "Command1" << QStringList{"Command10", "Bup", "Command3"} << "";
+}
+
+// 決定 of either window is one step, undone at once; 決定 that changes
+// nothing records none.
+void TestMainWindow::settingsWindowsAreOneStep()
+{
+    QFETCH(QString, opener);
+    QFETCH(QStringList, presses);
+    QFETCH(QString, step);
+
+    EditorState &state = m_window->state();
+    state.table.setHeader(SignTable::Background, "\\bg.png");
+    state.table.setHeader(SignTable::StartDestination, "1");
+    m_window->findChild<QPushButton *>("tsuika")->click(); // a second destination
+    m_window->findChild<QPushButton *>("tsuika")->click(); // and a third
+    m_host->pictureLoader = [](const QString &, const QString &, QImage *picture) {
+        *picture = QImage(8, 8, QImage::Format_RGB32);
+        return true;
+    };
+    const SignTable before = state.table;
+    const int steps = m_window->document().history().count();
+    const bool settings = opener == "Command3";
+    find<QPushButton>(opener.toLatin1().constData())->click();
+    QWidget *window = settings ? static_cast<QWidget *>(&m_window->settingsDialog()) : &m_window->signPositionWindow();
+    QVERIFY(window->isVisible());
+    for (const QString &press : presses)
+        window->findChild<QAbstractButton *>(press)->click();
+    window->findChild<QPushButton *>(settings ? "Command2" : "Command8")->click();
+    QVERIFY(!window->isVisible());
+
+    if (step.isEmpty()) {
+        QCOMPARE(state.table, before);
+        QCOMPARE(m_window->document().history().count(), steps);
+        return;
+    }
+    QVERIFY(state.table != before);
+    QCOMPARE(m_window->document().history().count(), steps + 1);
+    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: ") + step);
+    find<QAction>("undom")->trigger();
+    QCOMPARE(state.table, before);
 }
 
 QTEST_MAIN(TestMainWindow)
