@@ -62,6 +62,9 @@ private slots:
     void savingKeepsTail();
     void openTooManyRowsTells();
     void exitAnswers();
+    void unsavedWorkAsks_data();
+    void unsavedWorkAsks();
+    void unchangedWorkIsNeverAsked();
 
 private:
     template<typename T>
@@ -568,6 +571,110 @@ void TestFileCommands::exitAnswers()
     m_host->answers = {true};
     action("sofend")->trigger();
     QCOMPARE(m_host->quitCount, 1);
+}
+
+void TestFileCommands::unsavedWorkAsks_data()
+{
+    QTest::addColumn<QString>("command"); // new, open, drop, exit, close
+    QTest::addColumn<bool>("hasFile"); // the document was opened from a file
+    QTest::addColumn<int>("answer"); // Host::SaveAnswer
+
+    for (const char *command : {"new", "open", "drop", "exit", "close"}) {
+        for (const bool hasFile : {true, false}) {
+            const char *file = hasFile ? "opened" : "never saved";
+            QTest::addRow("%s, %s, 保存", command, file) << command << hasFile << int(Host::SaveAnswer::Save);
+            QTest::addRow("%s, %s, 保存しない", command, file) << command << hasFile << int(Host::SaveAnswer::Discard);
+            QTest::addRow("%s, %s, キャンセル", command, file) << command << hasFile << int(Host::SaveAnswer::Cancel);
+        }
+    }
+}
+
+// With unsaved changes each command that would drop them asks first: 保存
+// saves (over the file in use, or where the save chooser says) and goes
+// on, 保存しない goes on, キャンセル changes nothing.
+void TestFileCommands::unsavedWorkAsks()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, hasFile);
+    QFETCH(int, answer);
+
+    const QString other = writeTable("other.madt", makeTable(true, 1, 1));
+    const QString own = writeTable("own.madt", makeTable(false, 0, 2));
+    if (hasFile)
+        openPath(own);
+    m_window->findChild<QPushButton *>("tsuika")->click();
+    const SignTable edited = m_window->state().table;
+    QVERIFY(m_window->document().isModified());
+    const QString saveAs = m_dir->filePath("saved-as.madt");
+    m_host->saveAnswers = {Host::SaveAnswer(answer)};
+    const int chooserCalls = int(m_host->chooserCalls.size());
+    if (answer == int(Host::SaveAnswer::Save) && !hasFile)
+        m_host->choices.push_back(saveAs); // asked where to save first
+    if (command == "open")
+        m_host->choices.push_back(other);
+
+    if (command == "new") {
+        action("newda")->trigger();
+    } else if (command == "open") {
+        action("flopenm")->trigger();
+    } else if (command == "drop") {
+        m_window->fileCommands().openDropped(other);
+    } else if (command == "exit") {
+        action("sofend")->trigger();
+    } else {
+        QVERIFY(!m_window->close());
+    }
+    QCOMPARE(m_host->saveQuestions, 1);
+    QVERIFY(m_host->questions.isEmpty()); // neither 終了's own question nor the same-file one
+
+    const bool goesOn = answer != int(Host::SaveAnswer::Cancel);
+    if (answer == int(Host::SaveAnswer::Save)) {
+        const QString written = hasFile ? own : saveAs;
+        QCOMPARE(readBytes(written), MadtFile::encode(edited, nullptr));
+        QCOMPARE(m_host->chooserCalls.size(), chooserCalls + (hasFile ? 0 : 1) + (command == "open" ? 1 : 0));
+    } else {
+        QCOMPARE(readBytes(own), MadtFile::encode(makeTable(false, 0, 2), nullptr));
+        QVERIFY(!QFile::exists(saveAs));
+    }
+    if (command == "new") {
+        QCOMPARE(m_window->newDocumentDialog().isVisible(), goesOn);
+    } else if (command == "open" || command == "drop") {
+        QCOMPARE(m_window->state().table, goesOn ? makeTable(true, 1, 1) : edited);
+        QCOMPARE(m_window->document().isModified(), !goesOn);
+    } else {
+        QCOMPARE(m_host->quitCount, goesOn ? 1 : 0);
+    }
+    if (!goesOn)
+        QCOMPARE(m_window->state().table, edited);
+}
+
+// Unchanged, or changed and undone back to the saved point: no question
+// but 終了's own.
+void TestFileCommands::unchangedWorkIsNeverAsked()
+{
+    const QString own = writeTable("own.madt", makeTable(false, 0, 2));
+    openPath(own);
+    m_window->findChild<QPushButton *>("tsuika")->click();
+    m_window->findChild<QAction *>("undom")->trigger();
+    QVERIFY(!m_window->document().isModified());
+    action("newda")->trigger();
+    m_window->newDocumentDialog().findChild<QPushButton *>("Command3")->click();
+    m_host->choices = {m_dir->filePath("own.madt")};
+    m_host->answers = {true, false}; // the same file: yes; 終了: no
+    action("flopenm")->trigger();
+    action("sofend")->trigger();
+    QCOMPARE(m_host->saveQuestions, 0);
+    QCOMPARE(m_host->questions.size(), 2);
+    QCOMPARE(m_host->questions.last().title, QStringLiteral("終了"));
+
+    // Saved after an edit: the saved point moves there.
+    m_window->findChild<QPushButton *>("tsuika")->click();
+    action("Uhozonf")->trigger();
+    QVERIFY(!m_window->document().isModified());
+    m_window->findChild<QAction *>("undom")->trigger();
+    QVERIFY(m_window->document().isModified()); // undo past the saved point is allowed
+    m_window->findChild<QAction *>("redom")->trigger();
+    QVERIFY(!m_window->document().isModified());
 }
 
 QTEST_MAIN(TestFileCommands)
