@@ -27,6 +27,23 @@ inline QStringList entryTexts(const QWidget &window)
     return texts;
 }
 
+// Drags the entry at row of List1 with the mouse, through the toolkit's own
+// drag loop, and lets it go on the lower half of the entry at onto.
+inline void dragEntry(QListWidget *list1, int row, int onto)
+{
+    QWidget *viewport = list1->viewport();
+    const QPoint from = list1->visualItemRect(list1->item(row)).center();
+    const QRect target = list1->visualItemRect(list1->item(onto));
+    const QPoint to(target.center().x(), target.bottom() - 1);
+    // The drag loop runs inside the move that starts it; the rest of the
+    // gesture comes from within it.
+    QTimer::singleShot(50, viewport, [viewport, to] { QTest::mouseMove(viewport, to - QPoint(0, 3)); });
+    QTimer::singleShot(100, viewport, [viewport, to] { QTest::mouseMove(viewport, to); });
+    QTimer::singleShot(150, viewport, [viewport, to] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, to); });
+    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+    QTest::mouseMove(viewport, from + QPoint(0, QApplication::startDragDistance() + 2));
+}
+
 // Shows the window and makes it the active one: with no window manager on
 // the test display, nothing activates a new window unasked.
 inline void showActive(QWidget &window)

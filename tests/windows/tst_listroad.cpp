@@ -135,18 +135,7 @@ void TestListRoad::mouseDragMoves()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     m_host.choices.push_back(QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
     form.findChild<QAction *>("flopenm")->trigger();
-    auto *list1 = form.findChild<QListWidget *>("List1");
-    QWidget *viewport = list1->viewport();
-    const QPoint from = list1->visualItemRect(list1->item(0)).center();
-    const QRect onto = list1->visualItemRect(list1->item(2));
-    const QPoint to(onto.center().x(), onto.bottom() - 1);
-    // The drag loop runs inside the move that starts it; the rest of the
-    // gesture comes from within it.
-    QTimer::singleShot(50, viewport, [viewport, to] { QTest::mouseMove(viewport, to - QPoint(0, 3)); });
-    QTimer::singleShot(100, viewport, [viewport, to] { QTest::mouseMove(viewport, to); });
-    QTimer::singleShot(150, viewport, [viewport, to] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, to); });
-    QTest::mousePress(viewport, Qt::LeftButton, {}, from);
-    QTest::mouseMove(viewport, from + QPoint(0, QApplication::startDragDistance() + 2));
+    dragEntry(form.findChild<QListWidget *>("List1"), 0, 2);
     QTRY_COMPARE(entryTexts(*m_window), (QStringList{"02大阪", "03京都", "[01東京]", "行先ここまで"}));
 }
 
