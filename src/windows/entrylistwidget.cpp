@@ -65,6 +65,50 @@ QMimeData *EntryListWidget::entryDragData(int viewIndex)
     return mime;
 }
 
+void EntryListWidget::addText(const QString &text)
+{
+    auto *item = new QListWidgetItem(text);
+    addItem(item);
+    measure(item);
+}
+
+void EntryListWidget::setText(int row, const QString &text)
+{
+    QListWidgetItem *item = this->item(row);
+    if (!item || item->text() == text)
+        return;
+    item->setText(text);
+    measure(item);
+}
+
+void EntryListWidget::measure(QListWidgetItem *item)
+{
+    auto size = m_sizes.constFind(item->text());
+    if (size == m_sizes.constEnd()) {
+        // Names are few; a list of names this long was typed one by one.
+        if (m_sizes.size() > 4096)
+            m_sizes.clear();
+        // Measured as the view itself would, without a size of its own.
+        item->setData(Qt::SizeHintRole, QVariant());
+        const QModelIndex index = indexFromItem(item);
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        size = m_sizes.insert(item->text(), itemDelegateForIndex(index)->sizeHint(option, index));
+    }
+    item->setSizeHint(*size);
+}
+
+void EntryListWidget::changeEvent(QEvent *event)
+{
+    ChoiceList::changeEvent(event);
+    // Another font or style measures every text anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_sizes.clear();
+        for (int row = 0; row < count(); ++row)
+            measure(item(row));
+    }
+}
+
 void EntryListWidget::keyPressEvent(QKeyEvent *event)
 {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QListWidget>
 
 #include <functional>
@@ -37,6 +38,12 @@ public:
     // drop from another instance is no move, and the view index.
     static QMimeData *entryDragData(int viewIndex);
 
+    // Adds an item, or changes its text, with its size measured once for
+    // each text: the list lays all items out again after every edit, and
+    // measuring every text each time costs a millisecond on a full sign.
+    void addText(const QString &text);
+    void setText(int row, const QString &text);
+
     // Where the line between items is drawn while an entry is dragged over
     // the list (0 above the first item), or -1.
     int dropLine() const { return m_dropLine; }
@@ -48,6 +55,7 @@ public:
     std::function<void(const QMimeData *mime)> filesDropped;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void startDrag(Qt::DropActions) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -62,6 +70,8 @@ private:
     // below the last.
     int insertionPoint(const QPoint &pos) const;
     void endDrag();
+    void measure(QListWidgetItem *item);
 
     int m_dropLine = -1;
+    QHash<QString, QSize> m_sizes; // the size of an item by its text
 };

@@ -350,14 +350,12 @@ void MainWindow::clearEntries()
 void MainWindow::addEntry(const QString &text)
 {
     const QSignalBlocker blocker(m_entryListWidget);
-    m_entryListWidget->addItem(text);
+    m_entryListWidget->addText(text);
 }
 
 void MainWindow::setEntry(int index, const QString &text)
 {
-    QListWidgetItem *item = m_entryListWidget->item(index);
-    if (item && item->text() != text)
-        item->setText(text);
+    m_entryListWidget->setText(index, text);
 }
 
 int MainWindow::entryCount() const

@@ -1,0 +1,117 @@
+// The history of edits on a full 201-row document: one step undone and
+// redone with the main window following (the figure a user feels on Ctrl+Z),
+// and the memory that 10,000 steps of every kind hold beyond an empty
+// history.
+#include "editor/editcommands.h"
+#include "host/qthost.h"
+#include "signdata/signtable.h"
+#include "windows/mainwindow.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+namespace {
+
+SignTable fullTable()
+{
+    SignTable table = SignTable::splitTemplate();
+    table.clearRows();
+    for (int r = 0; r < 40; ++r)
+        table.appendRow({QString("\\type%1.bmp").arg(r), QString("%1快速急行").arg(r % 100, 2, 10, QChar('0')), "up", "n"});
+    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
+    for (int r = 0; r < 158; ++r)
+        table.appendRow({QString("\\dest%1.bmp").arg(r), QString("%1髙島屋～①ｶﾅ行き").arg(r % 100, 2, 10, QChar('0')),
+                         "down", "n"});
+    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
+    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
+    table.setHeader(SignTable::LastTypeIndex, "39");
+    table.setHeader(SignTable::LastDestinationIndex, "157");
+    return table;
+}
+
+// One step of each kind the history holds, on the destinations, whose rows
+// lie behind the types.
+QUndoCommand *step(Document &document, int kind, int i)
+{
+    const int position = 10 + i % 100;
+    const Section destinations = Section::Destinations;
+    switch (kind % 5) {
+    case 0:
+        return new ChangeRowItem(document, "名前の変更", int(document.table().rowOf(destinations, position)),
+                                 &SignRow::name, QString("%1新しい名前").arg(i % 100, 2, 10, QChar('0')));
+    case 1: return new MoveEntry(document, {destinations, position + 5}, destinations, position, position + 5);
+    case 2: return new RemoveEntry(document, {destinations, position}, destinations, position);
+    case 3:
+        return new InsertEntries(document, "データ追加", {destinations, position}, destinations, position + 1,
+                                 {SignRow::newEntry()});
+    default:
+        return new ChangeHeaderItems(document, "位置調整",
+                                     {{SignTable::TypeSignX, QString::number(i % 500)},
+                                      {SignTable::DestinationSignY, QString::number(i % 300)}});
+    }
+}
+
+const char *kindName(int kind)
+{
+    static const char *names[] = {"name", "move", "delete", "add", "positions"};
+    return names[kind];
+}
+
+void BM_UndoRedo(benchmark::State &state)
+{
+    QtHost host;
+    MainWindow window(host);
+    window.show();
+    window.document().replace(fullTable(), Section::Destinations, QString(), QString(), QByteArray());
+    QCoreApplication::processEvents();
+    const int kind = int(state.range(0));
+    state.SetLabel(kindName(kind));
+    window.document().push(step(window.document(), kind, 0));
+    QUndoStack &history = window.document().history();
+    for (auto _ : state) {
+        history.undo();
+        history.redo();
+    }
+    // Each iteration is one undo and one redo.
+    state.counters["per_step_us"]
+        = benchmark::Counter(2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+qint64 heapInUse()
+{
+    malloc_trim(0);
+    return qint64(mallinfo2().uordblks);
+}
+
+void BM_HistoryMemory(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Document document;
+        document.replace(fullTable(), Section::Destinations, QString(), QString(), QByteArray());
+        const qint64 before = heapInUse();
+        for (int i = 0; i < 10000; ++i)
+            document.push(step(document, i, i));
+        const qint64 after = heapInUse();
+        state.counters["steps_kept"] = document.history().count();
+        state.counters["MiB_above_empty"] = double(after - before) / (1024.0 * 1024.0);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_UndoRedo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    // The main window on the offscreen platform unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
