@@ -107,7 +107,6 @@ private:
     QString text(int item) const { return m_table.header(item); }
     qint64 n5() const { return m_table.lastTypeIndex(); }
     qint64 n6() const { return m_table.lastDestinationIndex(); }
-    qint64 expectedRows() const { return split() ? n5() + n6() + 5 : n6() + 3; }
 
     // False, with the problem reported, for an item that would not read back
     // as written.
@@ -309,18 +308,17 @@ private:
         const QString destinations = QStringLiteral("行先");
         const QString types = QStringLiteral("種別");
         const QString n6Name = QStringLiteral("行先の最後の番号（%1）").arg(text(SignTable::LastDestinationIndex));
-        QList<std::pair<qint64, qint64>> sections; // entry rows first … last
+        const SignTable::SectionRows destinationRows = m_table.sectionRows(Section::Destinations);
         if (split()) {
-            checkMarker(0, n5() + 1, types,
+            const SignTable::SectionRows typeRows = m_table.sectionRows(Section::Types);
+            checkMarker(typeRows.first, typeRows.marker, types,
                         QStringLiteral("種別の最後の番号（%1）").arg(text(SignTable::LastTypeIndex)));
-            checkMarker(n5() + 2, n5() + n6() + 3, destinations, n6Name);
-            sections = {{0, n5()}, {n5() + 2, n5() + n6() + 2}};
-        } else {
-            checkMarker(0, n6() + 1, destinations, n6Name);
-            sections = {{0, n6()}};
+            checkFaceSizes(typeRows.first, typeRows.marker - 1);
         }
+        checkMarker(destinationRows.first, destinationRows.marker, destinations, n6Name);
+        checkFaceSizes(destinationRows.first, destinationRows.marker - 1);
 
-        const qint64 expected = expectedRows();
+        const qint64 expected = m_table.describedRowCount();
         if (m_table.rowCount() < expected)
             error(m_layout.endLine,
                   QStringLiteral("行が足りません。最後の番号からは%1行のはずですが%2行です")
@@ -331,8 +329,6 @@ private:
             m_rowsBeyondReported = true;
         }
 
-        for (const auto &[first, last] : sections)
-            checkFaceSizes(first, last);
     }
 
     // The faces of one roll share one size; one that differs from most of

@@ -142,11 +142,11 @@ qint64 rowLimit(const SignTable &table)
 
 // From this row on, a row that cannot be read (the file ends inside it, or
 // it holds bytes that are not CP932) is a note at the end of the file, left
-// unread like any other: past the trailing marker of the single layout.
-// Before it, such a row is a broken file.
+// unread like any other: past the rows the counts describe. Before it, such
+// a row is a broken file.
 qint64 firstNoteRow(const SignTable &table)
 {
-    return table.isSplitLayout() ? rowLimit(table) : table.lastDestinationIndex() + 3;
+    return table.describedRowCount();
 }
 
 // True when these bytes, written after the rows of this table, read back as
