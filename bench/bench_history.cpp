@@ -19,7 +19,8 @@ SignTable fullTable()
     SignTable table = SignTable::splitTemplate();
     table.clearRows();
     for (int r = 0; r < 40; ++r)
-        table.appendRow({QString("\\type%1.bmp").arg(r), QString("%1快速急行").arg(r % 100, 2, 10, QChar('0')), "up", "n"});
+        table.appendRow(
+            {QString("\\type%1.bmp").arg(r), QString("%1快速急行").arg(r % 100, 2, 10, QChar('0')), "up", "n"});
     table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
     for (int r = 0; r < 158; ++r)
         table.appendRow({QString("\\dest%1.bmp").arg(r), QString("%1髙島屋～①ｶﾅ行き").arg(r % 100, 2, 10, QChar('0')),
@@ -75,8 +76,8 @@ void BM_UndoRedo(benchmark::State &state)
         history.redo();
     }
     // Each iteration is one undo and one redo.
-    state.counters["per_step_us"]
-        = benchmark::Counter(2.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_step_us"] = benchmark::Counter(2.0 * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 qint64 heapInUse()

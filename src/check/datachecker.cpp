@@ -328,7 +328,6 @@ private:
             error(rowLine(expected), QStringLiteral("最後の番号から数えた行のあとにも行があります"));
             m_rowsBeyondReported = true;
         }
-
     }
 
     // The faces of one roll share one size; one that differs from most of

@@ -201,8 +201,8 @@ void EntryCommands::addPictures(const QStringList &paths)
     }
     if (!entries.isEmpty())
         m_document.push(new InsertEntries(m_document, QStringLiteral("画像の追加"),
-                                          {state.section, state.selectedIndex}, state.section,
-                                          state.selectedIndex + 1, entries));
+                                          {state.section, state.selectedIndex}, state.section, state.selectedIndex + 1,
+                                          entries));
     if (!refused.isEmpty())
         m_host.notify(QStringLiteral("次のファイルは追加しませんでした。\n") + refused.join(u'\n'));
 }

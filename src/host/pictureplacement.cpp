@@ -134,9 +134,8 @@ QList<Outcome> placeEach(Host &host, const QStringList &paths, const QString &da
 
 } // namespace
 
-QList<std::optional<PicturePlacement::Placed>> PicturePlacement::placeAll(Host &host, const QStringList &paths,
-                                                                          const QString &dataFolder,
-                                                                          QStringList *refused)
+QList<std::optional<PicturePlacement::Placed>>
+PicturePlacement::placeAll(Host &host, const QStringList &paths, const QString &dataFolder, QStringList *refused)
 {
     QList<std::optional<Placed>> placed;
     const QList<Outcome> outcomes = placeEach(host, paths, dataFolder);

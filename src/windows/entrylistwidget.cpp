@@ -149,9 +149,8 @@ void EntryListWidget::dragMoveEvent(QDragMoveEvent *event)
     }
     // An entry lands above the section's end marker, the last item, so the
     // line is never drawn below it.
-    const int line = draggedEntry(event->mimeData()) >= 0
-        ? qMin(insertionPoint(event->position().toPoint()), count() - 1)
-        : -1;
+    const int line
+        = draggedEntry(event->mimeData()) >= 0 ? qMin(insertionPoint(event->position().toPoint()), count() - 1) : -1;
     if (line != m_dropLine) {
         m_dropLine = line;
         viewport()->update();

@@ -21,8 +21,7 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index,
-                                                         const QEvent *event) const override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override;
 };
 
 // List1: besides the choice list, Ctrl+Up and Ctrl+Down move the entry,

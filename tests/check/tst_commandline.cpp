@@ -185,7 +185,8 @@ void TestCommandLine::check_data()
         << "quotes-blanks.madt" << 1
         << "quotes-blanks.madt:4: "
            "「\"00東京\"」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます\n"
-           "quotes-blanks.madt:5: 「01新宿 」の前後に空白か制御文字があります。表示プログラムでは別の値として読まれます\n";
+           "quotes-blanks.madt:5: 「01新宿 "
+           "」の前後に空白か制御文字があります。表示プログラムでは別の値として読まれます\n";
     QTest::newRow("more than 201 rows")
         << "too-many-rows.madt" << 1
         << "too-many-rows.madt:203: 行が202行あります。データファイルに入るのは201行までです\n";

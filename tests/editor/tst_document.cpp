@@ -77,11 +77,10 @@ void randomStep(Editor &e, QRandomGenerator &random)
             e.commands.addPictures({QStringLiteral("/drop/%1b.png").arg(any(9)), QStringLiteral("/drop/a.bmp")});
         break;
     case 10:
-        pushHeaderItems(
-            e, "全体の設定",
-            {{SignTable::Background, QStringLiteral("\\bg%1.png").arg(any(3))},
-             {SignTable::StartDestination, QString::number(any(3))},
-             {SignTable::LayoutCode, e.state.table.isSplitLayout() ? QString::number(1 + any(2)) : "0"}});
+        pushHeaderItems(e, "全体の設定",
+                        {{SignTable::Background, QStringLiteral("\\bg%1.png").arg(any(3))},
+                         {SignTable::StartDestination, QString::number(any(3))},
+                         {SignTable::LayoutCode, e.state.table.isSplitLayout() ? QString::number(1 + any(2)) : "0"}});
         break;
     case 11:
         pushHeaderItems(e, "位置調整",

@@ -113,36 +113,82 @@ void TestEntryCommands::startFaceStaysTheSame_data()
         bool split;
         int view;
     };
-    for (const Layout &l : {Layout{"single", false, 0}, Layout{"split destinations", true, 0},
-                            Layout{"split types", true, 1}}) {
+    for (const Layout &l :
+         {Layout{"single", false, 0}, Layout{"split destinations", true, 0}, Layout{"split types", true, 1}}) {
         auto row = [&](const char *what) -> QTestData & {
             return QTest::addRow("%s: %s", l.name, what) << l.split << l.view;
         };
-        row("add before the start") << 0 << "add" << "2" << "3";
-        row("add right behind the start") << 2 << "add" << "2" << "2";
-        row("add behind the start") << 3 << "add" << "2" << "2";
-        row("drop before the start") << 1 << "drop" << "2" << "4";
-        row("drop behind the start") << 2 << "drop" << "2" << "2";
-        row("delete before the start") << 0 << "delete" << "2" << "1";
-        row("delete the start face") << 2 << "delete" << "2" << "0";
-        row("delete behind the start") << 3 << "delete" << "2" << "2";
-        row("move the start face down") << 2 << "down" << "2" << "3";
-        row("move the start face up") << 2 << "up" << "2" << "1";
-        row("drag the start face to the top") << 2 << "0" << "2" << "0";
-        row("move an entry from above past the start") << 1 << "3" << "2" << "1";
-        row("move an entry from below past the start") << 3 << "0" << "2" << "3";
-        row("move an entry from above onto the start's place") << 1 << "down" << "2" << "1";
-        row("move an entry from below onto the start's place") << 3 << "up" << "2" << "3";
-        row("move an entry below the start") << 3 << "up" << "1" << "1";
+        row("add before the start") << 0 << "add"
+                                    << "2"
+                                    << "3";
+        row("add right behind the start") << 2 << "add"
+                                          << "2"
+                                          << "2";
+        row("add behind the start") << 3 << "add"
+                                    << "2"
+                                    << "2";
+        row("drop before the start") << 1 << "drop"
+                                     << "2"
+                                     << "4";
+        row("drop behind the start") << 2 << "drop"
+                                     << "2"
+                                     << "2";
+        row("delete before the start") << 0 << "delete"
+                                       << "2"
+                                       << "1";
+        row("delete the start face") << 2 << "delete"
+                                     << "2"
+                                     << "0";
+        row("delete behind the start") << 3 << "delete"
+                                       << "2"
+                                       << "2";
+        row("move the start face down") << 2 << "down"
+                                        << "2"
+                                        << "3";
+        row("move the start face up") << 2 << "up"
+                                      << "2"
+                                      << "1";
+        row("drag the start face to the top") << 2 << "0"
+                                              << "2"
+                                              << "0";
+        row("move an entry from above past the start") << 1 << "3"
+                                                       << "2"
+                                                       << "1";
+        row("move an entry from below past the start") << 3 << "0"
+                                                       << "2"
+                                                       << "3";
+        row("move an entry from above onto the start's place") << 1 << "down"
+                                                               << "2"
+                                                               << "1";
+        row("move an entry from below onto the start's place") << 3 << "up"
+                                                               << "2"
+                                                               << "3";
+        row("move an entry below the start") << 3 << "up"
+                                             << "1"
+                                             << "1";
         // Numbers that name no entry of the section stay as they are.
-        row("beyond the section, add") << 0 << "add" << "9" << "9";
-        row("beyond the section, delete") << 0 << "delete" << "9" << "9";
-        row("negative, move") << 0 << "down" << "-1" << "-1";
-        row("no digits, add") << 0 << "add" << "x" << "x";
-        row("no digits, delete") << 0 << "delete" << "x" << "x";
-        row("empty, drop") << 0 << "drop" << "" << "";
+        row("beyond the section, add") << 0 << "add"
+                                       << "9"
+                                       << "9";
+        row("beyond the section, delete") << 0 << "delete"
+                                          << "9"
+                                          << "9";
+        row("negative, move") << 0 << "down"
+                              << "-1"
+                              << "-1";
+        row("no digits, add") << 0 << "add"
+                              << "x"
+                              << "x";
+        row("no digits, delete") << 0 << "delete"
+                                 << "x"
+                                 << "x";
+        row("empty, drop") << 0 << "drop"
+                           << ""
+                           << "";
         // Read as the display program reads it: the leading digits.
-        row("digits and more, add") << 0 << "add" << "2z" << "3";
+        row("digits and more, add") << 0 << "add"
+                                    << "2z"
+                                    << "3";
     }
 }
 

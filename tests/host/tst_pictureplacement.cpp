@@ -83,8 +83,7 @@ void TestPicturePlacement::place_data()
     QTest::newRow("no data folder yet") << "elsewhere/02.bmp"
                                         << "-" << Answers{} << "\\02.bmp" << 0 << QByteArray("old");
     QTest::newRow("a data folder that is a prefix") << "data2/02.bmp"
-                                                    << "data" << Answers{false} << "\\02.bmp" << 1
-                                                    << QByteArray("old");
+                                                    << "data" << Answers{false} << "\\02.bmp" << 1 << QByteArray("old");
 }
 
 void TestPicturePlacement::place()
@@ -114,7 +113,8 @@ void TestPicturePlacement::place()
     // Copied exactly when the first answer was yes and the picture was not
     // there already; the place given is where it now lies.
     const bool copied = !answers.isEmpty() && answers.first() && placed && !picture.startsWith("same");
-    QCOMPARE(QFile::exists(m_root->filePath("data/02.bmp")), picture == "data/02.bmp" || (copied && picture.endsWith("02.bmp")));
+    QCOMPARE(QFile::exists(m_root->filePath("data/02.bmp")),
+             picture == "data/02.bmp" || (copied && picture.endsWith("02.bmp")));
     if (copied)
         QCOMPARE(placed->path, m_root->filePath("data/") + QFileInfo(picture).fileName());
 }

@@ -1,7 +1,7 @@
+#include "editor/document.h"
 #include "editor/editorstate.h"
 #include "editor/tables.h"
 #include "host/controlcheck.h"
-#include "editor/document.h"
 #include "host/fakehost.h"
 #include "host/qthost.h"
 #include "settings/signpositionwindow.h"

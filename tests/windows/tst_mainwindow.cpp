@@ -286,13 +286,19 @@ void TestMainWindow::focusAloneEditsNothing_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("direction"); // of the entry shown
 
-    QTest::newRow("Tab from tsuika into List1") << "tsuika" << false << 1 << "List1" << "up";
-    QTest::newRow("Tab from tsuika through List1 into List2") << "tsuika" << false << 2 << "List2" << "up";
-    QTest::newRow("Shift+Tab from komeH into List2") << "komeH" << true << 1 << "List2" << "up";
-    QTest::newRow("Shift+Tab from komeH through List2 into List1") << "komeH" << true << 2 << "List1" << "up";
+    QTest::newRow("Tab from tsuika into List1") << "tsuika" << false << 1 << "List1"
+                                                << "up";
+    QTest::newRow("Tab from tsuika through List1 into List2") << "tsuika" << false << 2 << "List2"
+                                                              << "up";
+    QTest::newRow("Shift+Tab from komeH into List2") << "komeH" << true << 1 << "List2"
+                                                     << "up";
+    QTest::newRow("Shift+Tab from komeH through List2 into List1") << "komeH" << true << 2 << "List1"
+                                                                   << "up";
     // With an unknown code nothing is highlighted in List2.
-    QTest::newRow("Tab into List2 with nothing highlighted") << "tsuika" << false << 2 << "List2" << "sideways";
-    QTest::newRow("Shift+Tab into List2 with nothing highlighted") << "komeH" << true << 1 << "List2" << "sideways";
+    QTest::newRow("Tab into List2 with nothing highlighted") << "tsuika" << false << 2 << "List2"
+                                                             << "sideways";
+    QTest::newRow("Shift+Tab into List2 with nothing highlighted") << "komeH" << true << 1 << "List2"
+                                                                   << "sideways";
 }
 
 // The focus reaching a list must neither select an entry nor set a

@@ -139,7 +139,8 @@ void TestUndoRoad::editUndoSave()
 
     // All again with the two redo keys in turn.
     for (int i = 0; i < presses; ++i)
-        pressOnFocus(i % 2 ? Qt::Key_Y : Qt::Key_Z, i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        pressOnFocus(i % 2 ? Qt::Key_Y : Qt::Key_Z,
+                     i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(form.state().table, edited);
     QCOMPARE(entryTexts(form), (QStringList{"[11普通]", "種別ここまで"}));
     form.findChild<QAction *>("Uhozonf")->trigger();
