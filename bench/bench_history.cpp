@@ -3,6 +3,7 @@
 // and the memory that 10,000 steps of every kind hold beyond an empty
 // history.
 #include "editor/editcommands.h"
+#include "fulltable.h"
 #include "host/qthost.h"
 #include "signdata/signtable.h"
 #include "windows/mainwindow.h"
@@ -13,24 +14,6 @@
 #include <malloc.h>
 
 namespace {
-
-SignTable fullTable()
-{
-    SignTable table = SignTable::splitTemplate();
-    table.clearRows();
-    for (int r = 0; r < 40; ++r)
-        table.appendRow(
-            {QString("\\type%1.bmp").arg(r), QString("%1快速急行").arg(r % 100, 2, 10, QChar('0')), "up", "n"});
-    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
-    for (int r = 0; r < 158; ++r)
-        table.appendRow({QString("\\dest%1.bmp").arg(r), QString("%1髙島屋～①ｶﾅ行き").arg(r % 100, 2, 10, QChar('0')),
-                         "down", "n"});
-    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
-    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
-    table.setHeader(SignTable::LastTypeIndex, "39");
-    table.setHeader(SignTable::LastDestinationIndex, "157");
-    return table;
-}
 
 // One step of each kind the history holds, on the destinations, whose rows
 // lie behind the types.

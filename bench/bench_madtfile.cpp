@@ -1,6 +1,7 @@
 // Reading and writing a full 201-row sign data file, each beside its floor:
 // the bytes read and decoded with no parsing, and the same bytes encoded and
 // written with no table walk and no atomic rename.
+#include "fulltable.h"
 #include "signdata/madtfile.h"
 #include "signdata/signtable.h"
 
@@ -12,24 +13,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-SignTable fullTable()
-{
-    SignTable table = SignTable::splitTemplate();
-    table.clearRows();
-    for (int r = 0; r < 40; ++r)
-        table.appendRow(
-            {QString("\\type%1.bmp").arg(r), QString("%1快速急行").arg(r % 100, 2, 10, QChar('0')), "up", "n"});
-    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
-    for (int r = 0; r < 158; ++r)
-        table.appendRow({QString("\\dest%1.bmp").arg(r), QString("%1髙島屋～①ｶﾅ行き").arg(r % 100, 2, 10, QChar('0')),
-                         "down", "n"});
-    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
-    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
-    table.setHeader(SignTable::LastTypeIndex, "39");
-    table.setHeader(SignTable::LastDestinationIndex, "157");
-    return table;
-}
 
 struct Fixture
 {

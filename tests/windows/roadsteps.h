@@ -1,6 +1,10 @@
 #pragma once
 
+#include "host/fakehost.h"
+
 #include <QtTest>
+
+#include <QAction>
 
 #include <QApplication>
 #include <QListWidget>
@@ -42,6 +46,13 @@ inline void dragEntry(QListWidget *list1, int row, int onto)
     QTimer::singleShot(150, viewport, [viewport, to] { QTest::mouseRelease(viewport, Qt::LeftButton, {}, to); });
     QTest::mousePress(viewport, Qt::LeftButton, {}, from);
     QTest::mouseMove(viewport, from + QPoint(0, QApplication::startDragDistance() + 2));
+}
+
+// Opens path through the menu item 開く, the chooser answered with it.
+inline void openThroughMenu(QWidget &window, FakeHost &host, const QString &path)
+{
+    host.choices.push_back(path);
+    window.findChild<QAction *>(QStringLiteral("flopenm"))->trigger();
 }
 
 // Shows the window and makes it the active one: with no window manager on

@@ -77,8 +77,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     QCOMPARE(focused(), QStringLiteral("tsuika"));
 
     // The menu has no keyboard shortcut; its action is triggered directly.
-    m_host.choices.push_back(QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
-    form.findChild<QAction *>("flopenm")->trigger();
+    openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
     QVERIFY(m_host.notices.isEmpty());
     QCOMPARE(entryTexts(*m_window), (QStringList{"[01東京]", "02大阪", "03京都", "行先ここまで"}));
     QCOMPARE(field("jidoS"), QStringLiteral("回送"));

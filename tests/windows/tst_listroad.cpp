@@ -47,8 +47,7 @@ void TestListRoad::reorderDropSave()
     if (QTest::currentTestFailed())
         return;
 
-    m_host.choices.push_back(QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
-    form.findChild<QAction *>("flopenm")->trigger();
+    openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
     QCOMPARE(entryTexts(*m_window), (QStringList{"[01東京]", "02大阪", "03京都", "行先ここまで"}));
 
     // 01東京 to the end of the destinations and one place back.
@@ -133,8 +132,7 @@ void TestListRoad::mouseDragMoves()
     m_window = &form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    m_host.choices.push_back(QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
-    form.findChild<QAction *>("flopenm")->trigger();
+    openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
     dragEntry(form.findChild<QListWidget *>("List1"), 0, 2);
     QTRY_COMPARE(entryTexts(*m_window), (QStringList{"02大阪", "03京都", "[01東京]", "行先ここまで"}));
 }

@@ -78,8 +78,7 @@ void TestUndoRoad::editUndoSave()
     showActive(form);
     if (QTest::currentTestFailed())
         return;
-    m_host.choices.push_back(opened);
-    form.findChild<QAction *>("flopenm")->trigger();
+    openThroughMenu(form, m_host, opened);
     const SignTable start = form.state().table;
     auto *list1 = form.findChild<QListWidget *>("List1");
     auto *undo = form.findChild<QAction *>("undom");
@@ -172,8 +171,7 @@ void TestUndoRoad::unsavedWorkAsks()
     showActive(form);
     if (QTest::currentTestFailed())
         return;
-    m_host.choices.push_back(own);
-    form.findChild<QAction *>("flopenm")->trigger();
+    openThroughMenu(form, m_host, own);
     click("tsuika");
     const SignTable edited = form.state().table;
 
