@@ -22,6 +22,7 @@ void Document::replace(const SignTable &table, Section section, const QString &f
     const bool fileMoved = m_state.filePath != filePath || m_state.dataFolder != dataFolder;
     m_state.filePath = filePath;
     m_state.dataFolder = dataFolder;
+    emit replaced();
     emit changed();
     if (fileMoved)
         emit fileChanged();

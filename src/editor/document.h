@@ -47,6 +47,9 @@ public:
     void notifyChanged() { emit changed(); }
 
 signals:
+    // A new document or another file took the old one's place; changed()
+    // follows.
+    void replaced();
     // The table changed, and with it possibly the section and entry on
     // view: an edit, its undo or redo, or a replacement.
     void changed();

@@ -100,6 +100,22 @@ ChangeRowItem::ChangeRowItem(Document &document, const QString &text, int row, Q
 {
 }
 
+int ChangeRowItem::id() const
+{
+    constexpr int directionSteps = 1;
+    return m_field == &SignRow::direction ? directionSteps : -1;
+}
+
+bool ChangeRowItem::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = static_cast<const ChangeRowItem *>(other);
+    if (next->m_row != m_row || next->m_field != m_field)
+        return false;
+    m_value = next->m_value;
+    setObsolete(m_value == m_old);
+    return true;
+}
+
 void ChangeRowItem::apply(SignTable &table)
 {
     table.setRowField(m_row, m_field, m_value);

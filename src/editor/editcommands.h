@@ -99,6 +99,12 @@ class ChangeRowItem final : public DocumentCommand
 public:
     ChangeRowItem(Document &document, const QString &text, int row, QString SignRow::*field, const QString &value);
 
+    // Directions chosen one after another for the same entry (the arrow
+    // keys walking through the list) are one step; back at the first
+    // direction, no step at all.
+    int id() const override;
+    bool mergeWith(const QUndoCommand *other) override;
+
 protected:
     void apply(SignTable &table) override;
     void revert(SignTable &table) override;

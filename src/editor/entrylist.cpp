@@ -105,6 +105,7 @@ void EntryList::refresh()
         // entry stays on show, and there is nothing to edit.
         m_view.showDirection(QString(), -1);
         m_view.showName(QString());
+        m_shownRow = -1;
         m_view.showPicture(QString());
         m_view.setEditingEnabled(false);
         return;
@@ -113,28 +114,36 @@ void EntryList::refresh()
     // falls on the last item.
     const int index = qBound(0, m_state.selectedIndex, count - 1);
     m_view.highlightEntry(index);
-    select(index);
+    m_state.selectedIndex = index;
+    // An edit of the direction or the picture, or its undo, shows the same
+    // entry again: what the user is typing as its name stays.
+    showFields(rowOf(index), true);
 }
 
 void EntryList::showSelected(int viewIndex)
 {
     m_state.selectedIndex = viewIndex;
+    forgetShownEntry();
     refresh();
 }
 
 void EntryList::select(int viewIndex)
 {
     m_state.selectedIndex = viewIndex;
-    showFields(rowOf(viewIndex));
+    showFields(rowOf(viewIndex), false);
 }
 
-void EntryList::showFields(int row)
+void EntryList::showFields(int row, bool typedNameStays)
 {
     const SignTable &table = m_state.table;
     const QString &direction = table.row(row).direction;
     const int code = int(directionCodes().indexOf(direction));
     m_view.showDirection(code >= 0 ? directionLabels().at(code) : direction, code);
-    m_view.showName(table.row(row).name);
+    const QString &name = table.row(row).name;
+    if (!typedNameStays || row != m_shownRow || name != m_shownName)
+        m_view.showName(name);
+    m_shownRow = row;
+    m_shownName = name;
     m_view.showPicture(table.row(row).image);
     m_view.setEditingEnabled(!table.isMarkerRow(row));
 }

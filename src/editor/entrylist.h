@@ -36,8 +36,14 @@ public:
     // True when the section on view holds a single entry.
     bool singleEntrySection() const;
 
+    // Forgets which entry is on show, so that the next refresh fills every
+    // field (a new document or another file).
+    void forgetShownEntry() { m_shownRow = -1; }
+
 private:
-    void showFields(int row);
+    // typedNameStays: a name typed but not committed stays in the name
+    // field when the same entry with the same stored name is shown again.
+    void showFields(int row, bool typedNameStays);
     // First and last table row of the section on view, kept inside the table
     // whatever its counts say; last < first when nothing can be shown.
     void sectionRows(int *first, int *last) const;
@@ -46,4 +52,7 @@ private:
 
     EditorState &m_state;
     EntryView &m_view;
+    // The entry whose fields are on show, and its stored name then.
+    int m_shownRow = -1;
+    QString m_shownName;
 };

@@ -46,8 +46,10 @@ public:
     // working folder before any: where a chooser starts "here".
     QString currentFolder() const { return m_currentFolder; }
 
-    // Yes/No with Yes the default and the question icon; true on Yes.
-    virtual bool ask(const QString &text, const QString &title) = 0;
+    // Yes/No with the question icon; true on Yes. Yes is the default button,
+    // except where Enter should not destroy anything (replacing a file).
+    enum class Preset { Yes, No };
+    virtual bool ask(const QString &text, const QString &title, Preset preset = Preset::Yes) = 0;
     // OK only, no icon, the application's title.
     virtual void notify(const QString &text) = 0;
 

@@ -44,7 +44,7 @@ Copy copyInto(Host &host, const QString &path, const QString &folder, QString *t
         if (!host.ask(QStringLiteral("データフォルダには「%1」という別の画像がすでにあります。"
                                      "コピーする画像で置き換えますか？")
                           .arg(source.fileName()),
-                      copyTitle))
+                      copyTitle, Host::Preset::No))
             return Copy::Kept;
     }
     QFile in(path);

@@ -28,13 +28,23 @@ QWidget *QtHost::dialogParent() const
         return modal;
     if (QWidget *active = QApplication::activeWindow())
         return active;
+    // Between two boxes (a chooser closed, a question next) no window may be
+    // active: the box then stands over the window of ours that takes input,
+    // never over the main window while the settings dialog has disabled it.
+    if (m_dialogParent && m_dialogParent->isVisible() && m_dialogParent->isEnabled())
+        return m_dialogParent;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        const Qt::WindowType type = window->windowType();
+        if ((type == Qt::Window || type == Qt::Dialog) && window->isVisible() && window->isEnabled())
+            return window;
+    }
     return m_dialogParent;
 }
 
-bool QtHost::ask(const QString &text, const QString &title)
+bool QtHost::ask(const QString &text, const QString &title, Preset preset)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(preset == Preset::Yes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

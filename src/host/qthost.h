@@ -17,7 +17,7 @@ public:
     // main window is); none at first.
     void setDialogParent(QWidget *window) { m_dialogParent = window; }
 
-    bool ask(const QString &text, const QString &title) override;
+    bool ask(const QString &text, const QString &title, Preset preset = Preset::Yes) override;
     void notify(const QString &text) override;
     SaveAnswer askToSave() override;
     bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) override;

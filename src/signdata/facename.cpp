@@ -26,7 +26,8 @@ QString FaceName::problem(const QString &name)
     // A marker's name among the entries would end the section there, and
     // the entry could never be renamed or deleted again.
     if (SignTable::isMarkerName(name))
-        return QStringLiteral("「設定不可」で終わる名前は区切りになるので使えません");
+        return QStringLiteral("「設定不可」だけの名前や、2文字のあとに「設定不可」が続く名前は、"
+                              "区切りの印になるので使えません");
     const QString problem = MadtFile::itemProblem(name);
     return problem.isEmpty() ? QString() : QStringLiteral("名前に") + problem;
 }

@@ -49,8 +49,8 @@ void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
 {
     const EditorState &state = m_document.state();
     if (choice == NewDocumentDialog::Cancel) {
-        m_entryList.select(state.selectedIndex);
-        m_entryList.refresh();
+        // As a click on the entry that was selected.
+        m_entryList.showSelected(state.selectedIndex);
     } else {
         // A single document shows its destinations; a split one keeps the
         // section on view. The data folder stays: pictures are still found
@@ -69,11 +69,10 @@ void FileCommands::open()
     if (!maybeSave())
         return;
     const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
-    if (const std::optional<QString> path = m_host.showOpen(Host::Chooser::DataFile, m_host.currentFolder())) {
-        if (!openChosen(*path, previous))
-            return;
-    }
-    m_entryList.refresh();
+    // A file read replaces the document, which the views follow; a cancel
+    // or a refused file changes nothing.
+    if (const std::optional<QString> path = m_host.showOpen(Host::Chooser::DataFile, m_host.currentFolder()))
+        openChosen(*path, previous);
 }
 
 bool FileCommands::openChosen(const QString &path, const QString &previous)
@@ -96,8 +95,7 @@ void FileCommands::openDropped(const QString &path)
     // As if chosen: the chooser offers it next time, and dropping or
     // choosing it again asks first.
     m_host.takeChoice(Host::Chooser::DataFile, absolute);
-    if (openChosen(absolute, previous))
-        m_entryList.refresh();
+    openChosen(absolute, previous);
 }
 
 void FileCommands::openFile(const QString &path)
@@ -105,7 +103,6 @@ void FileCommands::openFile(const QString &path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     m_host.takeChoice(Host::Chooser::DataFile, absolute);
     readFile(absolute);
-    m_entryList.refresh();
 }
 
 void FileCommands::readFile(const QString &path)

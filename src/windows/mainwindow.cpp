@@ -69,6 +69,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
         m_pictureTip->hide();
         m_entryList.refresh();
     });
+    connect(&m_document, &Document::replaced, this, [this] { m_entryList.forgetShownEntry(); });
     connect(&m_document, &Document::fileChanged, this,
             [this] { m_overwriteSaveAction->setEnabled(!m_document.state().filePath.isEmpty()); });
 

@@ -22,6 +22,7 @@ struct Editor
         state.table = table;
         state.section = section;
         state.selectedIndex = selectedIndex;
+        QObject::connect(&document, &Document::replaced, [this] { list.forgetShownEntry(); });
         QObject::connect(&document, &Document::changed, [this] { list.refresh(); });
         list.refresh();
     }

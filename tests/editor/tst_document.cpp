@@ -18,6 +18,7 @@ private slots:
     void randomEditsUndoAndRedo();
     void stepsThatChangeNothingAreNotRecorded();
     void undoShowsTheSectionOfTheStep();
+    void directionsOfOneEntryAreOneStep();
     void historyIsBounded();
     void replaceStartsAFreshHistory();
 };
@@ -125,13 +126,24 @@ void TestDocument::randomEditsUndoAndRedo()
         const ViewAt viewBefore = viewOf(e.state);
         randomStep(e, random);
         const int now = e.document.history().index();
-        QVERIFY(now == previous || now == previous + 1); // one step at most
+        QVERIFY(qAbs(now - previous) <= 1); // one step at most
         if (now == previous + 1) {
             // A recorded step changed the table.
             QVERIFY(e.state.table != tables.last());
             tables.append(e.state.table);
             before.append(viewBefore);
             after.append(viewOf(e.state));
+        } else if (now == previous && e.state.table != tables.last()) {
+            // A direction chosen again for the same entry joins its step.
+            QCOMPARE(e.document.history().undoText(), QStringLiteral("方向の変更"));
+            tables.last() = e.state.table;
+            after.last() = viewOf(e.state);
+        } else if (now == previous - 1) {
+            // Back at the direction the entry had: the step is gone.
+            tables.removeLast();
+            before.removeLast();
+            after.removeLast();
+            QCOMPARE(e.state.table, tables.last());
         }
         if (e.document.history().isClean())
             saved = now;
@@ -198,6 +210,32 @@ void TestDocument::undoShowsTheSectionOfTheStep()
     e.document.history().redo();
     QCOMPARE(e.state.section, Section::Types);
     QCOMPARE(e.view.name, QStringLiteral("t1x"));
+}
+
+// The arrow keys walking through the direction list choose a direction at
+// each press; for the same entry that is one step, and none when the walk
+// ends at the direction the entry had.
+void TestDocument::directionsOfOneEntryAreOneStep()
+{
+    Editor e(makeTable(false, 0, 2));
+    for (int code : {1, 2, 3})
+        e.commands.setDirection(code);
+    QCOMPARE(e.document.history().count(), 1);
+    QCOMPARE(e.state.table.row(0).direction, QStringLiteral("down"));
+    e.document.history().undo();
+    QCOMPARE(e.state.table.row(0).direction, QStringLiteral("n"));
+    e.document.history().redo();
+    for (int code : {2, 1, 0})
+        e.commands.setDirection(code);
+    QCOMPARE(e.document.history().count(), 0);
+    QVERIFY(!e.document.isModified());
+    // Another entry's direction, or another edit between, is a step of its own.
+    e.commands.setDirection(1);
+    e.list.select(1);
+    e.commands.setDirection(1);
+    e.commands.commitName("01x");
+    e.commands.setDirection(2);
+    QCOMPARE(e.document.history().count(), 4);
 }
 
 // A long session keeps the last steps only, never fewer than a hundred.

@@ -25,6 +25,7 @@ public:
     {
         QString text;
         QString title;
+        Preset preset = Preset::Yes;
     };
 
     FakeHost() : Host(QStringLiteral("/start")) { }
@@ -49,9 +50,9 @@ public:
     // How pictures load; by default none can.
     std::function<bool(const QString &folder, const QString &storedName, QImage *picture)> pictureLoader;
 
-    bool ask(const QString &text, const QString &title) override
+    bool ask(const QString &text, const QString &title, Preset preset = Preset::Yes) override
     {
-        questions.append({text, title});
+        questions.append({text, title, preset});
         if (answers.empty())
             return false;
         const bool answer = answers.front();

@@ -108,6 +108,9 @@ void TestPicturePlacement::place()
     QCOMPARE(host.questions.size(), questions);
     for (const FakeHost::Question &q : std::as_const(host.questions))
         QCOMPARE(q.title, QStringLiteral("画像のコピー"));
+    // Enter never replaces another picture of the data folder.
+    if (questions == 2)
+        QCOMPARE(host.questions.last().preset, Host::Preset::No);
     QVERIFY(host.notices.isEmpty());
     QCOMPARE(bytes("data/01.bmp"), inFolder);
     // Copied exactly when the first answer was yes and the picture was not

@@ -143,6 +143,18 @@ void TestQtHost::boxStandsOverTheWindowThatAsks()
     });
     host.notify("画像が見つかりません");
     QCOMPARE(parent, &asking);
+
+    // Between a chooser and the next question no window may be active: the
+    // box then goes to the window that takes input, not the disabled one.
+    QApplication::setActiveWindow(nullptr);
+    QTRY_VERIFY(!QApplication::activeWindow());
+    parent = nullptr;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        parent = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    host.notify("画像をコピーしました");
+    QCOMPARE(parent, &asking);
 }
 
 void TestQtHost::noticeBox()

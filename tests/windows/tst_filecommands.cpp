@@ -54,7 +54,7 @@ private slots:
     void openResetsViewForSingleLayout();
     void openFileWithoutRows_data();
     void openFileWithoutRows();
-    void openCancelledRebuildsOnly();
+    void openCancelledChangesNothing();
     void openFromCommandLine();
     void saveThenOverwriteGiveSameBytes();
     void saveFailureKeepsState();
@@ -394,13 +394,15 @@ void TestFileCommands::openFileWithoutRows()
         QVERIFY2(m_window->findChild<QWidget *>(name)->isEnabled(), name);
 }
 
-void TestFileCommands::openCancelledRebuildsOnly()
+void TestFileCommands::openCancelledChangesNothing()
 {
+    // Nothing is read, so nothing on show changes: not even a name typed
+    // and not yet committed.
     find<QLineEdit>("komeH")->setText("typed");
     action("flopenm")->trigger(); // the chooser is cancelled
     QCOMPARE(m_window->state().table, SignTable::startupTable());
     QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
-    QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
+    QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("typed"));
     QVERIFY(!action("Uhozonf")->isEnabled());
 }
 

@@ -44,6 +44,7 @@ private slots:
     void undoAndRedoKeys_data();
     void undoAndRedoKeys();
     void nameFieldKeepsItsOwnUndo();
+    void typedNameSurvivesOtherEdits();
     void settingsWindowsAreOneStep_data();
     void settingsWindowsAreOneStep();
 
@@ -526,6 +527,34 @@ void TestMainWindow::nameFieldKeepsItsOwnUndo()
     // The document kept its name throughout.
     QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("00空白01a"));
     QVERIFY(find<QAction>("undom")->isEnabled());
+}
+
+// A name typed and not yet committed stays in the field while the direction
+// or the picture of the same entry is set, or those are undone; choosing
+// another entry shows that entry's name.
+void TestMainWindow::typedNameSurvivesOtherEdits()
+{
+    auto *name = find<QLineEdit>("komeH");
+    name->setText("01typed");
+    auto *list2 = find<QListWidget>("List2");
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(list2->item(3)).center());
+    QCOMPARE(m_window->state().table.row(2).direction, QStringLiteral("down"));
+    QCOMPARE(name->text(), QStringLiteral("01typed"));
+    m_host->choices = {"/elsewhere/a.png"};
+    find<QPushButton>("picS")->click();
+    QCOMPARE(m_window->state().table.row(2).image, QStringLiteral("\\a.png"));
+    QCOMPARE(name->text(), QStringLiteral("01typed"));
+    find<QAction>("undom")->trigger();
+    QCOMPARE(name->text(), QStringLiteral("01typed"));
+    find<QPushButton>("komeK")->click();
+    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("01typed"));
+    // Undoing the name shows the name it had.
+    find<QAction>("undom")->trigger();
+    QCOMPARE(name->text(), QStringLiteral("00空白"));
+    name->setText("01again");
+    click(1);
+    click(0);
+    QCOMPARE(name->text(), QStringLiteral("00空白"));
 }
 
 void TestMainWindow::settingsWindowsAreOneStep_data()
