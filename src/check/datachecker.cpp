@@ -139,6 +139,12 @@ private:
         }
         PicturePath::Match match;
         const QString path = PicturePath::resolve(m_folder, storedName, &match);
+        if (match.notAFile) {
+            error(line,
+                  QStringLiteral("画像「%1」は画像ファイルではありません（名前付きパイプやデバイスなど）")
+                      .arg(storedName));
+            return;
+        }
         if (path.isEmpty()) {
             error(line, QStringLiteral("画像「%1」がデータフォルダにありません").arg(storedName));
             return;

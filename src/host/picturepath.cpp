@@ -50,22 +50,42 @@ QStringList parts(const QString &storedName)
 // on Windows may differ from the disk in case only ("shiro.BMP").
 // A name typed on Linux may hold the JIS forms of a few characters where the
 // stored name has the Windows forms ("〜" for "～"); they match as well.
-QString findEntry(const QDir &dir, const QString &name, bool folder)
+// A picture is a regular file, reached through links or not. A named pipe,
+// a device or a socket would hold a reader up for ever, or feed it without
+// end: such a name leads to no picture.
+bool isRegularFile(const QFileInfo &info)
+{
+    return info.isFile();
+}
+
+QString findEntry(const QDir &dir, const QString &name, bool folder, bool *notAFile)
 {
     const QFileInfo exact(dir.filePath(name));
-    if (folder ? exact.isDir() : exact.isFile())
+    if (folder ? exact.isDir() : isRegularFile(exact))
         return name;
 
     QString match;
-    const QDir::Filters kind = folder ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files;
-    const QStringList entries = dir.entryList(kind | QDir::Hidden | QDir::System);
+    bool matchIsFile = false;
+    // System files (pipes, devices, sockets) are listed too, so that a name
+    // leading to one is told apart from a missing one.
+    const QDir::Filters kind = folder ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files | QDir::System;
+    const QStringList entries = dir.entryList(kind | QDir::Hidden);
     const QString wanted = Cp932::windowsForm(name);
     for (const QString &entry : entries) {
         if (Cp932::windowsForm(entry).compare(wanted, Qt::CaseInsensitive) == 0) {
+            const QFileInfo info(dir.filePath(entry));
+            if (!info.exists())
+                continue; // a link to nothing
             if (!match.isEmpty())
                 return QString(); // several candidates: none is the one meant
             match = entry;
+            matchIsFile = folder || isRegularFile(info);
         }
+    }
+    if (!folder && (match.isEmpty() ? exact.exists() && !exact.isDir() : !matchIsFile)) {
+        if (notAFile)
+            *notAFile = true;
+        return QString();
     }
     return match;
 }
@@ -141,7 +161,7 @@ QString PicturePath::resolve(const QString &folder, const QString &storedName, M
     QDir dir(folder);
     for (qsizetype i = 0; i < names.size(); ++i) {
         const bool last = i == names.size() - 1;
-        const QString entry = findEntry(dir, names.at(i), !last);
+        const QString entry = findEntry(dir, names.at(i), !last, match ? &match->notAFile : nullptr);
         if (entry.isEmpty())
             return QString();
         if (match && entry != names.at(i)) {

@@ -9,7 +9,7 @@
 class PicturePath
 {
 public:
-    // The existing file the name stands for, or empty text when there is
+    // The existing regular file the name stands for, or empty text when there is
     // none: no data folder, a name that would lead outside the folder or
     // names no file below it, or no such file. "\" and "/" both separate
     // folders; "." parts and doubled separators inside the name change
@@ -23,6 +23,9 @@ public:
     {
         bool ignoringCase = false; // a part differs from the disk in case
         bool windowsForm = false; // a part differs in the form of a character ("〜" and "～")
+        // The name leads to something that is no regular file (a named
+        // pipe, a device, a socket): no picture, and never to be opened.
+        bool notAFile = false;
         bool exact() const { return !ignoringCase && !windowsForm; }
     };
     static QString resolve(const QString &folder, const QString &storedName, Match *match = nullptr);

@@ -101,6 +101,13 @@ QList<Outcome> placeEach(Host &host, const QStringList &paths, const QString &da
             if (name && !dataFolder.isEmpty() && QFileInfo(path).isFile())
                 outside.append(i);
         }
+        // A pipe, a device or a socket is no picture, and copying one would
+        // never end.
+        const QFileInfo info(path);
+        if (name && info.exists() && !info.isFile()) {
+            name.reset();
+            problem = QStringLiteral("画像ファイルではありません");
+        }
         if (name)
             outcomes[i].placed = PicturePlacement::Placed{path, *name};
     }

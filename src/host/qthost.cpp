@@ -79,6 +79,9 @@ bool QtHost::loadPicture(const QString &folder, const QString &storedName, QImag
 
 bool QtHost::readPicture(const QString &path, QImage *picture)
 {
+    // Only a regular file is opened: a pipe or a device would never end.
+    if (!QFileInfo(path).isFile())
+        return false;
     QImageReader reader(path);
     reader.setAllocationLimit(pictureAllocationLimitMiB);
     const QSize size = reader.size();

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 // The program as a shell runs it: the answers that need no display, and
 // `--check` over one small fixture file for each fault, whole output
 // compared.
@@ -22,6 +24,7 @@ private slots:
     void check();
     void checkSeveralFiles();
     void checkerSurvivesOddData();
+    void checkerNeverOpensWhatIsNoFile();
     void toolkitOptionsAreLeftToQt_data();
     void toolkitOptionsAreLeftToQt();
     void editorStartsWithToolkitOptions();
@@ -357,6 +360,35 @@ void TestCommandLine::editorStartsWithToolkitOptions()
     process.kill();
     process.waitForFinished();
     QVERIFY2(!ended, qPrintable(err));
+}
+
+// Pictures that lead to a named pipe or a device are errors on their own
+// line, and the checker returns (a pipe opened would never end).
+void TestCommandLine::checkerNeverOpensWhatIsNoFile()
+{
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(folder.filePath("face.png")));
+    QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("pipe.png")).constData(), 0600), 0);
+    QVERIFY(QFile::link("/dev/zero", folder.filePath("zero.png")));
+    QVERIFY(QFile::link(folder.filePath("face.png"), folder.filePath("link.png")));
+    QFile file(folder.filePath("signs.madt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ma2,0,0,0,0,0,3,0,39,141,39,n\r\n"
+               "\\face.png,01a,n,n\r\n\\PIPE.png,02b,n,n\r\n\\zero.png,03c,n,n\r\n\\link.png,04d,n,n\r\n"
+               "\\face.png,99\x90\xdd\x92\xe8\x95s\x89\xc2,n,n\r\n\\face.png,99\x90\xdd\x92\xe8\x95s\x89\xc2,n,n\r\n");
+    file.close();
+
+    const DataChecker::Report report = DataChecker::check(file.fileName());
+    QVERIFY(report.readable);
+    QStringList lines;
+    for (const DataChecker::Problem &problem : report.problems)
+        lines.append(QString::number(problem.line) + ": " + problem.message);
+    QCOMPARE(lines,
+             (QStringList{"3: 画像「\\PIPE.png」は画像ファイルではありません（名前付きパイプやデバイスなど）",
+                          "4: 画像「\\zero.png」は画像ファイルではありません（名前付きパイプやデバイスなど）"}));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 class TestPicturePath : public QObject
 {
     Q_OBJECT
@@ -21,6 +23,8 @@ private slots:
     void loadsFormats();
     void refusesUnloadable_data();
     void refusesUnloadable();
+    void onlyRegularFilesArePictures_data();
+    void onlyRegularFilesArePictures();
 
 private:
     void touch(const QString &name);
@@ -284,6 +288,54 @@ void TestPicturePath::refusesUnloadable()
     QImage picture;
     QVERIFY(!host.loadPicture(m_data, "\\" + name, &picture));
     QVERIFY(picture.isNull());
+}
+
+void TestPicturePath::onlyRegularFilesArePictures_data()
+{
+    QTest::addColumn<QString>("name"); // made in a folder of its own by the test
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<bool>("notAFile");
+
+    QTest::newRow("regular file") << "face.png" << true << false;
+    QTest::newRow("link to a regular file") << "link.png" << true << false;
+    QTest::newRow("link to a file outside the folder") << "outside.png" << true << false;
+    QTest::newRow("named pipe") << "pipe.png" << false << true;
+    QTest::newRow("named pipe, another case") << "PIPE.png" << false << true;
+    QTest::newRow("folder") << "folder.png" << false << false;
+    QTest::newRow("dangling link") << "dangling.png" << false << false;
+    QTest::newRow("link to /dev/zero") << "zero.png" << false << true;
+}
+
+// A name that leads to anything but a regular file is no picture: the
+// lookup finds none and nothing ever opens it, so a named pipe cannot hold
+// the editor up (CTest's timeout fails a test that hangs).
+void TestPicturePath::onlyRegularFilesArePictures()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, picture);
+    QFETCH(bool, notAFile);
+
+    QTemporaryDir dir;
+    const QDir folder(dir.path());
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(folder.filePath("face.png")));
+    QVERIFY(image.save(m_dir.filePath("elsewhere.png")));
+    QVERIFY(QFile::link(folder.filePath("face.png"), folder.filePath("link.png")));
+    QVERIFY(QFile::link(m_dir.filePath("elsewhere.png"), folder.filePath("outside.png")));
+    QCOMPARE(mkfifo(QFile::encodeName(folder.filePath("pipe.png")).constData(), 0600), 0);
+    QVERIFY(folder.mkdir("folder.png"));
+    QVERIFY(QFile::link(folder.filePath("nothing.png"), folder.filePath("dangling.png")));
+    QVERIFY(QFile::link("/dev/zero", folder.filePath("zero.png")));
+
+    PicturePath::Match match;
+    const QString found = PicturePath::resolve(dir.path(), "\\" + name, &match);
+    QCOMPARE(!found.isEmpty(), picture);
+    QCOMPARE(match.notAFile, notAFile);
+    QtHost host;
+    QImage loaded;
+    QCOMPARE(host.loadPicture(dir.path(), "\\" + name, &loaded), picture);
+    QCOMPARE(QtHost::readPicture(folder.filePath(name), &loaded), picture);
 }
 
 QTEST_MAIN(TestPicturePath)

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 class TestSignPositionWindow : public QObject
 {
     Q_OBJECT
@@ -291,6 +293,13 @@ void TestSignPositionWindow::missingPictures_data()
     QTest::newRow("absolute name") << "/etc/passwd"
                                    << "\\shiro.bmp"
                                    << "data";
+    // Opened, these would hold the window up for ever.
+    QTest::newRow("background a named pipe") << "\\pipe.png"
+                                             << "\\shiro.bmp"
+                                             << "data";
+    QTest::newRow("sign a link to a device") << "0"
+                                             << "\\zero.bmp"
+                                             << "data";
 }
 
 void TestSignPositionWindow::missingPictures()
@@ -307,6 +316,10 @@ void TestSignPositionWindow::missingPictures()
     if (!dataFolder.isEmpty()) {
         QFile::remove(m_dir.filePath("inner/shiro.bmp"));
         QVERIFY(QFile::copy(m_dir.filePath("shiro.bmp"), m_dir.filePath("inner/shiro.bmp")));
+        if (!QFileInfo::exists(m_dir.filePath("inner/pipe.png")))
+            QCOMPARE(mkfifo(QFile::encodeName(m_dir.filePath("inner/pipe.png")).constData(), 0600), 0);
+        if (!QFileInfo(m_dir.filePath("inner/zero.bmp")).isSymLink())
+            QVERIFY(QFile::link("/dev/zero", m_dir.filePath("inner/zero.bmp")));
     }
     const SignTable before = state().table;
     m_window->open();

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -396,28 +398,32 @@ void TestListEditing::dropDataFile()
 void TestListEditing::pictureTip_data()
 {
     QTest::addColumn<QSize>("picture"); // the loader's picture, empty when it fails
-    QTest::addColumn<bool>("onDisk"); // the file exists in the data folder
+    QTest::addColumn<QString>("onDisk"); // what the data folder holds: file, pipe or nothing
     QTest::addColumn<QSize>("shown");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("full HD scaled into 400x200") << QSize(1920, 1080) << true << QSize(355, 200) << "";
-    QTest::newRow("wide scaled into 400x200") << QSize(1000, 200) << true << QSize(400, 80) << "";
-    QTest::newRow("small kept as it is") << QSize(300, 100) << true << QSize(300, 100) << "";
-    QTest::newRow("missing") << QSize() << false << QSize(0, 0) << "画像が見つかりません：\\d1.bmp";
-    QTest::newRow("unreadable") << QSize() << true << QSize(0, 0) << "画像を読み込めません：\\d1.bmp";
+    QTest::newRow("full HD scaled into 400x200") << QSize(1920, 1080) << "file" << QSize(355, 200) << "";
+    QTest::newRow("wide scaled into 400x200") << QSize(1000, 200) << "file" << QSize(400, 80) << "";
+    QTest::newRow("small kept as it is") << QSize(300, 100) << "file" << QSize(300, 100) << "";
+    QTest::newRow("missing") << QSize() << "nothing" << QSize(0, 0) << "画像が見つかりません：\\d1.bmp";
+    QTest::newRow("unreadable") << QSize() << "file" << QSize(0, 0) << "画像を読み込めません：\\d1.bmp";
+    // Told as a missing picture, and never opened.
+    QTest::newRow("named pipe") << QSize() << "pipe" << QSize(0, 0) << "画像が見つかりません：\\d1.bmp";
 }
 
 void TestListEditing::pictureTip()
 {
     QFETCH(QSize, picture);
-    QFETCH(bool, onDisk);
+    QFETCH(QString, onDisk);
     QFETCH(QSize, shown);
     QFETCH(QString, text);
 
     load(makeTable(false, 0, 2));
     m_window->state().dataFolder = m_dir->path();
-    if (onDisk)
+    if (onDisk == "file")
         touch("d1.bmp");
+    else if (onDisk == "pipe")
+        QCOMPARE(mkfifo(QFile::encodeName(m_dir->filePath("d1.bmp")).constData(), 0600), 0);
     m_host->pictureLoader = [picture](const QString &, const QString &name, QImage *image) {
         if (picture.isEmpty() || name != "\\d1.bmp")
             return false;
