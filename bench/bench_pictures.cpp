@@ -78,7 +78,10 @@ void hoverFirstEntry(QListWidget *list)
     const QPoint pos = list->visualItemRect(list->item(0)).center();
     QHelpEvent help(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(list->viewport(), &help);
-    QCoreApplication::processEvents();
+    // Until the picture, read in the background, is on show.
+    auto *tip = list->window()->findChild<QLabel *>(QStringLiteral("pictureTip"));
+    while (tip && tip->pixmap().isNull())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
 void leave(QListWidget *list)
@@ -169,14 +172,15 @@ void BM_PositionWindowFloor(benchmark::State &state, const char *format)
     }
 }
 
-BENCHMARK_CAPTURE(BM_TipFirstHover, bmp, "bmp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_TipFirstHover, png, "png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TipFirstHover, bmp, "bmp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_TipFirstHover, png, "png")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_TipCachedHover, bmp, "bmp")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_TipCachedHover, png, "png")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_PositionWindowOpen, bmp, "bmp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PositionWindowOpen, png, "png")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PositionWindowFloor, bmp, "bmp")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PositionWindowFloor, png, "png")->Unit(benchmark::kMillisecond);
+// The pictures are read on worker threads: wall time is what counts.
+BENCHMARK_CAPTURE(BM_PositionWindowOpen, bmp, "bmp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PositionWindowOpen, png, "png")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PositionWindowFloor, bmp, "bmp")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PositionWindowFloor, png, "png")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -59,7 +59,8 @@ public:
     virtual SaveAnswer askToSave() = 0;
 
     // Loads the picture a table names ("\name.ext") from the data folder;
-    // false when it is missing, leads outside the folder or cannot be read.
+    // false when it is missing, leads outside the folder, is no regular file
+    // or cannot be read. Called from worker threads too, several at once.
     virtual bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) = 0;
 
     // Ends the process without saving anything.

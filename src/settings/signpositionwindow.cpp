@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <limits>
 
@@ -124,16 +125,29 @@ void SignPositionWindow::place()
     m_destinationSign->move(toPixels(m_positions[DestinationX]), toPixels(m_positions[DestinationY]));
 }
 
-bool SignPositionWindow::load(const QString &storedName, QLabel *area, bool sizeToPicture)
+bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &dataFolder)
 {
-    QImage picture;
-    if (!m_host.loadPicture(m_document.state().dataFolder, storedName, &picture))
-        return false;
-    // Handed over, not copied: a full-HD picture is 8 MB.
-    const QPixmap pixmap = QPixmap::fromImage(std::move(picture));
-    area->setPixmap(pixmap);
-    if (sizeToPicture)
-        area->resize(pixmap.size());
+    // The pictures are read and decoded side by side on worker threads;
+    // pixmaps are made here, on the window's thread. The answer is as when
+    // they are read one after the other: those before the first one that
+    // cannot be read are shown, that one ends it.
+    Host &host = m_host;
+    const QList<std::optional<QImage>> images
+        = QtConcurrent::blockingMapped(pictures, [&host, dataFolder](const Picture &picture) {
+              QImage image;
+              if (!host.loadPicture(dataFolder, picture.storedName, &image))
+                  return std::optional<QImage>();
+              return std::optional<QImage>(std::move(image));
+          });
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
+        if (!images.at(i))
+            return false;
+        // Handed over, not copied: a full-HD picture is 8 MB.
+        const QPixmap pixmap = QPixmap::fromImage(std::move(*images[i]));
+        pictures.at(i).area->setPixmap(pixmap);
+        if (pictures.at(i).sizeToPicture)
+            pictures.at(i).area->resize(pixmap.size());
+    }
     return true;
 }
 
@@ -150,14 +164,17 @@ void SignPositionWindow::open()
     // only) the first type face; the first picture missing ends it.
     const QString background = table.header(SignTable::Background);
     const bool split = table.isSplitLayout();
-    bool loaded = background == QLatin1String("0") || load(background, m_background, false);
-    if (loaded && !dataFolder.isEmpty()) {
+    QList<Picture> pictures;
+    if (background != QLatin1String("0"))
+        pictures.append({background, m_background, false});
+    if (!dataFolder.isEmpty()) {
         const qint64 firstDestination = table.sectionRows(Section::Destinations).first;
         const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
-        loaded = load(table.row(row).image, m_destinationSign, true)
-            && (!split || load(table.row(0).image, m_typeSign, true));
+        pictures.append({table.row(row).image, m_destinationSign, true});
+        if (split)
+            pictures.append({table.row(0).image, m_typeSign, true});
     }
-    if (!loaded) {
+    if (!loadAll(pictures, dataFolder)) {
         m_host.notify(missingPicture);
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QWidget>
 #include <array>
 
@@ -41,7 +42,15 @@ private:
     void accept();
     void back();
     void place();
-    bool load(const QString &storedName, QLabel *area, bool sizeToPicture);
+    struct Picture
+    {
+        QString storedName;
+        QLabel *area;
+        bool sizeToPicture;
+    };
+    // Loads the pictures into their areas; false at the first that cannot
+    // be read.
+    bool loadAll(const QList<Picture> &pictures, const QString &dataFolder);
 
     Document &m_document;
     Host &m_host;

@@ -6,15 +6,17 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
+#include <QtConcurrent/QtConcurrentRun>
 
 EntryPictureTip::EntryPictureTip(QListWidget &list, Host &host, std::function<std::optional<QString>(int)> pictureOf,
                                  std::function<QString()> dataFolder)
     : QObject(&list),
       m_list(list),
+      m_host(host),
       m_pictureOf(std::move(pictureOf)),
-      m_dataFolder(std::move(dataFolder)),
-      m_tips(host)
+      m_dataFolder(std::move(dataFolder))
 {
+    connect(&m_reading, &QFutureWatcher<PictureTips::Rendered>::finished, this, &EntryPictureTip::rendered);
     list.viewport()->installEventFilter(this);
     list.viewport()->setMouseTracking(true);
     list.installEventFilter(this);
@@ -49,6 +51,12 @@ bool EntryPictureTip::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+EntryPictureTip::~EntryPictureTip()
+{
+    // A read under way finishes before the host it reads through goes.
+    m_reading.waitForFinished();
+}
+
 void EntryPictureTip::show(const QPoint &viewportPos, const QPoint &globalPos)
 {
     const int index = m_list.indexAt(viewportPos).row();
@@ -69,13 +77,56 @@ void EntryPictureTip::show(const QPoint &viewportPos, const QPoint &globalPos)
         m_tip->setFrameShape(QFrame::Box);
         m_tip->setMargin(2);
     }
-    const PictureTips::Tip &tip = m_tips.tip(m_dataFolder(), *picture);
-    if (tip.picture.isNull())
+    m_index = index;
+    m_globalPos = globalPos;
+    const QString folder = m_dataFolder();
+    if (const std::optional<PictureTips::Tip> kept = m_tips.cached(folder, *picture)) {
+        m_wantedIndex = -1;
+        showTip(*kept);
+        return;
+    }
+    showTip({QPixmap(), QStringLiteral("読み込み中…")});
+    m_wantedFolder = folder;
+    m_wantedName = *picture;
+    m_wantedIndex = index;
+    // One read at a time: a read under way for another picture ends unseen,
+    // and the wanted one starts then (rendered()).
+    if (!m_reading.isRunning())
+        startReading(folder, *picture);
+}
+
+void EntryPictureTip::startReading(const QString &folder, const QString &name)
+{
+    m_readingFolder = folder;
+    m_readingName = name;
+    Host &host = m_host;
+    m_reading.setFuture(QtConcurrent::run([&host, folder, name] { return PictureTips::render(host, folder, name); }));
+}
+
+void EntryPictureTip::rendered()
+{
+    const bool waiting = m_wantedIndex >= 0 && m_wantedIndex == m_index;
+    if (!waiting)
+        return; // the pointer moved on: the read is dropped
+    if (m_wantedFolder == m_readingFolder && m_wantedName == m_readingName) {
+        m_wantedIndex = -1;
+        showTip(m_tips.keep(m_readingFolder, m_readingName, m_reading.result()));
+        return;
+    }
+    startReading(m_wantedFolder, m_wantedName);
+}
+
+void EntryPictureTip::showTip(const PictureTips::Tip &tip)
+{
+    if (tip.picture.isNull()) {
+        m_tip->setPixmap(QPixmap());
         m_tip->setText(tip.text);
-    else
+    } else {
         m_tip->setPixmap(tip.picture);
+    }
     m_tip->adjustSize();
     // Below and right of the pointer, as Qt's own tips, kept on the screen.
+    const QPoint globalPos = m_globalPos;
     QPoint pos = globalPos + QPoint(2, 16);
     if (const QScreen *screen = m_list.screen()) {
         const QRect area = screen->availableGeometry();
@@ -84,7 +135,6 @@ void EntryPictureTip::show(const QPoint &viewportPos, const QPoint &globalPos)
             pos.setY(qMax(area.top(), globalPos.y() - 4 - m_tip->height()));
     }
     m_tip->move(pos);
-    m_index = index;
     m_tip->show();
 }
 
@@ -93,4 +143,5 @@ void EntryPictureTip::hide()
     if (m_tip)
         m_tip->hide();
     m_index = -1;
+    m_wantedIndex = -1;
 }

@@ -2,6 +2,7 @@
 
 #include "windows/picturetips.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 
 #include <functional>
@@ -14,7 +15,9 @@ class QListWidget;
 // The picture tip of List1: resting the pointer on an entry shows its
 // picture (or why there is none) in a tip window of its own, which leaves
 // when the pointer moves to another entry, leaves the list, or a key is
-// pressed there.
+// pressed there. A picture not yet kept is read off the window's thread,
+// with a line saying so until it is ready; a read no longer wanted (the
+// pointer moved on) is dropped.
 class EntryPictureTip : public QObject
 {
 public:
@@ -22,6 +25,7 @@ public:
     // index, or nothing for an end marker; dataFolder where to find it.
     EntryPictureTip(QListWidget &list, Host &host, std::function<std::optional<QString>(int)> pictureOf,
                     std::function<QString()> dataFolder);
+    ~EntryPictureTip() override;
 
     void hide();
 
@@ -30,11 +34,24 @@ protected:
 
 private:
     void show(const QPoint &viewportPos, const QPoint &globalPos);
+    void showTip(const PictureTips::Tip &tip);
+    void startReading(const QString &folder, const QString &name);
+    void rendered();
 
     QListWidget &m_list;
+    Host &m_host;
     std::function<std::optional<QString>(int)> m_pictureOf;
     std::function<QString()> m_dataFolder;
     PictureTips m_tips;
     QLabel *m_tip = nullptr; // a tip window of its own, kept for reuse
     int m_index = -1; // the view index it shows
+    QPoint m_globalPos; // where the pointer rested
+    // The read under way and the picture it reads; the picture the tip
+    // waits for (none when m_wantedIndex is -1).
+    QFutureWatcher<PictureTips::Rendered> m_reading;
+    QString m_readingFolder;
+    QString m_readingName;
+    QString m_wantedFolder;
+    QString m_wantedName;
+    int m_wantedIndex = -1;
 };

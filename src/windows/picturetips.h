@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
 
+#include <optional>
+
 class Host;
 
 // What the pointer resting on an entry shows: the entry's picture scaled
-// down to fit the tip, or a line saying why there is none. Each picture is
-// loaded through the host and scaled once, then kept until the data folder
-// changes, so that passing over a long list again reads no file.
+// down to fit the tip, or a line saying why there is none. A picture is
+// read and scaled once, off the window's thread (render()), then kept as a
+// pixmap until the data folder changes, so that passing over a long list
+// again reads no file. Failures are not kept: the file may yet appear.
 class PictureTips
 {
 public:
@@ -22,14 +26,27 @@ public:
         QString text;
     };
 
-    explicit PictureTips(Host &host) : m_host(host) { }
+    // A picture read and scaled, or the reason there is none; made on a
+    // worker thread.
+    struct Rendered
+    {
+        QImage picture;
+        QString text;
+    };
 
-    const Tip &tip(const QString &dataFolder, const QString &storedName);
+    // Reads and scales a picture. Safe on any thread: it touches nothing
+    // but the host's picture loading and the file system.
+    static Rendered render(Host &host, const QString &dataFolder, const QString &storedName);
+
+    // The tip kept for a picture, if any (clears what it keeps when the data
+    // folder has changed).
+    std::optional<Tip> cached(const QString &dataFolder, const QString &storedName);
+    // Keeps a rendered picture (not a failure) and answers the tip to show.
+    Tip keep(const QString &dataFolder, const QString &storedName, Rendered rendered);
+
     int cachedCount() const { return int(m_pictures.size()); }
 
 private:
-    Host &m_host;
     QString m_dataFolder;
     QHash<QString, Tip> m_pictures;
-    Tip m_missing; // the last failure; never kept, as the file may yet appear
 };

@@ -3,6 +3,7 @@
 #include "host/host.h"
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -74,7 +75,13 @@ public:
 
     bool loadPicture(const QString &dataFolder, const QString &storedName, QImage *picture) override
     {
-        pictureRequests.append(storedName);
+        // Pictures are read on worker threads, several at once; the record
+        // is kept one at a time, the loader runs side by side.
+        static QMutex mutex;
+        {
+            const QMutexLocker locker(&mutex);
+            pictureRequests.append(storedName);
+        }
         return pictureLoader && pictureLoader(dataFolder, storedName, picture);
     }
 

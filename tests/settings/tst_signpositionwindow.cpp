@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <QSemaphore>
+
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -33,6 +35,7 @@ private slots:
     void singleLayoutHidesTypeSign();
     void loadsPictures();
     void firstDestinationAfterTypeSection();
+    void picturesAreReadSideBySide();
     void missingPictures_data();
     void missingPictures();
     void positionsBeyondSixteenBits();
@@ -239,7 +242,9 @@ void TestSignPositionWindow::loadsPictures()
     state().dataFolder = m_dir.path();
     m_window->open();
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
-    QCOMPARE(m_host.pictureRequests, (QStringList{"\\haikei.png", "\\shiro.BMP", "\\kaisoku.png"}));
+    QStringList requests = m_host.pictureRequests; // read side by side
+    requests.sort();
+    QCOMPARE(requests, (QStringList{"\\haikei.png", "\\kaisoku.png", "\\shiro.BMP"}));
     QVERIFY(m_window->isVisible());
     QCOMPARE(find<QLabel>("makuS")->size(), QSize(80, 30));
     QCOMPARE(find<QLabel>("makuI")->size(), QSize(120, 40));
@@ -266,7 +271,10 @@ void TestSignPositionWindow::firstDestinationAfterTypeSection()
         return true;
     };
     m_window->open();
-    QCOMPARE(m_host.pictureRequests, (QStringList{"\\haikei.png", "\\d0.bmp", "\\t0.bmp"}));
+    // Read side by side, in no particular order.
+    QStringList requests = m_host.pictureRequests;
+    requests.sort();
+    QCOMPARE(requests, (QStringList{"\\d0.bmp", "\\haikei.png", "\\t0.bmp"}));
     QCOMPARE(find<QLabel>("makuI")->size(), QSize(70, 20));
     QCOMPARE(find<QLabel>("makuS")->size(), QSize(50, 10));
     QVERIFY(m_window->isVisible());
@@ -456,6 +464,27 @@ void TestSignPositionWindow::opensOnFirstArrow()
     }
     m_window->open();
     QCOMPARE(m_window->focusWidget(), find<QWidget>("Bup"));
+}
+
+// The pictures are read at once on worker threads: each read here waits
+// until another one has begun, which only reads side by side get past.
+void TestSignPositionWindow::picturesAreReadSideBySide()
+{
+    state().table = SignTable::splitTemplate();
+    state().table.setHeader(SignTable::Background, "\\haikei.png");
+    state().dataFolder = "/data";
+    QSemaphore started;
+    m_host.pictureLoader = [&started](const QString &, const QString &, QImage *picture) {
+        started.release();
+        if (!started.tryAcquire(2, 5000))
+            return false;
+        started.release(2);
+        *picture = QImage(10, 10, QImage::Format_RGB32);
+        return true;
+    };
+    m_window->open();
+    QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
+    QVERIFY(m_window->isVisible());
 }
 
 QTEST_MAIN(TestSignPositionWindow)

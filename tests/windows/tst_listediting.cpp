@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <QSemaphore>
+
 #include <sys/stat.h>
 
 #include <QAction>
@@ -41,6 +43,7 @@ private slots:
     void pictureTip_data();
     void pictureTip();
     void pictureTipCache();
+    void pictureTipReadsInTheBackground();
 
 private:
     template<typename T>
@@ -150,6 +153,9 @@ void TestListEditing::hover(int row)
     const QPoint pos = list1()->visualItemRect(list1()->item(row)).center();
     QHelpEvent event(QEvent::ToolTip, pos, list1()->viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(list1()->viewport(), &event);
+    // A picture not yet kept is read in the background; the tip says so
+    // until it is ready.
+    QTRY_VERIFY(!tip() || tip()->text() != QStringLiteral("読み込み中…"));
 }
 
 void TestListEditing::moveByKeys_data()
@@ -474,6 +480,40 @@ void TestListEditing::pictureTipCache()
     QVERIFY(dropOnList1(files({touch("01new.png")}), QPoint(5, 5)));
     hover(1);
     QCOMPARE(m_host->pictureRequests.last(), QStringLiteral("\\01new.png"));
+}
+
+// The window never waits for a picture: the tip says it is reading, and a
+// read for an entry the pointer has left is dropped.
+void TestListEditing::pictureTipReadsInTheBackground()
+{
+    load(makeTable(false, 0, 2));
+    m_window->state().dataFolder = m_dir->path();
+    QSemaphore gate;
+    m_host->pictureLoader = [&gate](const QString &, const QString &name, QImage *image) {
+        const bool slow = name == QStringLiteral("\\d0.bmp");
+        if (slow)
+            gate.acquire();
+        *image = QImage(slow ? QSize(40, 20) : QSize(30, 30), QImage::Format_RGB32);
+        return true;
+    };
+    auto rest = [this](int row) {
+        const QPoint pos = list1()->visualItemRect(list1()->item(row)).center();
+        QHelpEvent event(QEvent::ToolTip, pos, list1()->viewport()->mapToGlobal(pos));
+        QCoreApplication::sendEvent(list1()->viewport(), &event);
+    };
+    rest(0);
+    QVERIFY(tip()->isVisible());
+    QCOMPARE(tip()->text(), QStringLiteral("読み込み中…"));
+    rest(1); // moved on while d0 is still being read
+    QCOMPARE(tip()->text(), QStringLiteral("読み込み中…"));
+    gate.release();
+    QTRY_COMPARE(tip()->pixmap().size(), QSize(30, 30));
+    QCOMPARE(m_host->pictureRequests, (QStringList{"\\d0.bmp", "\\d1.bmp"}));
+    // d0's picture was dropped, not kept: resting on it reads it again.
+    gate.release();
+    rest(0);
+    QTRY_COMPARE(tip()->pixmap().size(), QSize(40, 20));
+    QCOMPARE(m_host->pictureRequests.size(), 3);
 }
 
 QTEST_MAIN(TestListEditing)

@@ -110,7 +110,7 @@ void TestListRoad::reorderDropSave()
     auto *tip = form.findChild<QLabel *>("pictureTip");
     QVERIFY(tip);
     QVERIFY(QTest::qWaitForWindowExposed(tip));
-    QCOMPARE(tip->pixmap().size(), QSize(355, 200));
+    QTRY_COMPARE(tip->pixmap().size(), QSize(355, 200));
 
     // The start faces stay 03京都 (now fifth) and 11普通 (now first).
     const QString path = dir.filePath("road.madt");
