@@ -69,11 +69,16 @@ qint64 heapInUse()
     return qint64(mallinfo2().uordblks);
 }
 
+// Argument 0: the history as the editor keeps it (the last
+// Document::HistoryLimit steps); 1: every one of the 10,000 steps kept, to
+// see what a step costs.
 void BM_HistoryMemory(benchmark::State &state)
 {
     for (auto _ : state) {
         Document document;
         document.replace(fullTable(), Section::Destinations, QString(), QString(), QByteArray());
+        if (state.range(0) == 1)
+            document.history().setUndoLimit(0);
         const qint64 before = heapInUse();
         for (int i = 0; i < 10000; ++i)
             document.push(step(document, i, i));
@@ -86,7 +91,7 @@ void BM_HistoryMemory(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_UndoRedo)->DenseRange(0, 4)->Unit(benchmark::kMicrosecond)->Repetitions(7)->DisplayAggregatesOnly(true);
-BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

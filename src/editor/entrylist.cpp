@@ -140,10 +140,11 @@ void EntryList::showFields(int row, bool typedNameStays)
     const int code = int(directionCodes().indexOf(direction));
     m_view.showDirection(code >= 0 ? directionLabels().at(code) : direction, code);
     const QString &name = table.row(row).name;
-    if (!typedNameStays || row != m_shownRow || name != m_shownName)
+    if (!typedNameStays || row != m_shownRow || name != m_shownName || table.rowCount() != m_shownRowCount)
         m_view.showName(name);
     m_shownRow = row;
     m_shownName = name;
+    m_shownRowCount = table.rowCount();
     m_view.showPicture(table.row(row).image);
     m_view.setEditingEnabled(!table.isMarkerRow(row));
 }

@@ -52,7 +52,10 @@ private:
 
     EditorState &m_state;
     EntryView &m_view;
-    // The entry whose fields are on show, and its stored name then.
+    // The entry whose fields are on show: its row, its stored name and the
+    // number of rows then. Rows added or removed make it another entry,
+    // even at the same row with the same name.
     int m_shownRow = -1;
     QString m_shownName;
+    int m_shownRowCount = -1;
 };

@@ -158,9 +158,10 @@ std::optional<PicturePlacement::Placed> PicturePlacement::place(Host &host, cons
                                                                 const QString &dataFolder)
 {
     const Outcome outcome = placeEach(host, {path}, dataFolder).constFirst();
-    // Keeping the other picture was the user's own answer; anything else
-    // left out is told.
-    if (!outcome.placed && !outcome.kept)
+    if (outcome.kept)
+        host.notify(QStringLiteral("データフォルダの「%1」はそのままにしました。画像は変えていません")
+                        .arg(QFileInfo(path).fileName()));
+    else if (!outcome.placed)
         host.notify(outcome.problem);
     return outcome.placed;
 }

@@ -110,6 +110,9 @@ void SettingsDialog::open()
         m_storedBackground = background;
     } else {
         m_backgroundEdit->setText(QString());
+        // The picture the table names, not one chosen at an earlier opening
+        // and since undone: 決定 without a change must change nothing.
+        m_storedBackground = background;
     }
     m_storedBackgroundAtOpen = m_storedBackground;
 

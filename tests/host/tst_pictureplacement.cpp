@@ -111,7 +111,8 @@ void TestPicturePlacement::place()
     // Enter never replaces another picture of the data folder.
     if (questions == 2)
         QCOMPARE(host.questions.last().preset, Host::Preset::No);
-    QVERIFY(host.notices.isEmpty());
+    // Only keeping another picture of the name is told: nothing was set.
+    QCOMPARE(host.notices.size(), stored.isEmpty() ? 1 : 0);
     QCOMPARE(bytes("data/01.bmp"), inFolder);
     // Copied exactly when the first answer was yes and the picture was not
     // there already; the place given is where it now lies.

@@ -49,6 +49,7 @@ private slots:
     void backgroundShownFromDataFolder();
     void nothingTypedIsStored();
     void startNumberBeyondItems();
+    void undoneBrowseIsNotStoredAgain();
 
 private:
     template<typename T>
@@ -341,7 +342,7 @@ void TestSettingsDialog::nothingTypedIsStored()
     state().table = SignTable::splitTemplate();
     state().table.setHeader(SignTable::Background, "\\bg.bmp");
     m_dialog->open();
-    QVERIFY(m_dialog->storedBackground().isEmpty());
+    QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\bg.bmp"));
     QTest::keyClicks(find<QLineEdit>("Text1"), "typed.bmp");
     QCOMPARE(find<QLineEdit>("Text1")->text(), QString());
     press("Command2");
@@ -361,6 +362,26 @@ void TestSettingsDialog::startNumberBeyondItems()
     press("Command2");
     QCOMPARE(state().table.header(SignTable::StartDestination), QStringLiteral("7"));
     QCOMPARE(state().table.header(SignTable::StartType), QStringLiteral("-1"));
+}
+
+// Without a data folder the dialog cannot show the picture's path; what it
+// stores on 決定 is still the table's own picture, never one chosen at an
+// earlier opening and since undone.
+void TestSettingsDialog::undoneBrowseIsNotStoredAgain()
+{
+    for (const char *picture : {"/out/bg.png", "/out/q.png"}) {
+        m_dialog->open();
+        m_host.choices = {QString::fromLatin1(picture)};
+        press("Command1");
+        press("Command2");
+    }
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\q.png"));
+    m_document->history().undo();
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\bg.png"));
+    m_dialog->open();
+    press("Command2");
+    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\bg.png"));
+    QVERIFY(m_document->history().canRedo());
 }
 
 QTEST_MAIN(TestSettingsDialog)

@@ -555,6 +555,15 @@ void TestMainWindow::typedNameSurvivesOtherEdits()
     click(1);
     click(0);
     QCOMPARE(name->text(), QStringLiteral("00空白"));
+
+    // Deleted, the entry gives its place to another of the same name: that
+    // one's name is shown, not what was typed for the one deleted.
+    find<QPushButton>("tsuika")->click();
+    name->setText("05XYZ");
+    m_host->answers = {true};
+    find<QPushButton>("Command2")->click();
+    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("00空白"));
+    QCOMPARE(name->text(), QStringLiteral("00空白"));
 }
 
 void TestMainWindow::settingsWindowsAreOneStep_data()
