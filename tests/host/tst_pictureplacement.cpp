@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 class TestPicturePlacement : public QObject
 {
     Q_OBJECT
@@ -84,6 +86,9 @@ void TestPicturePlacement::place_data()
                                         << "-" << Answers{} << "\\02.bmp" << 0 << QByteArray("old");
     QTest::newRow("a data folder that is a prefix") << "data2/02.bmp"
                                                     << "data" << Answers{false} << "\\02.bmp" << 1 << QByteArray("old");
+    // Neither named nor copied: reading one would never end.
+    QTest::newRow("a named pipe outside") << "elsewhere/pipe.bmp"
+                                          << "data" << Answers{true} << "" << 0 << QByteArray("old");
 }
 
 void TestPicturePlacement::place()
@@ -98,7 +103,13 @@ void TestPicturePlacement::place()
     write("data/01.bmp", "old");
     write("same/01.bmp", "old");
     write("elsewhere/01.bmp", "new");
-    const QString path = write(picture, picture.contains("01") ? bytes(picture) : QByteArray("picture"));
+    QString path;
+    if (picture.contains("pipe")) {
+        path = m_root->filePath(picture);
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+        path = write(picture, picture.contains("01") ? bytes(picture) : QByteArray("picture"));
+    }
     FakeHost host;
     host.answers.assign(answers.begin(), answers.end());
     const QString folder = dataFolder == "-" ? QString() : m_root->filePath(dataFolder);
