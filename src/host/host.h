@@ -66,7 +66,7 @@ public:
     // Ends the process without saving anything.
     virtual void quit() = 0;
 
-    // The chooser's filter in the toolkit's form; empty for all files.
+    // The data-file chooser's filter in the toolkit's form.
     static QString filter(Chooser chooser);
 
     static constexpr const char *applicationTitle = "makuedit";

@@ -115,9 +115,16 @@ std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QStr
     // Qt's own dialog speaks the translation loaded at start.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setDefaultSuffix(mode == Mode::Save && chooser == Chooser::DataFile ? QStringLiteral("madt") : QString());
-    const QString nameFilter = filter(chooser);
-    if (!nameFilter.isEmpty())
-        dialog.setNameFilter(nameFilter);
+    if (chooser == Chooser::DataFile) {
+        dialog.setNameFilter(filter(chooser));
+    } else {
+        // The pictures the reader reads first, every file second.
+        QStringList patterns;
+        for (const QByteArray &format : QImageReader::supportedImageFormats())
+            patterns.append(QStringLiteral("*.") + QString::fromLatin1(format));
+        dialog.setNameFilters(
+            {QStringLiteral("画像ファイル (%1)").arg(patterns.join(u' ')), QStringLiteral("すべてのファイル (*)")});
+    }
     dialog.setDirectory(startFolder.isEmpty() ? currentFolder() : startFolder);
     if (!rememberedPath.isEmpty())
         dialog.selectFile(rememberedPath);

@@ -70,8 +70,11 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
         m_entryList.refresh();
     });
     connect(&m_document, &Document::replaced, this, [this] { m_entryList.forgetShownEntry(); });
-    connect(&m_document, &Document::fileChanged, this,
-            [this] { m_overwriteSaveAction->setEnabled(!m_document.state().filePath.isEmpty()); });
+    connect(&m_document, &Document::fileChanged, this, [this] {
+        const bool hasFile = !m_document.state().filePath.isEmpty();
+        m_overwriteSaveAction->setEnabled(hasFile);
+        m_saveUnderNameAction->setEnabled(!hasFile);
+    });
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
@@ -115,6 +118,8 @@ void MainWindow::createControls(QWidget *client)
     // A file dropped on a text field opens as on the rest of the window,
     // instead of landing in the field as its address.
     m_directionField->setAcceptDrops(false);
+    // It shows the direction; nothing typed there would be read back.
+    m_directionField->setReadOnly(true);
     m_directionField->installEventFilter(this);
 
     m_directionList = new ChoiceList(client);
@@ -214,6 +219,12 @@ void MainWindow::createControls(QWidget *client)
     connect(m_deleteButton, &QPushButton::clicked, this, [this] { m_entryCommands.remove(); });
     connect(m_commitNameButton, &QPushButton::clicked, this,
             [this] { m_entryCommands.commitName(m_nameEdit->text()); });
+    // Enter in the name field commits it as 決定 does, so that a typed name
+    // is not lost when the user goes on to another entry.
+    connect(m_nameEdit, &QLineEdit::returnPressed, this, [this] {
+        if (m_commitNameButton->isEnabled())
+            m_entryCommands.commitName(m_nameEdit->text());
+    });
     connect(m_pictureButton, &QPushButton::clicked, this, [this] { m_entryCommands.setPicture(); });
     connect(m_settingsButton, &QPushButton::clicked, this, [this] { settingsDialog().open(); });
     connect(m_positionsButton, &QPushButton::clicked, this, [this] { signPositionWindow().open(); });
@@ -234,6 +245,19 @@ void MainWindow::createMenus()
     m_overwriteSaveAction->setEnabled(false);
     QAction *saveAction = add(fileMenu, "hozonf", "保存");
     QAction *exitAction = add(fileMenu, "sofend", "終了");
+    // The keys are bound themselves: the desktop's standard keys differ,
+    // and a bare X11 session has none for saving under a name.
+    newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    openAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_overwriteSaveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    saveAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    exitAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Ctrl+S saves under a name while there is no file to save over; the
+    // two are never enabled together, so the key is never ambiguous.
+    m_saveUnderNameAction = new QAction(this);
+    m_saveUnderNameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    addAction(m_saveUnderNameAction);
+    connect(m_saveUnderNameAction, &QAction::triggered, this, [this] { m_files->save(); });
 
     connect(newAction, &QAction::triggered, this, [this] { m_files->newDocument(); });
     connect(openAction, &QAction::triggered, this, [this] { m_files->open(); });

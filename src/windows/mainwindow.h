@@ -92,6 +92,7 @@ private:
     QPushButton *m_pictureButton = nullptr;
     QLabel *m_noticeLabel = nullptr;
     QAction *m_overwriteSaveAction = nullptr;
+    QAction *m_saveUnderNameAction = nullptr; // Ctrl+S while there is no file
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
     EntryPictureTip *m_pictureTip = nullptr;

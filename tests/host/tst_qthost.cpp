@@ -72,6 +72,7 @@ private slots:
     void noticeBox();
     void boxStandsOverTheWindowThatAsks();
     void openChooser();
+    void pictureChooserOffersPicturesFirst();
     void saveChooserAsksBeforeReplacing();
     void cancelledChooserKeepsName();
     void currentFolder();
@@ -196,6 +197,25 @@ void TestQtHost::openChooser()
     QCOMPARE(directory, QDir(dir.path()).absolutePath());
     QCOMPARE(host.rememberedPath(Host::Chooser::DataFile), path);
     QCOMPARE(host.currentFolder(), QDir(dir.path()).absolutePath());
+}
+
+void TestQtHost::pictureChooserOffersPicturesFirst()
+{
+    QtHost host;
+    QStringList filters;
+    QString selected;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        filters = dialog->nameFilters();
+        selected = dialog->selectedNameFilter();
+        dialog->reject();
+    });
+    QVERIFY(!host.showOpen(Host::Chooser::Picture, QDir::tempPath()));
+    QCOMPARE(filters.size(), 2);
+    QVERIFY2(filters.first().startsWith("画像ファイル (") && filters.first().contains("*.png")
+                 && filters.first().contains("*.bmp"),
+             qPrintable(filters.first()));
+    QCOMPARE(selected, filters.first());
+    QCOMPARE(filters.last(), QStringLiteral("すべてのファイル (*)"));
 }
 
 // The save chooser asks before it replaces a file (Qt's own question, as on

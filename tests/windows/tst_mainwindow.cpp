@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 class TestMainWindow : public QObject
 {
@@ -45,6 +46,9 @@ private slots:
     void undoAndRedoKeys();
     void nameFieldKeepsItsOwnUndo();
     void typedNameSurvivesOtherEdits();
+    void fileKeys_data();
+    void fileKeys();
+    void enterInNameFieldCommits();
     void settingsWindowsAreOneStep_data();
     void settingsWindowsAreOneStep();
 
@@ -144,12 +148,13 @@ void TestMainWindow::menu()
     const QList<QAction *> actions = flm->actions();
     const QStringList names{"newda", "flopenm", "Uhozonf", "hozonf", "sofend"};
     const QStringList texts{"新規作成", "開く", "上書き保存", "保存", "終了"};
+    const QStringList keys{"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q"};
     QCOMPARE(actions.size(), names.size());
     for (int i = 0; i < actions.size(); ++i) {
         QCOMPARE(actions.at(i)->objectName(), names.at(i));
         QCOMPARE(actions.at(i)->text(), texts.at(i));
         QCOMPARE(actions.at(i)->isEnabled(), names.at(i) != "Uhozonf");
-        QVERIFY(actions.at(i)->shortcut().isEmpty());
+        QCOMPARE(actions.at(i)->shortcut().toString(QKeySequence::PortableText), keys.at(i));
     }
     // 編集 follows ファイル, with nothing to undo or redo at first.
     QMenu *edm = m_window->findChild<QMenu *>("edm");
@@ -564,6 +569,68 @@ void TestMainWindow::typedNameSurvivesOtherEdits()
     find<QPushButton>("Command2")->click();
     QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("00空白"));
     QCOMPARE(name->text(), QStringLiteral("00空白"));
+}
+
+void TestMainWindow::fileKeys_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<bool>("hasFile"); // a file to save over
+    QTest::addColumn<QString>("expected"); // chooser-open, chooser-save, overwrite, quit-question
+
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << false << "chooser-open";
+    QTest::newRow("Ctrl+S without a file") << QKeySequence(Qt::CTRL | Qt::Key_S) << false << "chooser-save";
+    QTest::newRow("Ctrl+S with a file") << QKeySequence(Qt::CTRL | Qt::Key_S) << true << "overwrite";
+    QTest::newRow("Ctrl+Shift+S with a file")
+        << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S) << true << "chooser-save";
+    QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << false << "quit-question";
+}
+
+// The File commands by their keys, from the entry list.
+void TestMainWindow::fileKeys()
+{
+    QFETCH(QKeySequence, keys);
+    QFETCH(bool, hasFile);
+    QFETCH(QString, expected);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("own.madt");
+    if (hasFile) {
+        m_host->choices = {path};
+        find<QAction>("hozonf")->trigger();
+        QVERIFY(QFile::remove(path));
+    }
+    const int chooserCalls = int(m_host->chooserCalls.size());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *list = find<QListWidget>("List1");
+    list->setFocus();
+    QTest::keySequence(list, keys);
+    if (expected == "overwrite") {
+        QVERIFY(QFile::exists(path));
+        QCOMPARE(m_host->chooserCalls.size(), chooserCalls);
+    } else if (expected == "quit-question") {
+        QCOMPARE(m_host->questions.size(), 1);
+        QCOMPARE(m_host->questions.first().title, QStringLiteral("終了"));
+    } else {
+        QCOMPARE(m_host->chooserCalls.size(), chooserCalls + 1);
+        QCOMPARE(m_host->chooserCalls.last().save, expected == "chooser-save");
+    }
+}
+
+// Enter in the name field commits the name as 決定 does; the direction
+// field takes no typing.
+void TestMainWindow::enterInNameFieldCommits()
+{
+    auto *name = find<QLineEdit>("komeH");
+    name->setFocus();
+    name->setText("01Enter");
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("01Enter"));
+    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: 名前の変更"));
+    auto *direction = find<QLineEdit>("jidoS");
+    QVERIFY(direction->isReadOnly());
+    QTest::keyClicks(direction, "x");
+    QCOMPARE(direction->text(), QStringLiteral("設定なし"));
 }
 
 void TestMainWindow::settingsWindowsAreOneStep_data()
