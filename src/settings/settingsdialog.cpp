@@ -128,6 +128,10 @@ void SettingsDialog::open()
     else if (layout == 2)
         m_ledOption->setChecked(true);
 
+    // Disabling the main window takes its focus; it comes back where it was
+    // (the 全体の設定 button), not to the first control, where a habitual
+    // space bar press would add an entry.
+    m_returnFocus = m_mainWindow.focusWidget();
     m_mainWindow.setEnabled(false);
     show();
     raise();
@@ -181,6 +185,8 @@ void SettingsDialog::handBack()
     hide();
     m_mainWindow.setEnabled(true);
     m_mainWindow.show();
+    if (m_returnFocus)
+        m_returnFocus->setFocus(Qt::OtherFocusReason);
 }
 
 void SettingsDialog::closeEvent(QCloseEvent *event)

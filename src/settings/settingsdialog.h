@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class Host;
@@ -47,6 +48,7 @@ private:
     // a browse the user backed out of is never stored by a later 決定.
     QString m_storedBackgroundAtOpen;
 
+    QPointer<QWidget> m_returnFocus; // the main window's control that had the focus
     QLineEdit *m_backgroundEdit = nullptr;
     QComboBox *m_startTypeCombo = nullptr;
     QComboBox *m_startDestinationCombo = nullptr;

@@ -210,9 +210,9 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     QVERIFY(form.isEnabled());
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    // Disabling the window took the focus from its button; it comes back
-    // at the start of the chain.
-    QCOMPARE(focused(), QStringLiteral("tsuika"));
+    // The focus comes back to the button that opened the dialog, as after
+    // 位置調整, not to データ追加.
+    QCOMPARE(focused(), QStringLiteral("Command3"));
 
     saveAndCompare(form, m_host, dir.filePath("road.madt"), MAKUEDIT_TEST_DATA "/keyboard-road-saved.madt");
 }
