@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -33,10 +35,35 @@ void ChoiceList::focusInEvent(QFocusEvent *event)
 {
     const bool hadCurrent = currentIndex().isValid();
     QListWidget::focusInEvent(event);
+    viewport()->update();
     if (!hadCurrent && currentIndex().isValid()) {
         const QSignalBlocker blocker(this);
         selectionModel()->clearCurrentIndex();
     }
+}
+
+void ChoiceList::focusOutEvent(QFocusEvent *event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ChoiceList::paintEvent(QPaintEvent *event)
+{
+    QListWidget::paintEvent(event);
+    // The style marks the focus on the current item only, and not at all
+    // with nothing current: a frame round the list shows where the keys go.
+    if (!hasFocus())
+        return;
+    QPainter painter(viewport());
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    // Shown whether the focus came by the keyboard or by a click: the
+    // frame is the list's only sign of it.
+    option.state |= QStyle::State_KeyboardFocusChange;
+    option.rect = viewport()->rect().adjusted(0, 0, -1, -1);
+    option.backgroundColor = palette().color(QPalette::Base);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
 QItemSelectionModel::SelectionFlags ChoiceList::selectionCommand(const QModelIndex &index, const QEvent *event) const

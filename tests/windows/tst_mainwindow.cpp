@@ -49,6 +49,8 @@ private slots:
     void fileKeys_data();
     void fileKeys();
     void enterInNameFieldCommits();
+    void listsShowTheFocus_data();
+    void listsShowTheFocus();
     void settingsWindowsAreOneStep_data();
     void settingsWindowsAreOneStep();
 
@@ -631,6 +633,40 @@ void TestMainWindow::enterInNameFieldCommits()
     QVERIFY(direction->isReadOnly());
     QTest::keyClicks(direction, "x");
     QCOMPARE(direction->text(), QStringLiteral("設定なし"));
+}
+
+void TestMainWindow::listsShowTheFocus_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<bool>("highlighted");
+    QTest::newRow("List1") << "List1" << true;
+    QTest::newRow("List2") << "List2" << true;
+    QTest::newRow("List2 with nothing highlighted") << "List2" << false;
+}
+
+// A list with the keyboard focus looks different from one without, also
+// with nothing highlighted.
+void TestMainWindow::listsShowTheFocus()
+{
+    QFETCH(QString, list);
+    QFETCH(bool, highlighted);
+
+    if (!highlighted) {
+        m_window->state().table.setRowField(2, &SignRow::direction, "sideways");
+        m_window->entryList().refresh();
+    }
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *widget = find<QListWidget>(list.toLatin1().constData());
+    QCOMPARE(widget->currentIndex().isValid(), highlighted);
+    find<QPushButton>("tsuika")->setFocus();
+    const QImage without = widget->grab().toImage();
+    widget->setFocus();
+    QVERIFY(widget->hasFocus());
+    const QImage with = widget->grab().toImage();
+    QVERIFY(with != without);
+    find<QPushButton>("tsuika")->setFocus();
+    QCOMPARE(widget->grab().toImage(), without);
 }
 
 void TestMainWindow::settingsWindowsAreOneStep_data()
