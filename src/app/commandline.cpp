@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <iterator>
@@ -68,6 +69,28 @@ QStringList withoutToolkitOptions(const QStringList &arguments)
     return kept;
 }
 
+// Written out rather than made by the parser, which counts characters, not
+// the columns a terminal gives them: Japanese text takes two a character.
+// No line is wider than 80 columns, the descriptions stand in one column,
+// and 「ファイル:行: 内容」 is never broken.
+QString formattedHelp(const QString &program)
+{
+    return QStringLiteral("使い方: %1 [オプション] [ファイル…]\n").arg(program.isEmpty() ? "makuedit" : program)
+        + QStringLiteral("方向幕データ（.madt）を編集します。\n"
+                         "Qt の標準のオプション（-platform、-style など）も使えます。\n"
+                         "\n"
+                         "オプション:\n"
+                         "  -h, --help     この説明を表示します。\n"
+                         "  -v, --version  版を表示します。\n"
+                         "  --check        ファイルを開かずに調べ、問題を「ファイル:行: 内容」の形で\n"
+                         "                 一行ずつ表示します（ファイル全体の問題には行がありません）。\n"
+                         "                 終了コードは、問題がなければ 0（警告だけのときも 0）、\n"
+                         "                 問題があれば 1、読めないファイルがあれば 2 です。\n"
+                         "\n"
+                         "引数:\n"
+                         "  ファイル       開く（--check では調べる）データファイル\n");
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList &arguments)
@@ -98,7 +121,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     result.files = parser.positionalArguments();
     if (parser.isSet(help)) {
         result.action = Action::Help;
-        result.helpText = parser.helpText();
+        result.helpText = formattedHelp(QFileInfo(arguments.value(0)).fileName());
     } else if (parser.isSet(version)) {
         result.action = Action::Version;
     } else if (parser.isSet(check)) {

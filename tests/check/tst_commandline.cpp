@@ -28,6 +28,7 @@ private slots:
     void toolkitOptionsAreLeftToQt_data();
     void toolkitOptionsAreLeftToQt();
     void editorStartsWithToolkitOptions();
+    void helpFitsATerminal();
 
 private:
     struct Result
@@ -389,6 +390,49 @@ void TestCommandLine::checkerNeverOpensWhatIsNoFile()
     QCOMPARE(lines,
              (QStringList{"3: 画像「\\PIPE.png」は画像ファイルではありません（名前付きパイプやデバイスなど）",
                           "4: 画像「\\zero.png」は画像ファイルではありません（名前付きパイプやデバイスなど）"}));
+}
+
+// --help in a terminal of 80 columns, where each Japanese character takes
+// two: no line wider, the descriptions in one column, the output format
+// never broken across lines.
+void TestCommandLine::helpFitsATerminal()
+{
+    const Result result = run({"--help"});
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = result.out.split(u'\n');
+    QVERIFY(lines.size() > 8);
+    QVERIFY2(lines.first().startsWith("使い方: makuedit "), qPrintable(lines.first()));
+    auto columns = [](const QString &text) {
+        int width = 0;
+        for (const char32_t c : text.toUcs4()) {
+            // The East Asian wide and full-width ranges this text uses.
+            const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF)
+                || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F)
+                || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6);
+            width += wide ? 2 : 1;
+        }
+        return width;
+    };
+    int descriptionColumn = -1;
+    for (const QString &line : lines) {
+        QVERIFY2(columns(line) <= 80, qPrintable(QString::number(columns(line)) + ": " + line));
+        if (!line.startsWith("  "))
+            continue;
+        // Where the description begins: after the option and two blanks or
+        // more, or after the indent of a continued line.
+        const QString trimmed = line.trimmed();
+        const int gap = int(trimmed.indexOf(QStringLiteral("  ")));
+        const QString before
+            = gap < 0 ? line.left(line.size() - trimmed.size()) : line.left(line.indexOf(trimmed) + gap);
+        int column = columns(before);
+        if (gap >= 0)
+            column += int(trimmed.mid(gap).size() - trimmed.mid(gap).trimmed().size());
+        if (descriptionColumn < 0)
+            descriptionColumn = column;
+        QCOMPARE(column, descriptionColumn);
+    }
+    QVERIFY(result.out.contains("「ファイル:行: 内容」"));
+    QVERIFY(result.out.contains("警告だけのときも 0"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
