@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <QSemaphore>
+#include <QThreadPool>
 
 #include <QImage>
 #include <QLabel>
@@ -473,6 +474,8 @@ void TestSignPositionWindow::picturesAreReadSideBySide()
     state().table = SignTable::splitTemplate();
     state().table.setHeader(SignTable::Background, "\\haikei.png");
     state().dataFolder = "/data";
+    // The workers of earlier openings are free again before this one.
+    QThreadPool::globalInstance()->waitForDone();
     QSemaphore started;
     m_host.pictureLoader = [&started](const QString &, const QString &, QImage *picture) {
         started.release();
