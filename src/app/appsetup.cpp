@@ -5,7 +5,11 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QPointer>
+#include <QTimer>
 #include <QTranslator>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -19,6 +23,36 @@ void installJapanese(QCoreApplication &app)
     else
         delete translator;
 }
+
+// Waits for the first exposure of a window, then runs once, after the
+// event that exposed it has been handled.
+class FirstExposure : public QObject
+{
+public:
+    FirstExposure(QWidget &window, std::function<void()> run)
+        : QObject(&window),
+          m_window(&window),
+          m_run(std::move(run))
+    {
+        window.windowHandle()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            if (m_window)
+                QTimer::singleShot(0, m_window.data(), [run = m_run] { run(); });
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QWidget> m_window;
+    std::function<void()> m_run;
+};
 
 } // namespace
 
@@ -35,4 +69,14 @@ void setUpApplication(QApplication &app)
     // Lets the desktop tie the windows to the installed launcher entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.makuedit.makuedit"));
     QApplication::setFont(Controls::japaneseFont(9));
+}
+
+void runWhenOnScreen(QWidget &window, std::function<void()> run)
+{
+    if (window.windowHandle() && window.windowHandle()->isExposed()) {
+        QTimer::singleShot(0, &window, [run = std::move(run)] { run(); });
+        return;
+    }
+    window.winId(); // the window the desktop exposes
+    new FirstExposure(window, std::move(run));
 }

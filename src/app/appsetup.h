@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
+
 class QApplication;
 class QCoreApplication;
+class QWidget;
 
 // Name, version and Qt's Japanese texts, for the command-line answers that
 // need no display.
@@ -10,3 +13,8 @@ void setUpCommandLineApplication(QCoreApplication &app);
 // What the editor sets on the application before its first window: the
 // name, Qt's Japanese texts and the Japanese font the windows are laid out for.
 void setUpApplication(QApplication &app);
+
+// Runs run once the shown window is on the screen (first exposed), where the
+// desktop has put it: a box it shows then stands centred over the window,
+// not in a corner of the screen.
+void runWhenOnScreen(QWidget &window, std::function<void()> run);

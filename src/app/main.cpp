@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QTextStream>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -51,7 +50,7 @@ int main(int argc, char *argv[])
     if (!command.files.isEmpty()) {
         // Opened once the window is up, so that a notice stands over it.
         const QString file = command.files.constFirst();
-        QTimer::singleShot(0, &window, [&window, file] { window.fileCommands().openFile(file); });
+        runWhenOnScreen(window, [&window, file] { window.fileCommands().openFile(file); });
     }
     return app.exec();
 }

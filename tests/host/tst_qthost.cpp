@@ -76,6 +76,8 @@ private slots:
     void saveChooserAsksBeforeReplacing();
     void cancelledChooserKeepsName();
     void currentFolder();
+    void startUpNoticeStandsOverTheWindow();
+    // Last: it leaves its answer waiting for a box that never comes here.
     void exitEndsProcessAfterOneQuestion();
 };
 
@@ -274,6 +276,40 @@ void TestQtHost::exitEndsProcessAfterOneQuestion()
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(questions, 1);
+}
+
+// A file named on the command line is opened once the main window is on
+// the screen: a notice about it is centred over the window, where the
+// desktop put it.
+void TestQtHost::startUpNoticeStandsOverTheWindow()
+{
+    QWidget window;
+    window.setGeometry(300, 200, 400, 300);
+    window.show();
+    QtHost host;
+    host.setDialogParent(&window);
+    bool exposed = false;
+    QPoint boxCentre;
+    whenShown<QMessageBox>([&](QMessageBox *box) {
+        boxCentre = box->frameGeometry().center();
+        box->button(QMessageBox::Ok)->click();
+    });
+    runWhenOnScreen(window, [&] {
+        exposed = window.windowHandle()->isExposed();
+        host.notify("このデータファイルはVER.1です。編集できません");
+    });
+    QVERIFY(!exposed); // not before the window is on the screen
+    QTRY_VERIFY(!boxCentre.isNull());
+    QVERIFY(exposed);
+    // Centred across, and over the window rather than the screen's corner
+    // (the height of a frame, which no window manager draws here, aside).
+    QVERIFY2(qAbs(boxCentre.x() - window.frameGeometry().center().x()) < 20
+                 && window.frameGeometry().contains(boxCentre),
+             qPrintable(QStringLiteral("box at %1,%2, window at %3,%4")
+                            .arg(boxCentre.x())
+                            .arg(boxCentre.y())
+                            .arg(window.frameGeometry().center().x())
+                            .arg(window.frameGeometry().center().y())));
 }
 
 QTEST_MAIN(TestQtHost)
