@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTimer>
@@ -68,6 +69,7 @@ void setUpApplication(QApplication &app)
     setUpCommandLineApplication(app);
     // Lets the desktop tie the windows to the installed launcher entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.makuedit.makuedit"));
+    QApplication::setWindowIcon(applicationIcon());
     QApplication::setFont(Controls::japaneseFont(9));
 }
 
@@ -79,4 +81,12 @@ void runWhenOnScreen(QWidget &window, std::function<void()> run)
     }
     window.winId(); // the window the desktop exposes
     new FirstExposure(window, std::move(run));
+}
+
+QIcon applicationIcon()
+{
+    QIcon builtIn;
+    for (const int size : {32, 64, 256})
+        builtIn.addFile(QStringLiteral(":/icons/icon-%1.png").arg(size), QSize(size, size));
+    return QIcon::fromTheme(QStringLiteral("io.github.makuedit.makuedit"), builtIn);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QApplication;
+class QIcon;
 class QCoreApplication;
 class QWidget;
 
@@ -13,6 +14,9 @@ void setUpCommandLineApplication(QCoreApplication &app);
 // What the editor sets on the application before its first window: the
 // name, Qt's Japanese texts and the Japanese font the windows are laid out for.
 void setUpApplication(QApplication &app);
+
+// The application's icon: the installed theme icon, else the one built in.
+QIcon applicationIcon();
 
 // Runs run once the shown window is on the screen (first exposed), where the
 // desktop has put it: a box it shows then stands centred over the window,

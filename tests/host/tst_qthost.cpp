@@ -77,6 +77,7 @@ private slots:
     void cancelledChooserKeepsName();
     void currentFolder();
     void startUpNoticeStandsOverTheWindow();
+    void applicationHasItsIcon();
     // Last: it leaves its answer waiting for a box that never comes here.
     void exitEndsProcessAfterOneQuestion();
 };
@@ -276,6 +277,16 @@ void TestQtHost::exitEndsProcessAfterOneQuestion()
     QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
     QCOMPARE(QCoreApplication::exec(), 0);
     QCOMPARE(questions, 1);
+}
+
+// Run from the build tree, where no theme holds the icon, the built-in one
+// is there at every size a window asks for.
+void TestQtHost::applicationHasItsIcon()
+{
+    const QIcon icon = applicationIcon();
+    QVERIFY(!icon.isNull());
+    for (const int size : {16, 32, 48, 128})
+        QVERIFY(!icon.pixmap(size, size).isNull());
 }
 
 // A file named on the command line is opened once the main window is on
