@@ -35,12 +35,15 @@ Copy copyInto(Host &host, const QString &path, const QString &folder, QString *t
     *target = QDir(folder).filePath(source.fileName());
     const QFileInfo existing(*target);
     if (existing.exists()) {
-        if (existing.canonicalFilePath() == source.canonicalFilePath() || sameBytes(path, *target))
-            return Copy::Done;
-        if (existing.isDir()) {
-            *problem = QStringLiteral("データフォルダに同じ名前のフォルダがあるのでコピーできません");
+        // Compared only with a regular file: opening a pipe of that name
+        // would never end.
+        if (!existing.isFile()) {
+            *problem = QStringLiteral("データフォルダに同じ名前の、画像ファイルでないもの（フォルダなど）があるので"
+                                      "コピーできません");
             return Copy::Failed;
         }
+        if (existing.canonicalFilePath() == source.canonicalFilePath() || sameBytes(path, *target))
+            return Copy::Done;
         if (!host.ask(QStringLiteral("データフォルダには「%1」という別の画像がすでにあります。"
                                      "コピーする画像で置き換えますか？")
                           .arg(source.fileName()),
@@ -74,10 +77,6 @@ Copy copyInto(Host &host, const QString &path, const QString &folder, QString *t
     return Copy::Done;
 }
 
-} // namespace
-
-namespace {
-
 // Each picture placed, or the reason it was left out; kept marks the ones
 // the user left out by keeping another picture of the same name.
 struct Outcome
@@ -94,19 +93,19 @@ QList<Outcome> placeEach(Host &host, const QStringList &paths, const QString &da
     for (qsizetype i = 0; i < paths.size(); ++i) {
         const QString &path = paths.at(i);
         QString &problem = outcomes[i].problem;
+        // A pipe, a device or a socket is no picture, and copying one would
+        // never end.
+        const QFileInfo info(path);
+        if (info.exists() && !info.isFile()) {
+            problem = QStringLiteral("画像ファイルではありません");
+            continue;
+        }
         std::optional<QString> name = PicturePath::nameInside(path, dataFolder, &problem);
         if (!name && problem.isEmpty()) {
             name = PicturePath::storedName(path, &problem);
             // Only an existing file outside a data folder can be copied in.
-            if (name && !dataFolder.isEmpty() && QFileInfo(path).isFile())
+            if (name && !dataFolder.isEmpty() && info.isFile())
                 outside.append(i);
-        }
-        // A pipe, a device or a socket is no picture, and copying one would
-        // never end.
-        const QFileInfo info(path);
-        if (name && info.exists() && !info.isFile()) {
-            name.reset();
-            problem = QStringLiteral("画像ファイルではありません");
         }
         if (name)
             outcomes[i].placed = PicturePlacement::Placed{path, *name};

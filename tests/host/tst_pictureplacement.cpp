@@ -86,6 +86,10 @@ void TestPicturePlacement::place_data()
                                         << "-" << Answers{} << "\\02.bmp" << 0 << QByteArray("old");
     QTest::newRow("a data folder that is a prefix") << "data2/02.bmp"
                                                     << "data" << Answers{false} << "\\02.bmp" << 1 << QByteArray("old");
+    // The data folder's own 02.bmp is a named pipe: never opened to compare.
+    QTest::newRow("outside, a named pipe of the name in the data folder")
+        << "elsewhere/02.bmp"
+        << "data" << Answers{true} << "" << 1 << QByteArray("old");
     // Neither named nor copied: reading one would never end.
     QTest::newRow("a named pipe outside") << "elsewhere/pipe.bmp"
                                           << "data" << Answers{true} << "" << 0 << QByteArray("old");
@@ -103,6 +107,10 @@ void TestPicturePlacement::place()
     write("data/01.bmp", "old");
     write("same/01.bmp", "old");
     write("elsewhere/01.bmp", "new");
+    const bool pipeThere
+        = QTest::currentDataTag() == QLatin1String("outside, a named pipe of the name in the data folder");
+    if (pipeThere)
+        QCOMPARE(mkfifo(QFile::encodeName(m_root->filePath("data/02.bmp")).constData(), 0600), 0);
     QString path;
     if (picture.contains("pipe")) {
         path = m_root->filePath(picture);
@@ -129,7 +137,7 @@ void TestPicturePlacement::place()
     // there already; the place given is where it now lies.
     const bool copied = !answers.isEmpty() && answers.first() && placed && !picture.startsWith("same");
     QCOMPARE(QFile::exists(m_root->filePath("data/02.bmp")),
-             picture == "data/02.bmp" || (copied && picture.endsWith("02.bmp")));
+             picture == "data/02.bmp" || pipeThere || (copied && picture.endsWith("02.bmp")));
     if (copied)
         QCOMPARE(placed->path, m_root->filePath("data/") + QFileInfo(picture).fileName());
 }
