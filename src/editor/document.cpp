@@ -37,11 +37,3 @@ void Document::markSaved(const QString &filePath, const QString &dataFolder)
     if (fileMoved)
         emit fileChanged();
 }
-
-void Document::forgetFile()
-{
-    if (m_state.filePath.isEmpty())
-        return;
-    m_state.filePath.clear();
-    emit fileChanged();
-}

@@ -40,8 +40,6 @@ public:
                  const QByteArray &tail);
     // Saved to filePath: it is now the file in use, and this the saved point.
     void markSaved(const QString &filePath, const QString &dataFolder);
-    // Has no file any more (a new document): nothing to overwrite.
-    void forgetFile();
 
     // For the commands: the table and the view have changed.
     void notifyChanged() { emit changed(); }

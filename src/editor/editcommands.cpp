@@ -132,6 +132,14 @@ ChangeHeaderItems::ChangeHeaderItems(Document &document, const QString &text, co
 {
 }
 
+void ChangeHeaderItems::pushChanges(Document &document, const QString &text, Items items)
+{
+    const SignTable &table = document.table();
+    items.removeIf([&](const std::pair<int, QString> &item) { return table.header(item.first) == item.second; });
+    if (!items.isEmpty())
+        document.push(new ChangeHeaderItems(document, text, items));
+}
+
 void ChangeHeaderItems::apply(SignTable &table)
 {
     for (const auto &[item, value] : m_items)

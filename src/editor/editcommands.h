@@ -123,6 +123,11 @@ public:
     using Items = QList<std::pair<int, QString>>;
     ChangeHeaderItems(Document &document, const QString &text, const Items &items);
 
+    // Pushes the items that differ from the table as one edit; none when
+    // all are as they stand, so that 決定 on unchanged settings records
+    // nothing.
+    static void pushChanges(Document &document, const QString &text, Items items);
+
 protected:
     void apply(SignTable &table) override;
     void revert(SignTable &) override { }

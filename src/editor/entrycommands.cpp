@@ -60,11 +60,6 @@ void EntryCommands::remove()
     m_document.push(new RemoveEntry(m_document, place, state.section, state.selectedIndex));
 }
 
-QString EntryCommands::nameProblem(const QString &name)
-{
-    return FaceName::problem(name);
-}
-
 void EntryCommands::changeItem(const QString &text, QString SignRow::*field, const QString &value)
 {
     const int row = m_entryList.currentRow();
@@ -77,7 +72,7 @@ void EntryCommands::commitName(const QString &typed)
 {
     // Stored as the file will read it back, in Windows's characters.
     const QString name = Cp932::windowsForm(typed);
-    const QString problem = nameProblem(name);
+    const QString problem = FaceName::problem(name);
     if (!problem.isEmpty()) {
         m_host.notify(problem);
         return;
@@ -166,7 +161,7 @@ void EntryCommands::addPictures(const QStringList &paths)
         const QFileInfo file(path);
         // Named as Commit name would store the file's name.
         const QString name = Cp932::windowsForm(file.completeBaseName());
-        const QString problem = nameProblem(name);
+        const QString problem = FaceName::problem(name);
         if (!problem.isEmpty()) {
             refused.append(file.fileName() + QStringLiteral("：") + problem);
             continue;

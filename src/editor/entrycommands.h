@@ -41,10 +41,6 @@ public:
     // True when the selected entry can take new entries behind it.
     bool canAddBehindSelection() const { return editableRow() >= 0; }
 
-    // Why a name would not come back from the file or the display program
-    // as entered; empty when it can be stored.
-    static QString nameProblem(const QString &name);
-
 private:
     // The current row when it is an entry that may be edited; -1 otherwise.
     int editableRow() const;

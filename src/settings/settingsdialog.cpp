@@ -166,12 +166,8 @@ void SettingsDialog::accept()
         else if (m_ledOption->isChecked())
             items.append({SignTable::LayoutCode, QStringLiteral("2")});
     }
-    // Only what differs is an edit; 決定 on unchanged settings records none.
-    const SignTable &table = m_document.table();
-    items.removeIf([&](const std::pair<int, QString> &item) { return table.header(item.first) == item.second; });
     handBack();
-    if (!items.isEmpty())
-        m_document.push(new ChangeHeaderItems(m_document, QStringLiteral("全体の設定"), items));
+    ChangeHeaderItems::pushChanges(m_document, QStringLiteral("全体の設定"), items);
 }
 
 void SettingsDialog::back()

@@ -217,14 +217,12 @@ void SignPositionWindow::accept()
 {
     ChangeHeaderItems::Items items;
     for (int i = 0; i < PositionCount; ++i) {
-        const QString pixels = QString::number(qRound64(double(m_positions[i]) / Twips::perPixel));
-        if (m_moved[i] && m_document.table().header(positionHeaders[i]) != pixels)
-            items.append({positionHeaders[i], pixels});
+        if (m_moved[i])
+            items.append({positionHeaders[i], QString::number(qRound64(double(m_positions[i]) / Twips::perPixel))});
     }
     back();
     // One edit for the whole placing; none when the signs stand where they did.
-    if (!items.isEmpty())
-        m_document.push(new ChangeHeaderItems(m_document, QStringLiteral("位置調整"), items));
+    ChangeHeaderItems::pushChanges(m_document, QStringLiteral("位置調整"), items);
 }
 
 void SignPositionWindow::back()

@@ -81,14 +81,14 @@ void EntryPictureTip::show(const QPoint &viewportPos, const QPoint &globalPos)
     m_globalPos = globalPos;
     const QString folder = m_dataFolder();
     if (const std::optional<PictureTips::Tip> kept = m_tips.cached(folder, *picture)) {
-        m_wantedIndex = -1;
+        m_waiting = false;
         showTip(*kept);
         return;
     }
     showTip({QPixmap(), QStringLiteral("読み込み中…")});
     m_wantedFolder = folder;
     m_wantedName = *picture;
-    m_wantedIndex = index;
+    m_waiting = true;
     // One read at a time: a read under way for another picture ends unseen,
     // and the wanted one starts then (rendered()).
     if (!m_reading.isRunning())
@@ -105,11 +105,10 @@ void EntryPictureTip::startReading(const QString &folder, const QString &name)
 
 void EntryPictureTip::rendered()
 {
-    const bool waiting = m_wantedIndex >= 0 && m_wantedIndex == m_index;
-    if (!waiting)
+    if (!m_waiting)
         return; // the pointer moved on: the read is dropped
     if (m_wantedFolder == m_readingFolder && m_wantedName == m_readingName) {
-        m_wantedIndex = -1;
+        m_waiting = false;
         showTip(m_tips.keep(m_readingFolder, m_readingName, m_reading.result()));
         return;
     }
@@ -143,5 +142,5 @@ void EntryPictureTip::hide()
     if (m_tip)
         m_tip->hide();
     m_index = -1;
-    m_wantedIndex = -1;
+    m_waiting = false;
 }

@@ -46,12 +46,12 @@ private:
     QLabel *m_tip = nullptr; // a tip window of its own, kept for reuse
     int m_index = -1; // the view index it shows
     QPoint m_globalPos; // where the pointer rested
-    // The read under way and the picture it reads; the picture the tip
-    // waits for (none when m_wantedIndex is -1).
+    // The read under way and the picture it reads; the picture the tip on
+    // show waits for, while m_waiting.
     QFutureWatcher<PictureTips::Rendered> m_reading;
     QString m_readingFolder;
     QString m_readingName;
     QString m_wantedFolder;
     QString m_wantedName;
-    int m_wantedIndex = -1;
+    bool m_waiting = false;
 };

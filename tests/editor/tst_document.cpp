@@ -36,19 +36,6 @@ ViewAt viewOf(const EditorState &state)
     return {state.section, state.selectedIndex};
 }
 
-// Header items as an edit of the settings windows makes them: only those
-// that differ.
-void pushHeaderItems(Editor &e, const QString &text, const ChangeHeaderItems::Items &items)
-{
-    ChangeHeaderItems::Items changed;
-    for (const auto &item : items) {
-        if (e.state.table.header(item.first) != item.second)
-            changed.append(item);
-    }
-    if (!changed.isEmpty())
-        e.document.push(new ChangeHeaderItems(e.document, text, changed));
-}
-
 // One random step of any kind, or a move of the view between steps.
 void randomStep(Editor &e, QRandomGenerator &random)
 {
@@ -78,15 +65,16 @@ void randomStep(Editor &e, QRandomGenerator &random)
             e.commands.addPictures({QStringLiteral("/drop/%1b.png").arg(any(9)), QStringLiteral("/drop/a.bmp")});
         break;
     case 10:
-        pushHeaderItems(e, "全体の設定",
-                        {{SignTable::Background, QStringLiteral("\\bg%1.png").arg(any(3))},
-                         {SignTable::StartDestination, QString::number(any(3))},
-                         {SignTable::LayoutCode, e.state.table.isSplitLayout() ? QString::number(1 + any(2)) : "0"}});
+        ChangeHeaderItems::pushChanges(
+            e.document, "全体の設定",
+            {{SignTable::Background, QStringLiteral("\\bg%1.png").arg(any(3))},
+             {SignTable::StartDestination, QString::number(any(3))},
+             {SignTable::LayoutCode, e.state.table.isSplitLayout() ? QString::number(1 + any(2)) : "0"}});
         break;
     case 11:
-        pushHeaderItems(e, "位置調整",
-                        {{SignTable::TypeSignX, QString::number(any(100) - 50)},
-                         {SignTable::DestinationSignY, QString::number(any(100))}});
+        ChangeHeaderItems::pushChanges(e.document, "位置調整",
+                                       {{SignTable::TypeSignX, QString::number(any(100) - 50)},
+                                        {SignTable::DestinationSignY, QString::number(any(100))}});
         break;
     case 12: e.document.markSaved(QStringLiteral("/saved.madt"), QStringLiteral("/")); break;
     }
