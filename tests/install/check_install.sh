@@ -22,7 +22,8 @@ prefix=$work/prefix
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL: cmake --install" >&2; exit 1; }
 
 for file in bin/makuedit share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
-    share/mime/packages/$id.xml share/metainfo/$id.metainfo.xml; do
+    share/mime/packages/$id.xml share/metainfo/$id.metainfo.xml share/man/man1/makuedit.1.gz \
+    share/doc/makuedit/changelog.gz share/doc/makuedit/copyright; do
     [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
 [ -x "$prefix/bin/makuedit" ] || fail "bin/makuedit is not executable"
@@ -72,6 +73,21 @@ handlers=$(gio mime "$type")
 echo "$handlers"
 grep -q "Default application for .*$type.*: $id.desktop$" <<<"$handlers" \
     || fail "the file manager would not open $type with makuedit"
+
+# The Debian package, as scripts/package makes it, through Debian's own
+# checker: errors and warnings fail, informational tags are only shown.
+if command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
+    "$(dirname "$cmake")/cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null \
+        || fail "cpack"
+    deb=$(ls "$work"/package/makuedit_*.deb 2>/dev/null)
+    if [ -n "$deb" ]; then
+        # lintian warns when run as root, which CI does; that line is no tag.
+        lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v "root privileges" >&2) \
+            || fail "lintian reports errors or warnings"
+    fi
+else
+    echo "SKIP: lintian or dpkg-shlibdeps is not installed; the package is not checked"
+fi
 
 [ $status -eq 0 ] && echo "install checks passed"
 exit $status
