@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+
+// Writing a face's picture, and naming it.
+class FaceFile
+{
+public:
+    // The file name of the picture of a face of this name: the name with
+    // the characters a file name cannot hold on either system (\ / : * ? " <
+    // > | and control characters) replaced by "_", and ".bmp".
+    static QString fileNameFor(const QString &faceName);
+
+    // Whether a picture can be written under this file name: the ending
+    // names a format the editor writes (bmp, png, jpg, jpeg).
+    static bool canWrite(const QString &fileName);
+
+    // Writes the picture at path through a temporary file, so that a failed
+    // write (a folder that takes no files, a full disk) leaves whatever was
+    // there untouched and nothing half-written. A .bmp is a 24-bit Windows
+    // bitmap. False, with the reason in Japanese, when it could not.
+    static bool write(const QImage &picture, const QString &path, QString *error);
+};

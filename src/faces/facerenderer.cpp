@@ -1,0 +1,100 @@
+#include "faces/facerenderer.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The outlines are taken at one size and scaled, so that how a glyph is
+// hinted never depends on the face's size.
+constexpr int outlinePixels = 200;
+
+// The glyph whose outline sets the height of a line: an ideograph fills
+// the font's em box, so every face of a sign gets text of one height
+// whatever its characters.
+const QString heightReference = QStringLiteral("国");
+
+// Parts of the text area's height: the line above, the gap, the second line.
+constexpr qreal mainLinePart = 0.64;
+constexpr qreal gapPart = 0.06;
+
+QFont outlineFont(const FaceStyle &style)
+{
+    QFont font(style.family);
+    font.setPixelSize(outlinePixels);
+    font.setBold(style.bold);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setKerning(true);
+    return font;
+}
+
+void drawLine(QPainter &painter, const QString &text, const QRectF &box, const QFont &font)
+{
+    QPainterPath path;
+    path.addText(0, 0, font, text);
+    const QRectF ink = path.boundingRect();
+    if (ink.isEmpty() || box.isEmpty())
+        return;
+    QPainterPath reference;
+    reference.addText(0, 0, font, heightReference);
+    const QRectF height = reference.boundingRect();
+    const qreal top = std::min(ink.top(), height.top());
+    const qreal bottom = std::max(ink.bottom(), height.bottom());
+    const qreal scaleY = box.height() / (bottom - top);
+    // Squeezed to the width when too long, never stretched.
+    const qreal scaleX = std::min(scaleY, box.width() / ink.width());
+    QTransform transform;
+    transform.translate(box.center().x() - ink.center().x() * scaleX, box.top() - top * scaleY);
+    transform.scale(scaleX, scaleY);
+    painter.fillPath(transform.map(path), painter.brush());
+}
+
+} // namespace
+
+QRect FaceRenderer::textArea(const QSize &size)
+{
+    const int margin = std::max(1, int(std::lround(std::min(size.width(), size.height()) * 0.08)));
+    return QRect(QPoint(0, 0), size).adjusted(margin, margin, -margin, -margin);
+}
+
+QImage FaceRenderer::plain(const QSize &size, const QColor &colour)
+{
+    if (!FaceStyle::sizeProblem(size).isEmpty())
+        return {};
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    return picture;
+}
+
+QImage FaceRenderer::render(const FaceText &text, const FaceStyle &style)
+{
+    QImage picture = plain(style.size, style.background);
+    if (picture.isNull())
+        return picture;
+    const QString line = text.line.trimmed();
+    const QString subLine = text.subLine.trimmed();
+    if (line.isEmpty() && subLine.isEmpty())
+        return picture;
+
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(style.foreground);
+    const QFont font = outlineFont(style);
+    // Kept half a pixel inside the area, so that the edges' smoothing
+    // stays inside too.
+    const QRectF area = QRectF(textArea(style.size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    if (subLine.isEmpty() || line.isEmpty()) {
+        drawLine(painter, line.isEmpty() ? subLine : line, area, font);
+    } else {
+        const qreal mainHeight = area.height() * mainLinePart;
+        const qreal subTop = area.top() + area.height() * (mainLinePart + gapPart);
+        drawLine(painter, line, QRectF(area.left(), area.top(), area.width(), mainHeight), font);
+        drawLine(painter, subLine, QRectF(area.left(), subTop, area.width(), area.bottom() - subTop), font);
+    }
+    return picture;
+}

@@ -1,0 +1,274 @@
+#include "faces/facefile.h"
+#include "faces/facefonts.h"
+#include "faces/facerenderer.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+FaceStyle testStyle(const QSize &size = QSize(400, 100))
+{
+    FaceStyle style;
+    style.family = QString::fromLatin1(FaceFonts::preferredFamily);
+    style.size = size;
+    style.foreground = QColor(255, 255, 255);
+    style.background = QColor(0, 0, 128);
+    return style;
+}
+
+// The box around every pixel that is not the background.
+QRect inkBounds(const QImage &picture, const QColor &background)
+{
+    QRect bounds;
+    const QRgb plain = background.rgb();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != plain)
+                bounds |= QRect(x, y, 1, 1);
+        }
+    }
+    return bounds;
+}
+
+} // namespace
+
+class TestFaceRenderer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(FaceFonts::isInstalled(QString::fromLatin1(FaceFonts::preferredFamily)),
+                 "the tests draw in Noto Sans CJK JP (fonts-noto-cjk)");
+        QCOMPARE(FaceFonts::defaultFamily(), QString::fromLatin1(FaceFonts::preferredFamily));
+    }
+
+    void textStaysInsideTheMargin_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("subLine");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("squeezed");
+        QTest::newRow("short, centred at its width") << "普通"
+                                                     << "" << QSize(400, 100) << false;
+        QTest::newRow("long, squeezed to the width") << "新宿・渋谷・横浜方面行き各駅停車"
+                                                     << "" << QSize(400, 100) << true;
+        QTest::newRow("two lines") << "東京"
+                                   << "Tokyo" << QSize(400, 100) << false;
+        QTest::newRow("two lines, long second") << "東京"
+                                                << "Tokyo Metropolitan Government" << QSize(400, 100) << true;
+        QTest::newRow("full HD") << "快速"
+                                 << "" << QSize(1920, 540) << false;
+        QTest::newRow("tallest letters and descenders") << "Ågypj"
+                                                        << "" << QSize(300, 100) << false;
+        QTest::newRow("smallest") << "急"
+                                  << "" << QSize(8, 8) << false;
+    }
+    void textStaysInsideTheMargin()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, subLine);
+        QFETCH(QSize, size);
+        QFETCH(bool, squeezed);
+        const FaceStyle style = testStyle(size);
+        const QImage face = FaceRenderer::render({line, subLine}, style);
+        QCOMPARE(face.size(), size);
+        for (const QPoint corner : {QPoint(0, 0), QPoint(size.width() - 1, 0), QPoint(0, size.height() - 1),
+                                    QPoint(size.width() - 1, size.height() - 1)})
+            QCOMPARE(QColor(face.pixel(corner)), style.background);
+
+        const QRect area = FaceRenderer::textArea(size);
+        const QRect ink = inkBounds(face, style.background);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(area.contains(ink),
+                 qPrintable(QStringLiteral("ink %1,%2 %3×%4 outside the area %5,%6 %7×%8")
+                                .arg(ink.x())
+                                .arg(ink.y())
+                                .arg(ink.width())
+                                .arg(ink.height())
+                                .arg(area.x())
+                                .arg(area.y())
+                                .arg(area.width())
+                                .arg(area.height())));
+        if (size.width() < 16)
+            return;
+        // A squeezed line fills the width; a short one stands in the middle.
+        if (squeezed) {
+            QVERIFY(ink.width() >= area.width() - 2);
+        } else {
+            QVERIFY(ink.width() < area.width() - 4);
+            QVERIFY(qAbs(ink.left() - area.left() - (area.right() - ink.right())) <= 2);
+        }
+        // At full height: the first line reaches the top of the area.
+        QVERIFY(ink.top() <= area.top() + 2);
+    }
+
+    void neverStretched()
+    {
+        // Two faces of one height: the short name keeps its glyphs' shape,
+        // the long one is only narrower. Glyph height is the same in both.
+        const FaceStyle style = testStyle();
+        const QRect one = inkBounds(FaceRenderer::render({QStringLiteral("国"), {}}, style), style.background);
+        const QRect wide
+            = inkBounds(FaceRenderer::render({QStringLiteral("国国国国国国国国国国"), {}}, style), style.background);
+        QVERIFY(qAbs(one.height() - wide.height()) <= 1);
+        QVERIFY(one.width() <= one.height() + 2);
+        QVERIFY(wide.width() < 10 * one.width());
+    }
+
+    void sameInputsSamePixels()
+    {
+        FaceStyle style = testStyle();
+        const FaceText text{QStringLiteral("区間快速"), QStringLiteral("Section Rapid")};
+        const QImage first = FaceRenderer::render(text, style);
+        QCOMPARE(FaceRenderer::render(text, style), first);
+        style.bold = false;
+        QVERIFY(FaceRenderer::render(text, style) != first);
+    }
+
+    void sizesOutsideTheLimitsAreRefused_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("smallest") << QSize(8, 8) << true;
+        QTest::newRow("largest") << QSize(4096, 4096) << true;
+        QTest::newRow("too narrow") << QSize(7, 100) << false;
+        QTest::newRow("too tall") << QSize(400, 4097) << false;
+        QTest::newRow("empty") << QSize(0, 0) << false;
+        QTest::newRow("negative") << QSize(-400, 100) << false;
+        QTest::newRow("huge") << QSize(1 << 30, 1 << 30) << false;
+    }
+    void sizesOutsideTheLimitsAreRefused()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, allowed);
+        QCOMPARE(FaceStyle::sizeProblem(size).isEmpty(), allowed);
+        if (!allowed)
+            QVERIFY(FaceRenderer::render({QStringLiteral("普通"), {}}, testStyle(size)).isNull());
+    }
+
+    void sizeText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("x") << "400x100" << QSize(400, 100);
+        QTest::newRow("times sign and blanks") << " 1920 × 540 " << QSize(1920, 540);
+        QTest::newRow("one number") << "400" << QSize();
+        QTest::newRow("negative") << "-4x100" << QSize();
+        QTest::newRow("words") << "widexhigh" << QSize();
+    }
+    void sizeText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QSize, size);
+        QCOMPARE(FaceStyle::parseSize(text), size);
+    }
+
+    void textFromName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two digits") << "03東京"
+                                    << "東京";
+        QTest::newRow("one digit") << "3東京"
+                                   << "3東京";
+        QTest::newRow("wide digits") << "０３東京"
+                                     << "東京";
+        QTest::newRow("only digits") << "12"
+                                     << "";
+    }
+    void textFromName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QCOMPARE(FaceText::fromName(name), text);
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("plain") << "01東京"
+                               << "01東京.bmp";
+        QTest::newRow("separators and marks") << "02A/B\\C:D*E?F\"G<H>I|J"
+                                              << "02A_B_C_D_E_F_G_H_I_J.bmp";
+        QTest::newRow("control character") << QStringLiteral("03a\tb") << "03a_b.bmp";
+        QTest::newRow("trailing dot") << "04ab."
+                                      << "04ab.bmp";
+        QTest::newRow("dots only") << ".."
+                                   << "_.bmp";
+        QTest::newRow("hidden") << ".x"
+                                << "_.x.bmp";
+    }
+    void fileNames()
+    {
+        QFETCH(QString, face);
+        QFETCH(QString, file);
+        QCOMPARE(FaceFile::fileNameFor(face), file);
+    }
+
+    void writesA24BitBitmap()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("01東京.bmp"));
+        const QImage face = FaceRenderer::render({QStringLiteral("東京"), {}}, testStyle(QSize(321, 87)));
+        QString error;
+        QVERIFY2(FaceFile::write(face, path, &error), qPrintable(error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QCOMPARE(bytes.left(2), QByteArray("BM"));
+        QCOMPARE(int(quint8(bytes.at(28))) | int(quint8(bytes.at(29))) << 8, 24); // bits a pixel
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("bmp"));
+        const QImage back = reader.read();
+        QCOMPARE(back.size(), QSize(321, 87));
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), face.convertToFormat(QImage::Format_RGB32));
+    }
+
+    void failedWritesLeaveNothing()
+    {
+        QTemporaryDir dir;
+        const QImage face = FaceRenderer::render({QStringLiteral("東京"), {}}, testStyle());
+        QString error;
+        // A folder that takes no files (even for root: it is a file).
+        const QString notAFolder = dir.filePath(QStringLiteral("file"));
+        QFile plain(notAFolder);
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        plain.close();
+        QVERIFY(!FaceFile::write(face, notAFolder + QStringLiteral("/a.bmp"), &error));
+        QVERIFY(error.contains(QStringLiteral("書き込めません")));
+        // An existing picture is never left half-replaced: a write that
+        // fails part-way leaves the old bytes.
+        const QString existing = dir.filePath(QStringLiteral("old.bmp"));
+        QVERIFY(FaceFile::write(face, existing, &error));
+        const QByteArray before = [&] {
+            QFile f(existing);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        QVERIFY(!FaceFile::write(QImage(), existing, &error));
+        QFile after(existing);
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // file, old.bmp
+        // A format the editor does not write.
+        QVERIFY(!FaceFile::write(face, dir.filePath(QStringLiteral("a.gif")), &error));
+        QVERIFY(error.contains(QStringLiteral(".bmp")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a.gif"))));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    QGuiApplication app(argc, argv);
+    TestFaceRenderer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_facerenderer.moc"
