@@ -1,0 +1,180 @@
+#include "faces/faceplan.h"
+
+#include "faces/facefile.h"
+#include "faces/facerenderer.h"
+#include "host/picturepath.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
+
+#include <algorithm>
+
+namespace {
+
+QList<Section> sectionsOf(const SignTable &table)
+{
+    if (table.isSplitLayout())
+        return {Section::Types, Section::Destinations};
+    return {Section::Destinations};
+}
+
+// The entry rows of a section that lie in the table.
+QList<int> entryRows(const SignTable &table, Section section)
+{
+    const SignTable::SectionRows rows = table.sectionRows(section);
+    QList<int> result;
+    const qint64 first = std::max<qint64>(0, rows.first);
+    const qint64 end = std::min<qint64>(table.rowCount(), rows.marker);
+    for (qint64 row = first; row < end; ++row) {
+        if (!table.isMarkerRow(int(row)))
+            result.append(int(row));
+    }
+    return result;
+}
+
+// One key for the spellings of a name that lead to one file.
+QString keyOf(const QString &storedName)
+{
+    QString key = storedName.toLower();
+    key.replace(u'/', u'\\');
+    return key;
+}
+
+FacePlan::Job::Kind kindOf(const QString &faceName)
+{
+    return FaceText::isBlankName(FaceText::fromName(faceName)) ? FacePlan::Job::Kind::Plain : FacePlan::Job::Kind::Face;
+}
+
+} // namespace
+
+bool FacePlan::isTemplateName(const QString &storedName)
+{
+    QString name = storedName;
+    name.replace(u'/', u'\\');
+    if (!name.startsWith(u'\\'))
+        name.prepend(u'\\');
+    return name.compare(QLatin1String(templateName), Qt::CaseInsensitive) == 0;
+}
+
+FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, Naming naming)
+{
+    FacePlan plan;
+    QHash<QString, qsizetype> jobOf; // by keyOf(storedName)
+    const auto addRow
+        = [&](const QString &storedName, int row, Section section, Job::Kind kind, bool setsPicture, bool replaces) {
+              const QString key = keyOf(storedName);
+              if (const auto found = jobOf.constFind(key); found != jobOf.constEnd()) {
+                  plan.jobs[*found].rows.append(row);
+                  return;
+              }
+              Job job;
+              job.kind = kind;
+              job.storedName = storedName;
+              job.path = PicturePath::join(folder, storedName);
+              if (row >= 0)
+                  job.text = {FaceText::fromName(table.row(row).name), {}};
+              job.section = section;
+              if (row >= 0)
+                  job.rows.append(row);
+              job.setsPicture = setsPicture;
+              job.replaces = replaces;
+              jobOf.insert(key, plan.jobs.size());
+              plan.jobs.append(job);
+          };
+    const auto skip = [&](int row, const QString &storedName, const QString &reason) {
+        plan.skipped.append({row, storedName, reason});
+    };
+
+    PicturePath::Match templateMatch;
+    const bool templateMissing = PicturePath::resolve(folder, QLatin1String(templateName), &templateMatch).isEmpty()
+        && !templateMatch.notAFile;
+
+    for (const Section section : sectionsOf(table)) {
+        for (const int row : entryRows(table, section)) {
+            const SignRow &entry = table.row(row);
+            const QString image = entry.image;
+            const bool isTemplate = !image.isEmpty() && isTemplateName(image);
+            if (isTemplate || image.isEmpty()) {
+                if (naming == Naming::KeepNames) {
+                    if (isTemplate && templateMissing)
+                        addRow(image, row, section, Job::Kind::Template, false, false);
+                    continue;
+                }
+                const QString name = QLatin1Char('\\') + FaceFile::fileNameFor(entry.name);
+                PicturePath::Match match;
+                const bool exists = !PicturePath::resolve(folder, name, &match).isEmpty();
+                if (match.notAFile) {
+                    skip(row, name, QStringLiteral("「%1」が画像ファイルではありません").arg(name));
+                    continue;
+                }
+                addRow(name, row, section, kindOf(entry.name), true, exists);
+                continue;
+            }
+            PicturePath::Match match;
+            if (!PicturePath::resolve(folder, image, &match).isEmpty())
+                continue; // it has its picture
+            if (match.notAFile) {
+                skip(row, image,
+                     QStringLiteral("「%1」が画像ファイルではありません（名前付きパイプやデバイスなど）").arg(image));
+            } else if (!PicturePath::staysInside(image)) {
+                skip(row, image,
+                     QStringLiteral("「%1」はデータフォルダの外を指すか、ファイル名になっていません").arg(image));
+            } else if (!FaceFile::canWrite(image)) {
+                skip(row, image, QStringLiteral("「%1」は作れません。作れる画像は .bmp、.png、.jpg です").arg(image));
+            } else {
+                addRow(image, row, section, kindOf(entry.name), false, false);
+            }
+        }
+    }
+    if (naming == Naming::NewNames && templateMissing)
+        addRow(QLatin1String(templateName), -1, Section::Destinations, Job::Kind::Template, false, false);
+    return plan;
+}
+
+QSize FacePlan::commonSize(const SignTable &table, const QString &folder, Section section)
+{
+    QList<QPair<QSize, int>> counts; // in the order first seen, so that ties go to the first
+    for (const int row : entryRows(table, table.effectiveSection(section))) {
+        const QString image = table.row(row).image;
+        if (image.isEmpty() || isTemplateName(image))
+            continue;
+        const QString path = PicturePath::resolve(folder, image);
+        if (path.isEmpty())
+            continue;
+        const QSize size = QImageReader(path).size();
+        if (!size.isValid() || !FaceStyle::sizeProblem(size).isEmpty())
+            continue;
+        const auto found
+            = std::find_if(counts.begin(), counts.end(), [&](const QPair<QSize, int> &c) { return c.first == size; });
+        if (found == counts.end())
+            counts.append({size, 1});
+        else
+            ++found->second;
+    }
+    const auto most
+        = std::max_element(counts.begin(), counts.end(),
+                           [](const QPair<QSize, int> &a, const QPair<QSize, int> &b) { return a.second < b.second; });
+    return most == counts.end() ? FaceStyle::DefaultSize : most->first;
+}
+
+bool FacePlan::make(const Job &job, const FaceStyle &style, QString *error)
+{
+    if (const QString problem = FaceStyle::sizeProblem(style.size); !problem.isEmpty()) {
+        *error = problem;
+        return false;
+    }
+    QImage picture;
+    switch (job.kind) {
+    case Job::Kind::Face: picture = FaceRenderer::render(job.text, style); break;
+    case Job::Kind::Plain: picture = FaceRenderer::plain(style.size, style.background); break;
+    case Job::Kind::Template: picture = FaceRenderer::plain(style.size, QColor(255, 255, 255)); break;
+    }
+    const QString folder = QFileInfo(job.path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("フォルダ「%1」を作れません").arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    return FaceFile::write(picture, job.path, error);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "faces/facestyle.h"
+#include "signdata/signtable.h"
+
+#include <QList>
+#include <QSize>
+#include <QString>
+
+// Which faces of a sign have no picture yet, and how each is to be made:
+// what the editor's 「画像のない幕をまとめて作成」 and the command line's
+// --make-faces share.
+class FacePlan
+{
+public:
+    // The blank template picture that new entries name: a plain white face.
+    static constexpr const char *templateName = "\\shiro.BMP";
+    static bool isTemplateName(const QString &storedName);
+
+    // The editor gives an entry that names the template (or nothing) a
+    // picture of its own, named after the face; the command line never
+    // changes the file, so it makes only what the file names.
+    enum class Naming { NewNames, KeepNames };
+
+    struct Job
+    {
+        enum class Kind {
+            Face, // the face's text
+            Plain, // a blank face (「空白」): the background colour only
+            Template // the blank template: white
+        };
+        Kind kind = Kind::Face;
+        QString storedName; // the table item naming the picture ("\01東京.bmp")
+        QString path; // where the picture is written
+        FaceText text;
+        Section section = Section::Destinations; // of the first row
+        QList<int> rows; // the rows that name it, or are to
+        bool setsPicture = false; // the rows' picture item becomes storedName
+        bool replaces = false; // a file of that name is there already (NewNames)
+    };
+    struct Skipped
+    {
+        int row = 0;
+        QString storedName;
+        QString reason; // in Japanese
+    };
+
+    QList<Job> jobs;
+    QList<Skipped> skipped;
+
+    // Every entry of both sections (destinations only in the single
+    // layout) whose picture is missing or is the template, and the template
+    // itself when it is missing (NewNames: always; KeepNames: when named).
+    static FacePlan missingFaces(const SignTable &table, const QString &folder, Naming naming);
+
+    // The size most common among the pictures of the section's entries
+    // found in the data folder (read from their headers only), the
+    // template left out; the default size when none is found.
+    static QSize commonSize(const SignTable &table, const QString &folder, Section section);
+
+    // Draws the job's picture in the style (the size is the style's) and
+    // writes it, making the subfolder it names when missing. False, with the
+    // reason in Japanese, when it could not; nothing is left half-written.
+    static bool make(const Job &job, const FaceStyle &style, QString *error);
+};
