@@ -126,6 +126,27 @@ void ChangeRowItem::revert(SignTable &table)
     table.setRowField(m_row, m_field, m_old);
 }
 
+ChangeRowItems::ChangeRowItems(Document &document, const QString &text, QString SignRow::*field, const Values &values)
+    : DocumentCommand(document, text, {document.state().section, document.state().selectedIndex}),
+      m_field(field),
+      m_values(values)
+{
+    for (const auto &[row, value] : m_values)
+        m_old.append({row, document.table().row(row).*field});
+}
+
+void ChangeRowItems::apply(SignTable &table)
+{
+    for (const auto &[row, value] : m_values)
+        table.setRowField(row, m_field, value);
+}
+
+void ChangeRowItems::revert(SignTable &table)
+{
+    for (const auto &[row, value] : m_old)
+        table.setRowField(row, m_field, value);
+}
+
 ChangeHeaderItems::ChangeHeaderItems(Document &document, const QString &text, const Items &items)
     : DocumentCommand(document, text, {document.state().section, document.state().selectedIndex}),
       m_items(items)

@@ -116,6 +116,24 @@ private:
     QString m_old;
 };
 
+// One item of several rows at once, as one step (the pictures of faces
+// made together).
+class ChangeRowItems final : public DocumentCommand
+{
+public:
+    using Values = QList<std::pair<int, QString>>; // row, new value
+    ChangeRowItems(Document &document, const QString &text, QString SignRow::*field, const Values &values);
+
+protected:
+    void apply(SignTable &table) override;
+    void revert(SignTable &table) override;
+
+private:
+    QString SignRow::*m_field;
+    Values m_values;
+    Values m_old;
+};
+
 // Header items (the overall settings, the sign positions).
 class ChangeHeaderItems final : public DocumentCommand
 {

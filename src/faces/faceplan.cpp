@@ -133,7 +133,7 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
     return plan;
 }
 
-QSize FacePlan::commonSize(const SignTable &table, const QString &folder, Section section)
+QSize FacePlan::commonSize(const SignTable &table, const QString &folder, Section section, const QSize &fallback)
 {
     QList<QPair<QSize, int>> counts; // in the order first seen, so that ties go to the first
     for (const int row : entryRows(table, table.effectiveSection(section))) {
@@ -156,7 +156,7 @@ QSize FacePlan::commonSize(const SignTable &table, const QString &folder, Sectio
     const auto most
         = std::max_element(counts.begin(), counts.end(),
                            [](const QPair<QSize, int> &a, const QPair<QSize, int> &b) { return a.second < b.second; });
-    return most == counts.end() ? FaceStyle::DefaultSize : most->first;
+    return most == counts.end() ? fallback : most->first;
 }
 
 bool FacePlan::make(const Job &job, const FaceStyle &style, QString *error)

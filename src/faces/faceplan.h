@@ -55,8 +55,9 @@ public:
 
     // The size most common among the pictures of the section's entries
     // found in the data folder (read from their headers only), the
-    // template left out; the default size when none is found.
-    static QSize commonSize(const SignTable &table, const QString &folder, Section section);
+    // template left out; fallback when none is found.
+    static QSize commonSize(const SignTable &table, const QString &folder, Section section,
+                            const QSize &fallback = FaceStyle::DefaultSize);
 
     // Draws the job's picture in the style (the size is the style's) and
     // writes it, making the subfolder it names when missing. False, with the

@@ -58,6 +58,10 @@ public:
     enum class SaveAnswer { Save, Discard, Cancel };
     virtual SaveAnswer askToSave() = 0;
 
+    // The desktop's colour chooser, starting at initial ("#rrggbb"); the
+    // colour chosen in that form, or nothing when the user cancelled.
+    virtual std::optional<QString> chooseColour(const QString &initial, const QString &title) = 0;
+
     // Loads the picture a table names ("\name.ext") from the data folder;
     // false when it is missing, leads outside the folder, is no regular file
     // or cannot be read. Called from worker threads too, several at once.

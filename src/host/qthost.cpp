@@ -3,6 +3,7 @@
 #include "host/picturepath.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -52,6 +53,14 @@ void QtHost::notify(const QString &text)
 {
     QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(applicationTitle), text, QMessageBox::Ok, dialogParent());
     box.exec();
+}
+
+std::optional<QString> QtHost::chooseColour(const QString &initial, const QString &title)
+{
+    const QColor colour = QColorDialog::getColor(QColor::fromString(initial), dialogParent(), title);
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour.name();
 }
 
 Host::SaveAnswer QtHost::askToSave()

@@ -20,6 +20,7 @@ public:
     bool ask(const QString &text, const QString &title, Preset preset = Preset::Yes) override;
     void notify(const QString &text) override;
     SaveAnswer askToSave() override;
+    std::optional<QString> chooseColour(const QString &initial, const QString &title) override;
     bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) override;
     void quit() override;
 

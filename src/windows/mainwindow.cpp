@@ -7,6 +7,7 @@
 #include "settings/signpositionwindow.h"
 #include "windows/entrylistwidget.h"
 #include "windows/entrypicturetip.h"
+#include "windows/facemakerdialog.h"
 #include "windows/filecommands.h"
 #include "windows/filedrops.h"
 #include "windows/newdocumentdialog.h"
@@ -19,6 +20,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -50,7 +52,8 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       m_host(host),
       m_entryList(m_document.state(), *this),
-      m_entryCommands(m_document, m_entryList, host)
+      m_entryCommands(m_document, m_entryList, host),
+      m_faceCommands(m_document, m_entryList, host)
 {
     setObjectName(QStringLiteral("form1"));
     setWindowTitle(QStringLiteral("データ編集"));
@@ -95,6 +98,48 @@ SettingsDialog &MainWindow::settingsDialog()
     if (!m_settingsDialog)
         m_settingsDialog = std::make_unique<SettingsDialog>(m_document, m_host, *this);
     return *m_settingsDialog;
+}
+
+FaceMakerDialog &MainWindow::faceMakerDialog()
+{
+    if (!m_faceMakerDialog)
+        m_faceMakerDialog = new FaceMakerDialog(m_faceCommands, m_host, this);
+    return *m_faceMakerDialog;
+}
+
+void MainWindow::makeFace()
+{
+    if (m_faceCommands.canMakeFace() && m_faceCommands.checkDataFolder())
+        faceMakerDialog().openForSelectedEntry();
+}
+
+void MainWindow::makeMissingFaces()
+{
+    QProgressDialog progress(QStringLiteral("幕画像を作っています…"), QStringLiteral("取りやめ"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("matomeP"));
+    progress.setWindowTitle(QStringLiteral("画像のない幕をまとめて作成"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(400);
+    m_faceCommands.makeMissing([&progress](int done, int total) {
+        progress.setMaximum(total);
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+}
+
+void MainWindow::showEntryMenu(const QPoint &position)
+{
+    QListWidgetItem *item = m_entryListWidget->itemAt(position);
+    if (!item)
+        return;
+    // The menu acts on the entry it was opened on, as a click would select it.
+    m_entryListWidget->setCurrentItem(item);
+    m_makeFaceAction->setEnabled(m_faceCommands.canMakeFace());
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("List1menu"));
+    menu.addAction(m_makeFaceAction);
+    menu.addAction(m_makeMissingFacesAction);
+    menu.exec(m_entryListWidget->viewport()->mapToGlobal(position));
 }
 
 SignPositionWindow &MainWindow::signPositionWindow()
@@ -286,6 +331,17 @@ void MainWindow::createMenus()
     showHistory();
     connect(m_undoAction, &QAction::triggered, &history, &QUndoStack::undo);
     connect(m_redoAction, &QAction::triggered, &history, &QUndoStack::redo);
+
+    editMenu->addSeparator();
+    m_makeFaceAction = add(editMenu, "makum", "幕画像の作成…");
+    m_makeMissingFacesAction = add(editMenu, "matomem", "画像のない幕をまとめて作成");
+    // Never for an end marker: the menu tells so before it is chosen.
+    connect(editMenu, &QMenu::aboutToShow, this,
+            [this] { m_makeFaceAction->setEnabled(m_faceCommands.canMakeFace()); });
+    connect(m_makeFaceAction, &QAction::triggered, this, &MainWindow::makeFace);
+    connect(m_makeMissingFacesAction, &QAction::triggered, this, &MainWindow::makeMissingFaces);
+    m_entryListWidget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_entryListWidget, &QWidget::customContextMenuRequested, this, &MainWindow::showEntryMenu);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 #include "editor/entrycommands.h"
 #include "editor/entrylist.h"
 #include "editor/entryview.h"
+#include "editor/facecommands.h"
 
 #include <QMainWindow>
 
@@ -11,6 +12,7 @@
 
 class EntryListWidget;
 class EntryPictureTip;
+class FaceMakerDialog;
 class FileCommands;
 class Host;
 class NewDocumentDialog;
@@ -44,6 +46,8 @@ public:
     // process; the main window shows sooner without them.
     SettingsDialog &settingsDialog();
     SignPositionWindow &signPositionWindow();
+    FaceMakerDialog &faceMakerDialog();
+    FaceCommands &faceCommands() { return m_faceCommands; }
 
     void clearEntries() override;
     void addEntry(const QString &text) override;
@@ -72,11 +76,17 @@ private:
     void createControls(QWidget *client);
     void createMenus();
     void filesDroppedOnList(const QMimeData *mime);
+    // 幕画像の作成… for the selected entry, and all missing faces at once
+    // behind a progress window that can stop them.
+    void makeFace();
+    void makeMissingFaces();
+    void showEntryMenu(const QPoint &position);
 
     Host &m_host;
     Document m_document;
     EntryList m_entryList;
     EntryCommands m_entryCommands;
+    FaceCommands m_faceCommands;
 
     QPushButton *m_addButton = nullptr;
     QPushButton *m_deleteButton = nullptr;
@@ -95,10 +105,13 @@ private:
     QAction *m_saveUnderNameAction = nullptr; // Ctrl+S while there is no file
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
+    QAction *m_makeFaceAction = nullptr;
+    QAction *m_makeMissingFacesAction = nullptr;
     EntryPictureTip *m_pictureTip = nullptr;
 
     NewDocumentDialog *m_newDocumentDialog = nullptr; // a child window
     std::unique_ptr<SettingsDialog> m_settingsDialog;
     std::unique_ptr<SignPositionWindow> m_signPositionWindow;
+    FaceMakerDialog *m_faceMakerDialog = nullptr; // a child window, made on first use
     std::unique_ptr<FileCommands> m_files;
 };

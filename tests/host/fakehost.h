@@ -41,6 +41,9 @@ public:
     // script cancels.
     std::deque<SaveAnswer> saveAnswers;
     int saveQuestions = 0;
+    // Colours chosen, in order; an empty script cancels the chooser.
+    std::deque<std::optional<QString>> colours;
+    QStringList colourTitles;
 
     QList<ChooserCall> chooserCalls;
     QList<Question> questions;
@@ -62,6 +65,16 @@ public:
     }
 
     void notify(const QString &text) override { notices.append(text); }
+
+    std::optional<QString> chooseColour(const QString &, const QString &title) override
+    {
+        colourTitles.append(title);
+        if (colours.empty())
+            return std::nullopt;
+        const std::optional<QString> colour = colours.front();
+        colours.pop_front();
+        return colour;
+    }
 
     SaveAnswer askToSave() override
     {

@@ -1,0 +1,205 @@
+#include "editor/facecommands.h"
+
+#include "editor/document.h"
+#include "editor/editcommands.h"
+#include "editor/entrylist.h"
+#include "faces/facefile.h"
+#include "faces/facefonts.h"
+#include "faces/faceplan.h"
+#include "host/host.h"
+#include "host/picturepath.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QString makeFaceTitle = QStringLiteral("幕画像の作成");
+const QString makeMissingTitle = QStringLiteral("画像のない幕をまとめて作成");
+
+// At most this many faces are named one by one in the summary.
+constexpr int listedInSummary = 12;
+
+} // namespace
+
+FaceCommands::FaceCommands(Document &document, EntryList &list, Host &host)
+    : m_document(document),
+      m_entryList(list),
+      m_host(host)
+{
+    m_style.family = FaceFonts::defaultFamily();
+}
+
+bool FaceCommands::canMakeFace() const
+{
+    const int row = m_entryList.currentRow();
+    const SignTable &table = m_document.table();
+    return row >= 0 && row < table.rowCount() && !table.isMarkerRow(row);
+}
+
+bool FaceCommands::checkDataFolder()
+{
+    if (!m_document.state().dataFolder.isEmpty())
+        return true;
+    m_host.notify(QStringLiteral("幕画像はデータファイルのあるフォルダに作ります。先にデータを保存してください"));
+    return false;
+}
+
+FaceText FaceCommands::defaultText() const
+{
+    // A blank face (「00空白」) shows nothing, as a roll sign's does.
+    const QString text = FaceText::fromName(m_document.table().row(m_entryList.currentRow()).name);
+    return {FaceText::isBlankName(text) ? QString() : text, {}};
+}
+
+QString FaceCommands::selectedName() const
+{
+    return m_document.table().row(m_entryList.currentRow()).name;
+}
+
+QSize FaceCommands::defaultSize() const
+{
+    const EditorState &state = m_document.state();
+    return FacePlan::commonSize(state.table, state.dataFolder, state.section, m_style.size);
+}
+
+QString FaceCommands::styleProblem(const FaceStyle &style) const
+{
+    if (const QString problem = FaceStyle::sizeProblem(style.size); !problem.isEmpty())
+        return problem;
+    if (style.family.isEmpty())
+        return QStringLiteral("日本語の書体が見つかりません。日本語の書体（fonts-noto-cjk など）を入れてください");
+    if (!FaceFonts::isInstalled(style.family))
+        return QStringLiteral("書体「%1」は入っていません。ほかの書体を選んでください").arg(style.family);
+    return {};
+}
+
+bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
+{
+    if (!canMakeFace() || !checkDataFolder())
+        return false;
+    if (const QString problem = styleProblem(style); !problem.isEmpty()) {
+        m_host.notify(problem);
+        return false;
+    }
+    m_style = style;
+    const int row = m_entryList.currentRow();
+    const QString folder = m_document.state().dataFolder;
+    const QString path = QDir(folder).filePath(FaceFile::fileNameFor(m_document.table().row(row).name));
+    QString problem;
+    const std::optional<QString> storedName = PicturePath::nameInside(path, folder, &problem);
+    if (!storedName) {
+        m_host.notify(problem.isEmpty() ? QStringLiteral("画像の名前をデータに書けません") : problem);
+        return false;
+    }
+    const QFileInfo existing(path);
+    if (existing.exists() || existing.isSymLink()) {
+        if (!existing.isFile()) {
+            m_host.notify(
+                QStringLiteral("「%1」は画像ファイルではないので置き換えられません").arg(existing.fileName()));
+            return false;
+        }
+        if (!m_host.ask(QStringLiteral("「%1」はすでにあります。置き換えますか？").arg(existing.fileName()),
+                        makeFaceTitle, Host::Preset::No))
+            return false;
+    }
+    FacePlan::Job job;
+    job.text = text;
+    job.path = path;
+    QString error;
+    if (!FacePlan::make(job, style, &error)) {
+        m_host.notify(error);
+        return false;
+    }
+    if (m_document.table().row(row).image != *storedName)
+        m_document.push(new ChangeRowItem(m_document, makeFaceTitle, row, &SignRow::image, *storedName));
+    return true;
+}
+
+void FaceCommands::makeMissing(const Progress &progress)
+{
+    if (!checkDataFolder())
+        return;
+    if (const QString problem = styleProblem(m_style); !problem.isEmpty()) {
+        m_host.notify(problem);
+        return;
+    }
+    const EditorState &state = m_document.state();
+    const QString folder = state.dataFolder;
+    FacePlan plan = FacePlan::missingFaces(state.table, folder, FacePlan::Naming::NewNames);
+    if (plan.jobs.isEmpty() && plan.skipped.isEmpty()) {
+        m_host.notify(QStringLiteral("画像のない幕はありません"));
+        return;
+    }
+
+    QStringList notMade; // "name: reason"
+    // A face by its name; the blank template, which is no face, by its file.
+    const auto faceOf = [&](const FacePlan::Job &job) {
+        return job.rows.isEmpty() ? QFileInfo(job.path).fileName() : state.table.row(job.rows.constFirst()).name;
+    };
+    for (const FacePlan::Skipped &skipped : plan.skipped)
+        notMade.append(QStringLiteral("%1: %2").arg(state.table.row(skipped.row).name, skipped.reason));
+
+    // Files already named after faces are replaced only when the user says so, once for all.
+    QStringList existing;
+    for (const FacePlan::Job &job : plan.jobs) {
+        if (job.replaces)
+            existing.append(QFileInfo(job.path).fileName());
+    }
+    if (!existing.isEmpty()) {
+        const QString some = existing.mid(0, 3).join(QStringLiteral("」「"));
+        const bool replace = m_host.ask(QStringLiteral("「%1」%2はすでにあります（%3個）。置き換えますか？")
+                                            .arg(some, existing.size() > 3 ? QStringLiteral("など") : QString())
+                                            .arg(existing.size()),
+                                        makeMissingTitle, Host::Preset::No);
+        if (!replace) {
+            for (const FacePlan::Job &job : plan.jobs) {
+                if (job.replaces)
+                    notMade.append(QStringLiteral("%1: 「%2」がすでにあるので残しました")
+                                       .arg(faceOf(job), QFileInfo(job.path).fileName()));
+            }
+            plan.jobs.removeIf([](const FacePlan::Job &job) { return job.replaces; });
+        }
+    }
+
+    // Each section in the size most common among its pictures, else the last size used.
+    const QSize sizes[] = {FacePlan::commonSize(state.table, folder, Section::Destinations, m_style.size),
+                           FacePlan::commonSize(state.table, folder, Section::Types, m_style.size)};
+    ChangeRowItems::Values pictures;
+    int made = 0;
+    bool stopped = false;
+    for (qsizetype i = 0; i < plan.jobs.size(); ++i) {
+        if (progress && !progress(int(i), int(plan.jobs.size()))) {
+            stopped = true;
+            break;
+        }
+        const FacePlan::Job &job = plan.jobs.at(i);
+        FaceStyle style = m_style;
+        style.size = job.kind == FacePlan::Job::Kind::Template ? sizes[0] : sizes[job.section == Section::Types];
+        QString error;
+        if (!FacePlan::make(job, style, &error)) {
+            notMade.append(QStringLiteral("%1: %2").arg(faceOf(job), error));
+            continue;
+        }
+        ++made;
+        if (job.setsPicture) {
+            for (const int row : job.rows)
+                pictures.append({row, job.storedName});
+        }
+    }
+    if (progress && !stopped)
+        progress(int(plan.jobs.size()), int(plan.jobs.size()));
+    if (!pictures.isEmpty())
+        m_document.push(new ChangeRowItems(m_document, makeMissingTitle, &SignRow::image, pictures));
+
+    QString summary = QStringLiteral("幕画像を%1枚作りました。").arg(made);
+    if (stopped)
+        summary += QStringLiteral("\n途中で取りやめました。残りは作っていません。");
+    if (!notMade.isEmpty()) {
+        summary += QStringLiteral("\n\n作らなかった幕（%1）:\n").arg(notMade.size());
+        summary += notMade.mid(0, listedInSummary).join(u'\n');
+        if (notMade.size() > listedInSummary)
+            summary += QStringLiteral("\nほか%1件").arg(notMade.size() - listedInSummary);
+    }
+    m_host.notify(summary);
+}

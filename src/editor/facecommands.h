@@ -1,0 +1,63 @@
+#pragma once
+
+#include "faces/facestyle.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class Document;
+class EntryList;
+class Host;
+
+// Faces drawn by the editor: the picture of the selected entry made from
+// its name, or every missing picture at once. Pictures are written into
+// the data folder; the table changes by one edit each time, and the files
+// stay when it is undone.
+class FaceCommands
+{
+public:
+    FaceCommands(Document &document, EntryList &list, Host &host);
+
+    // The look the next face is made in: the last one used in this
+    // session, else a bold Japanese Gothic, white on black.
+    const FaceStyle &style() const { return m_style; }
+    void rememberStyle(const FaceStyle &style) { m_style = style; }
+
+    // True when the selected item is an entry, not an end marker.
+    bool canMakeFace() const;
+    // Says so, and is false, when there is no data folder to put pictures in.
+    bool checkDataFolder();
+    // What the window offers for the selected entry: its name's text, and
+    // the size most common among its section's pictures (else the last
+    // size used).
+    FaceText defaultText() const;
+    QString selectedName() const;
+    QSize defaultSize() const;
+
+    // Draws the selected entry's face, writes it into the data folder named
+    // after the face, asking before an existing file is replaced, and sets
+    // the entry's picture to it. False when nothing was made (refused,
+    // declined or failed, the user told why); the style is remembered.
+    bool makeFace(const FaceText &text, const FaceStyle &style);
+
+    // Called before each face, with how many are done of how many; false
+    // stops the run (what was made stays, and is one step).
+    using Progress = std::function<bool(int done, int total)>;
+    // Makes a picture for every entry of both sections whose picture is
+    // missing or the blank template, named after the face, and the template
+    // itself when missing; the pictures of the entries change as one edit.
+    // Ends with a notice of what was made and what was not, and why.
+    void makeMissing(const Progress &progress);
+
+private:
+    // The problem with drawing in style, in Japanese; empty when there is none.
+    QString styleProblem(const FaceStyle &style) const;
+
+    Document &m_document;
+    EntryList &m_entryList;
+    Host &m_host;
+    FaceStyle m_style;
+};
