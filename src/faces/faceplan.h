@@ -38,6 +38,7 @@ public:
         bool setsPicture = false; // the rows' picture item becomes storedName
         bool replaces = false; // a file of that name is there already (NewNames)
     };
+    // A picture that cannot be made, told once at the first row naming it.
     struct Skipped
     {
         int row = 0;
@@ -59,7 +60,9 @@ public:
     static QSize commonSize(const SignTable &table, const QString &folder, Section section);
 
     // Draws the job's picture in the style (the size is the style's) and
-    // writes it, making the subfolder it names when missing. False, with the
-    // reason in Japanese, when it could not; nothing is left half-written.
+    // writes it, making the subfolder it names when missing. A file at the
+    // job's path is replaced only when the job says so (replaces). False,
+    // with the reason in Japanese, when it could not; nothing is left
+    // half-written.
     static bool make(const Job &job, const FaceStyle &style, QString *error);
 };
