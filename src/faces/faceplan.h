@@ -50,8 +50,12 @@ public:
     QList<Skipped> skipped;
 
     // Every entry of both sections (destinations only in the single
-    // layout) whose picture is missing or is the template, and the template
-    // itself when it is missing (NewNames: always; KeepNames: when named).
+    // layout) whose picture is missing or (NewNames) is the template or
+    // none, and the template itself when it is missing (NewNames: always;
+    // KeepNames: when named). Names that lead to one file, however spelt,
+    // make one job. A picture that cannot be made (a name leading outside
+    // the data folder, a format not written, a named pipe or a device) is
+    // skipped; nothing found is opened.
     static FacePlan missingFaces(const SignTable &table, const QString &folder, Naming naming);
 
     // The size most common among the pictures of the section's entries
