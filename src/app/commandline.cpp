@@ -1,5 +1,8 @@
 #include "app/commandline.h"
 
+#include "faces/facestyle.h"
+
+#include <QColor>
 #include <QCommandLineParser>
 #include <QFileInfo>
 
@@ -80,15 +83,109 @@ QString formattedHelp(const QString &program)
                          "Qt の標準のオプション（-platform、-style など）も使えます。\n"
                          "\n"
                          "オプション:\n"
-                         "  -h, --help     この説明を表示します。\n"
-                         "  -v, --version  版を表示します。\n"
-                         "  --check        ファイルを開かずに調べ、問題を「ファイル:行: 内容」の形で\n"
-                         "                 一行ずつ表示します（ファイル全体の問題には行がありません）。\n"
-                         "                 終了コードは、問題がなければ 0（警告だけのときも 0）、\n"
-                         "                 問題があれば 1、読めないファイルがあれば 2 です。\n"
+                         "  -h, --help         この説明を表示します。\n"
+                         "  -v, --version      版を表示します。\n"
+                         "  --check            ファイルを開かずに調べ、問題を「ファイル:行: 内容」の\n"
+                         "                     形で一行ずつ表示します（ファイル全体の問題には行が\n"
+                         "                     ありません）。終了コードは、問題がなければ 0\n"
+                         "                     （警告だけのときも 0）、問題があれば 1、読めない\n"
+                         "                     ファイルがあれば 2 です。\n"
+                         "  --make-faces       ファイルが挙げている幕画像でデータフォルダにないものを、\n"
+                         "                     幕の名前の文字で作ります（白紙の \\shiro.BMP は白一色）。\n"
+                         "                     ある画像もファイルも変えません。作った画像と作れない\n"
+                         "                     画像を「ファイル:行: 内容」の形で一行ずつ表示します。\n"
+                         "                     終了コードは、全部作れたか作るものがなければ 0、\n"
+                         "                     作れない画像があれば 1、ファイルが読めないか\n"
+                         "                     オプションが正しくなければ 2 です。\n"
+                         "  --size 幅x高さ     作る画像の大きさ（例 400x100、%1〜%2 ピクセル）。\n"
+                         "                     既定は種別と行先それぞれで、いちばん多い画像の大きさ\n"
+                         "                     （画像がなければ 400x100）です。\n"
+                         "  --font 名前        文字のフォント（太字で描きます）。既定は\n"
+                         "                     Noto Sans CJK JP（なければ、ほかの日本語のフォント）。\n"
+                         "  --foreground 色    文字の色。white などの名前か #rrggbb で、既定は白です。\n"
+                         "  --background 色    地の色。書き方は --foreground と同じで、既定は黒です。\n"
                          "\n"
                          "引数:\n"
-                         "  ファイル       開く（--check では調べる）データファイル\n");
+                         "  ファイル           開く（--check では調べる、--make-faces では画像を\n"
+                         "                     作る）データファイル\n")
+              .arg(FaceStyle::MinSide)
+              .arg(FaceStyle::MaxSide);
+}
+
+// The options that only --make-faces takes.
+struct FaceOptions
+{
+    QCommandLineOption size{
+        QStringLiteral("size"),
+        QStringLiteral("作る画像の大きさ（例 400x100）。既定は種別と行先それぞれでいちばん多い画像の大きさです。"),
+        QStringLiteral("幅x高さ")};
+    QCommandLineOption font{QStringLiteral("font"), QStringLiteral("文字のフォント（太字）。"), QStringLiteral("名前")};
+    QCommandLineOption foreground{QStringLiteral("foreground"), QStringLiteral("文字の色。既定は白です。"),
+                                  QStringLiteral("色")};
+    QCommandLineOption background{QStringLiteral("background"), QStringLiteral("地の色。既定は黒です。"),
+                                  QStringLiteral("色")};
+};
+
+// A colour as Qt reads one: a name ("white") or "#rrggbb". A face has no
+// transparency, so a colour that is not opaque is refused rather than
+// turned into another.
+QString colourProblem(const QString &option, const QString &text, QColor *colour)
+{
+    *colour = QColor::fromString(text);
+    if (!colour->isValid())
+        return QStringLiteral("--%1 の色「%2」が読めません。white などの色の名前か #rrggbb で指定してください")
+            .arg(option, text);
+    if (colour->alpha() != 255)
+        return QStringLiteral("--%1 の色「%2」は透けています。幕の色には透けない色を指定してください")
+            .arg(option, text);
+    return {};
+}
+
+// The options of --make-faces read into what it takes; the first problem,
+// empty when there is none.
+QString readFaceOptions(const QCommandLineParser &parser, const FaceOptions &options, FaceMaking::Options *result)
+{
+    if (parser.isSet(options.size)) {
+        const QString text = parser.value(options.size);
+        const QSize size = FaceStyle::parseSize(text);
+        if (!size.isValid())
+            return QStringLiteral("--size の「%1」は大きさ（幅x高さ、例 400x100）になっていません").arg(text);
+        // Refused here, before a picture of that size is ever allocated.
+        if (const QString problem = FaceStyle::sizeProblem(size); !problem.isEmpty())
+            return problem;
+        result->size = size;
+    }
+    if (parser.isSet(options.font)) {
+        result->family = parser.value(options.font).trimmed();
+        if (result->family.isEmpty())
+            return QStringLiteral("--font にはフォントの名前を指定してください");
+    }
+    if (parser.isSet(options.foreground)) {
+        if (const QString problem
+            = colourProblem(QStringLiteral("foreground"), parser.value(options.foreground), &result->foreground);
+            !problem.isEmpty())
+            return problem;
+    }
+    if (parser.isSet(options.background)) {
+        if (const QString problem
+            = colourProblem(QStringLiteral("background"), parser.value(options.background), &result->background);
+            !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
+
+// The first of --make-faces' own options given without it.
+const QCommandLineOption *firstFaceOptionWithout(const QCommandLineParser &parser, const QCommandLineOption &makeFaces,
+                                                 const FaceOptions &options)
+{
+    if (parser.isSet(makeFaces))
+        return nullptr;
+    for (const QCommandLineOption *option : {&options.size, &options.font, &options.foreground, &options.background}) {
+        if (parser.isSet(*option))
+            return option;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -106,11 +203,21 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         QStringLiteral("check"),
         QStringLiteral("ファイルを開かずに調べ、問題を「ファイル:行: 内容」の形で表示します。"
                        "終了コードは問題なしで0、問題ありで1、読めないファイルがあれば2です。"));
+    const QCommandLineOption makeFaces(
+        QStringLiteral("make-faces"),
+        QStringLiteral("ファイルが挙げている幕画像でデータフォルダにないものを、幕の名前の文字で作ります。"));
+    const FaceOptions faceOptions;
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(check);
-    parser.addPositionalArgument(QStringLiteral("ファイル"), QStringLiteral("開く（--check では調べる）データファイル"),
-                                 QStringLiteral("[ファイル…]"));
+    parser.addOption(makeFaces);
+    for (const QCommandLineOption *option :
+         {&faceOptions.size, &faceOptions.font, &faceOptions.foreground, &faceOptions.background})
+        parser.addOption(*option);
+    parser.addPositionalArgument(
+        QStringLiteral("ファイル"),
+        QStringLiteral("開く（--check では調べる、--make-faces では画像を作る）データファイル"),
+        QStringLiteral("[ファイル…]"));
 
     CommandLine result;
     if (!parser.parse(withoutToolkitOptions(arguments))) {
@@ -124,6 +231,26 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         result.helpText = formattedHelp(QFileInfo(arguments.value(0)).fileName());
     } else if (parser.isSet(version)) {
         result.action = Action::Version;
+    } else if (const QCommandLineOption *alone = firstFaceOptionWithout(parser, makeFaces, faceOptions)) {
+        result.action = Action::Error;
+        result.error
+            = QStringLiteral("--%1 は --make-faces といっしょに指定してください").arg(alone->names().constFirst());
+    } else if (parser.isSet(check) && parser.isSet(makeFaces)) {
+        result.action = Action::Error;
+        result.error = QStringLiteral("--check と --make-faces はいっしょに指定できません");
+    } else if (parser.isSet(makeFaces)) {
+        result.action = Action::MakeFaces;
+        if (result.files.size() != 1) {
+            result.action = Action::Error;
+            result.error = result.files.isEmpty()
+                ? QStringLiteral("--make-faces には画像を作るデータファイルを指定してください")
+                : QStringLiteral("--make-faces に指定できるファイルは一つだけです（%1個指定されました）")
+                      .arg(result.files.size());
+        } else if (const QString problem = readFaceOptions(parser, faceOptions, &result.faceOptions);
+                   !problem.isEmpty()) {
+            result.action = Action::Error;
+            result.error = problem;
+        }
     } else if (parser.isSet(check)) {
         result.action = Action::Check;
         if (result.files.isEmpty()) {

@@ -1,14 +1,17 @@
 #include "app/appsetup.h"
 #include "app/commandline.h"
 #include "check/datachecker.h"
+#include "faces/facemaking.h"
 #include "host/qthost.h"
 #include "windows/filecommands.h"
 #include "windows/mainwindow.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -21,8 +24,16 @@ int main(int argc, char *argv[])
     CommandLine command = CommandLine::parse(arguments);
 
     if (command.action != CommandLine::Action::Edit) {
-        QCoreApplication app(argc, argv);
-        setUpCommandLineApplication(app);
+        // Faces are drawn in the fonts Qt GUI finds, and shown on no screen:
+        // the offscreen platform needs no display.
+        std::unique_ptr<QCoreApplication> app;
+        if (command.action == CommandLine::Action::MakeFaces) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            app = std::make_unique<QGuiApplication>(argc, argv);
+        } else {
+            app = std::make_unique<QCoreApplication>(argc, argv);
+        }
+        setUpCommandLineApplication(*app);
         // Again, now that Qt's own texts are in Japanese and the program has a name.
         command = CommandLine::parse(arguments);
         QTextStream out(stdout);
@@ -33,6 +44,8 @@ int main(int argc, char *argv[])
             out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
             return 0;
         case CommandLine::Action::Check: return DataChecker::run(command.files, out);
+        case CommandLine::Action::MakeFaces:
+            return FaceMaking::run(command.files.constFirst(), command.faceOptions, out, err);
         case CommandLine::Action::Error:
         case CommandLine::Action::Edit: break;
         }

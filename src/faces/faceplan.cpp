@@ -3,11 +3,14 @@
 #include "faces/facefile.h"
 #include "faces/facerenderer.h"
 #include "host/picturepath.h"
+#include "signdata/cp932.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImageReader>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -34,12 +37,25 @@ QList<int> entryRows(const SignTable &table, Section section)
     return result;
 }
 
-// One key for the spellings of a name that lead to one file.
+// One key for the spellings of a name that the picture lookup leads to one
+// file: either separator, with or without the leading one, "." parts and
+// doubled separators passed over, case and the form of a character ("〜"
+// and "～") ignored. Two rows spelling one file differently then share one
+// picture, rather than the second replacing what the first just made.
 QString keyOf(const QString &storedName)
 {
-    QString key = storedName.toLower();
-    key.replace(u'/', u'\\');
-    return key;
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    QStringList kept;
+    for (const QString &part : storedName.split(separators, Qt::SkipEmptyParts)) {
+        if (part != QLatin1String("."))
+            kept.append(Cp932::windowsForm(part).toCaseFolded());
+    }
+    return kept.join(u'\\');
+}
+
+QString notAFileReason(const QString &storedName)
+{
+    return QStringLiteral("「%1」が画像ファイルではありません（名前付きパイプやデバイスなど）").arg(storedName);
 }
 
 FacePlan::Job::Kind kindOf(const QString &faceName)
@@ -51,11 +67,7 @@ FacePlan::Job::Kind kindOf(const QString &faceName)
 
 bool FacePlan::isTemplateName(const QString &storedName)
 {
-    QString name = storedName;
-    name.replace(u'/', u'\\');
-    if (!name.startsWith(u'\\'))
-        name.prepend(u'\\');
-    return name.compare(QLatin1String(templateName), Qt::CaseInsensitive) == 0;
+    return keyOf(storedName) == keyOf(QLatin1String(templateName));
 }
 
 FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, Naming naming)
@@ -66,7 +78,12 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
         = [&](const QString &storedName, int row, Section section, Job::Kind kind, bool setsPicture, bool replaces) {
               const QString key = keyOf(storedName);
               if (const auto found = jobOf.constFind(key); found != jobOf.constEnd()) {
-                  plan.jobs[*found].rows.append(row);
+                  Job &job = plan.jobs[*found];
+                  job.rows.append(row);
+                  // A row that is to name the picture still must, whoever
+                  // named the file first; the name it gets leads to the
+                  // same file as its own.
+                  job.setsPicture = job.setsPicture || setsPicture;
                   return;
               }
               Job job;
@@ -83,8 +100,13 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
               jobOf.insert(key, plan.jobs.size());
               plan.jobs.append(job);
           };
+    // Told once a file, at the first row naming it, as a picture made is.
+    QSet<QString> skippedKeys;
     const auto skip = [&](int row, const QString &storedName, const QString &reason) {
-        plan.skipped.append({row, storedName, reason});
+        if (!skippedKeys.contains(keyOf(storedName))) {
+            skippedKeys.insert(keyOf(storedName));
+            plan.skipped.append({row, storedName, reason});
+        }
     };
 
     PicturePath::Match templateMatch;
@@ -98,7 +120,9 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
             const bool isTemplate = !image.isEmpty() && isTemplateName(image);
             if (isTemplate || image.isEmpty()) {
                 if (naming == Naming::KeepNames) {
-                    if (isTemplate && templateMissing)
+                    if (isTemplate && templateMatch.notAFile)
+                        skip(row, image, notAFileReason(image));
+                    else if (isTemplate && templateMissing)
                         addRow(image, row, section, Job::Kind::Template, false, false);
                     continue;
                 }
@@ -106,7 +130,7 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
                 PicturePath::Match match;
                 const bool exists = !PicturePath::resolve(folder, name, &match).isEmpty();
                 if (match.notAFile) {
-                    skip(row, name, QStringLiteral("「%1」が画像ファイルではありません").arg(name));
+                    skip(row, name, notAFileReason(name));
                     continue;
                 }
                 addRow(name, row, section, kindOf(entry.name), true, exists);
@@ -116,8 +140,7 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
             if (!PicturePath::resolve(folder, image, &match).isEmpty())
                 continue; // it has its picture
             if (match.notAFile) {
-                skip(row, image,
-                     QStringLiteral("「%1」が画像ファイルではありません（名前付きパイプやデバイスなど）").arg(image));
+                skip(row, image, notAFileReason(image));
             } else if (!PicturePath::staysInside(image)) {
                 skip(row, image,
                      QStringLiteral("「%1」はデータフォルダの外を指すか、ファイル名になっていません").arg(image));
@@ -163,6 +186,15 @@ bool FacePlan::make(const Job &job, const FaceStyle &style, QString *error)
 {
     if (const QString problem = FaceStyle::sizeProblem(style.size); !problem.isEmpty()) {
         *error = problem;
+        return false;
+    }
+    // What was missing when the plan was made may be there by now (made
+    // since, or another program's): only a job that is to replace a
+    // picture does. The write itself would replace anything at the path,
+    // a named pipe too.
+    const QFileInfo target(job.path);
+    if (!job.replaces && (target.exists() || target.isSymLink())) {
+        *error = QStringLiteral("「%1」がもうあります。置き換えません").arg(job.path);
         return false;
     }
     QImage picture;

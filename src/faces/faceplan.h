@@ -38,6 +38,7 @@ public:
         bool setsPicture = false; // the rows' picture item becomes storedName
         bool replaces = false; // a file of that name is there already (NewNames)
     };
+    // A picture that cannot be made, told once at the first row naming it.
     struct Skipped
     {
         int row = 0;
@@ -49,8 +50,12 @@ public:
     QList<Skipped> skipped;
 
     // Every entry of both sections (destinations only in the single
-    // layout) whose picture is missing or is the template, and the template
-    // itself when it is missing (NewNames: always; KeepNames: when named).
+    // layout) whose picture is missing or (NewNames) is the template or
+    // none, and the template itself when it is missing (NewNames: always;
+    // KeepNames: when named). Names that lead to one file, however spelt,
+    // make one job. A picture that cannot be made (a name leading outside
+    // the data folder, a format not written, a named pipe or a device) is
+    // skipped; nothing found is opened.
     static FacePlan missingFaces(const SignTable &table, const QString &folder, Naming naming);
 
     // The size most common among the pictures of the section's entries
@@ -60,7 +65,9 @@ public:
                             const QSize &fallback = FaceStyle::DefaultSize);
 
     // Draws the job's picture in the style (the size is the style's) and
-    // writes it, making the subfolder it names when missing. False, with the
-    // reason in Japanese, when it could not; nothing is left half-written.
+    // writes it, making the subfolder it names when missing. A file at the
+    // job's path is replaced only when the job says so (replaces). False,
+    // with the reason in Japanese, when it could not; nothing is left
+    // half-written.
     static bool make(const Job &job, const FaceStyle &style, QString *error);
 };

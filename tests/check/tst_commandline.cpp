@@ -327,6 +327,8 @@ void TestCommandLine::toolkitOptionsAreLeftToQt_data()
     QTest::newRow("options alone") << QStringList{"-platform", "offscreen"} << edit << QStringList{};
     QTest::newRow("check") << QStringList{"--check", "-platform", "offscreen", "a.madt", "b.madt"}
                            << int(CommandLine::Action::Check) << QStringList{"a.madt", "b.madt"};
+    QTest::newRow("make-faces") << QStringList{"--make-faces", "-style", "fusion", "a.madt", "--size", "400x100"}
+                                << int(CommandLine::Action::MakeFaces) << QStringList{"a.madt"};
     QTest::newRow("an unknown option still fails")
         << QStringList{"-platforms", "f.madt"} << int(CommandLine::Action::Error) << QStringList{};
     QTest::newRow("= only where Qt takes it")
@@ -431,7 +433,8 @@ void TestCommandLine::helpFitsATerminal()
             descriptionColumn = column;
         QCOMPARE(column, descriptionColumn);
     }
-    QVERIFY(result.out.contains("「ファイル:行: 内容」"));
+    // --check's and --make-faces' output, each unbroken.
+    QCOMPARE(result.out.count("「ファイル:行: 内容」"), 2);
     QVERIFY(result.out.contains("警告だけのときも 0"));
 }
 

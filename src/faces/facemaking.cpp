@@ -1,0 +1,123 @@
+#include "faces/facemaking.h"
+
+#include "faces/facefonts.h"
+#include "faces/faceplan.h"
+#include "signdata/madtfile.h"
+#include "signdata/signtable.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// One line of output: a picture to make, or one that cannot be.
+struct Step
+{
+    int row = 0;
+    const FacePlan::Job *job = nullptr;
+    const FacePlan::Skipped *skipped = nullptr;
+};
+
+// The style of every face but for its size; empty, with the reason, when
+// the font cannot be had.
+std::optional<FaceStyle> styleFor(const FaceMaking::Options &options, QString *problem)
+{
+    FaceStyle style;
+    if (!options.family.isEmpty()) {
+        if (!FaceFonts::isInstalled(options.family)) {
+            *problem = QStringLiteral("フォント「%1」はインストールされていません").arg(options.family);
+            return std::nullopt;
+        }
+        style.family = options.family;
+    } else {
+        style.family = FaceFonts::defaultFamily();
+        if (style.family.isEmpty()) {
+            *problem = QStringLiteral("日本語の文字があるフォントが見つかりません。"
+                                      "fonts-noto-cjk をインストールするか、--font でフォントを指定してください");
+            return std::nullopt;
+        }
+    }
+    if (options.foreground.isValid())
+        style.foreground = options.foreground;
+    if (options.background.isValid())
+        style.background = options.background;
+    return style;
+}
+
+} // namespace
+
+int FaceMaking::run(const QString &path, const Options &options, QTextStream &out, QTextStream &err)
+{
+    QString problem;
+    const std::optional<FaceStyle> found = styleFor(options, &problem);
+    if (!found) {
+        err << QCoreApplication::applicationName() << ": " << problem << '\n';
+        err.flush();
+        return 2;
+    }
+    FaceStyle style = *found;
+
+    // Read and told as --check reads and tells it.
+    SignTable table;
+    QString error;
+    MadtFile::Layout layout;
+    switch (MadtFile::read(path, table, &error, &layout)) {
+    case MadtFile::WrongVersion:
+        out << path << ":1: " << QStringLiteral("このデータファイルはVER.1です。編集できません") << '\n';
+        out.flush();
+        return 2;
+    case MadtFile::Failed:
+        out << path << ':';
+        if (layout.errorLine > 0)
+            out << layout.errorLine << ':';
+        out << ' ' << error << '\n';
+        out.flush();
+        return 2;
+    case MadtFile::Read: break;
+    }
+
+    const QString folder = QFileInfo(path).absolutePath();
+    const FacePlan plan = FacePlan::missingFaces(table, folder, FacePlan::Naming::KeepNames);
+
+    // Measured before anything is made, so that no face made here counts.
+    const auto sizeOf = [&](Section section) {
+        return options.size.isValid() ? options.size : FacePlan::commonSize(table, folder, section);
+    };
+    const QSize typeSize = sizeOf(Section::Types);
+    const QSize destinationSize = sizeOf(Section::Destinations);
+
+    QList<Step> steps;
+    for (const FacePlan::Job &job : plan.jobs)
+        steps.append({job.rows.value(0), &job, nullptr});
+    for (const FacePlan::Skipped &skipped : plan.skipped)
+        steps.append({skipped.row, nullptr, &skipped});
+    std::stable_sort(steps.begin(), steps.end(), [](const Step &a, const Step &b) { return a.row < b.row; });
+
+    int status = 0;
+    for (const Step &step : std::as_const(steps)) {
+        out << path << ':' << layout.rowLines.value(step.row, layout.endLine) << ": ";
+        if (step.skipped) {
+            out << step.skipped->reason;
+            status = 1;
+        } else {
+            style.size = step.job->section == Section::Types ? typeSize : destinationSize;
+            if (FacePlan::make(*step.job, style, &error)) {
+                out << QStringLiteral("「%1」を作りました（%2×%3）")
+                           .arg(step.job->storedName)
+                           .arg(style.size.width())
+                           .arg(style.size.height());
+            } else {
+                out << QStringLiteral("「%1」を作れませんでした: %2").arg(step.job->storedName, error);
+                status = 1;
+            }
+        }
+        // Line by line: a long sign shows how far it has come.
+        out << '\n';
+        out.flush();
+    }
+    return status;
+}
