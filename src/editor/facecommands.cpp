@@ -106,6 +106,7 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
     FacePlan::Job job;
     job.text = text;
     job.path = path;
+    job.replaces = true; // asked above
     QString error;
     if (!FacePlan::make(job, style, &error)) {
         m_host.notify(error);

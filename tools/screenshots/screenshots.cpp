@@ -3,8 +3,9 @@
 //
 //     makuedit_screenshots OUTPUT_FOLDER
 //
-// The sample faces and the background are drawn here, so the pictures can be
-// made again on any machine whenever a window changes.
+// The background is drawn here and the faces by the editor itself, through
+// 幕画像の作成 and 画像のない幕をまとめて作成, so the pictures can be made
+// again on any machine whenever a window changes.
 
 #include "app/appsetup.h"
 #include "controls/controls.h"
@@ -13,11 +14,15 @@
 #include "settings/signpositionwindow.h"
 #include "signdata/madtfile.h"
 #include "signdata/signtable.h"
+#include "windows/facemakerdialog.h"
 #include "windows/mainwindow.h"
 #include "windows/newdocumentdialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QDir>
 #include <QImage>
 #include <QListWidget>
@@ -38,6 +43,8 @@ public:
     QStringList notices;
 
     void notify(const QString &text) override { notices.append(text); }
+    // The faces made are not saved into the sample: 新規作成 drops them.
+    SaveAnswer askToSave() override { return SaveAnswer::Discard; }
 
 protected:
     std::optional<QString> runChooser(Chooser, Mode, const QString &, const QString &) override { return chosenFile; }
@@ -47,33 +54,6 @@ protected:
 const QSize typeFaceSize(96, 40);
 const QSize destinationFaceSize(240, 40);
 const QSize backgroundSize(447, 145);
-
-QImage face(const QSize &size, const QColor &background, const QColor &ink, const QString &text,
-            const QString &small = QString())
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(background);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.setPen(ink);
-    QFont font = Controls::japaneseFont(1);
-    font.setPixelSize(small.isEmpty() ? 28 : 24);
-    font.setBold(true);
-    painter.setFont(font);
-    QRect main = image.rect();
-    if (!small.isEmpty()) {
-        main.setBottom(29);
-        QFont smallFont = font;
-        smallFont.setPixelSize(9);
-        smallFont.setBold(false);
-        painter.drawText(main, Qt::AlignCenter, text);
-        painter.setFont(smallFont);
-        painter.drawText(QRect(0, 29, size.width(), 11), Qt::AlignCenter, small);
-    } else {
-        painter.drawText(main, Qt::AlignCenter, text);
-    }
-    return image;
-}
 
 // The front of a vehicle around the two sign windows.
 QImage background()
@@ -99,38 +79,6 @@ struct Face
 
 bool writeSample(const QString &folder, QString *path)
 {
-    const struct
-    {
-        const char *file;
-        QColor background;
-        QColor ink;
-        const char *text;
-    } types[] = {
-        {"futsuu.bmp", QColor(0x111111), Qt::white, "普通"},
-        {"kaisoku.bmp", QColor(0xe8821e), Qt::white, "快速"},
-        {"kyuukou.bmp", QColor(0xc8282d), Qt::white, "急行"},
-    };
-    const struct
-    {
-        const char *file;
-        const char *text;
-        const char *small;
-    } destinations[] = {
-        {"chuou.bmp", "中央駅", "Chuo Station"},
-        {"minato.bmp", "みなと町", "Minatomachi"},
-        {"kitayama.bmp", "北山", "Kitayama"},
-        {"kaisou.bmp", "回送", "Not in service"},
-    };
-    for (const auto &type : types) {
-        if (!face(typeFaceSize, type.background, type.ink, QString::fromUtf8(type.text)).save(folder + '/' + type.file))
-            return false;
-    }
-    for (const auto &destination : destinations) {
-        if (!face(destinationFaceSize, QColor(0x111111), Qt::white, QString::fromUtf8(destination.text),
-                  QString::fromLatin1(destination.small))
-                 .save(folder + '/' + destination.file))
-            return false;
-    }
     if (!background().save(folder + "/haikei.png"))
         return false;
 
@@ -140,10 +88,12 @@ bool writeSample(const QString &folder, QString *path)
     table.clearRows();
     for (const char *item : {"ma2", "1", "0", "\\haikei.png", "1", "2", "3", "22", "50", "133", "50", "0"})
         table.appendHeader(QString::fromUtf8(item));
+    // Every face names the blank template, as new entries do: the editor
+    // draws their pictures below.
     const Face rows[] = {
-        {"\\futsuu.bmp", "01普通", "n"},    {"\\kaisoku.bmp", "02快速", "n"},  {"\\kyuukou.bmp", "03急行", "n"},
-        {"\\shiro.BMP", "99設定不可", "n"}, {"\\chuou.bmp", "01中央駅", "up"}, {"\\minato.bmp", "02みなと町", "down"},
-        {"\\kitayama.bmp", "03北山", "f"},  {"\\kaisou.bmp", "04回送", "out"}, {"\\shiro.BMP", "99設定不可", "n"},
+        {"\\shiro.BMP", "01普通", "n"},     {"\\shiro.BMP", "02快速", "n"},   {"\\shiro.BMP", "03急行", "n"},
+        {"\\shiro.BMP", "99設定不可", "n"}, {"\\shiro.BMP", "01中央駅", "up"}, {"\\shiro.BMP", "02みなと町", "down"},
+        {"\\shiro.BMP", "03北山", "f"},     {"\\shiro.BMP", "04回送", "out"},  {"\\shiro.BMP", "99設定不可", "n"},
         {"\\shiro.BMP", "99設定不可", "n"},
     };
     for (const Face &row : rows)
@@ -201,8 +151,40 @@ int main(int argc, char *argv[])
     MainWindow form1(host);
     form1.show();
     form1.findChild<QAction *>(QStringLiteral("flopenm"))->trigger();
+
+    // The type faces one by one in their colours, the first destination
+    // with its Latin name; the window is taken as it stands before 作成.
+    FaceMakerDialog &maker = form1.faceMakerDialog();
+    const auto fill = [&](Section section, int index, const char *preset, const QSize &size, const char *latin) {
+        if (form1.state().section != section)
+            form1.entryList().switchView();
+        form1.entryList().select(index);
+        form1.findChild<QAction *>(QStringLiteral("makum"))->trigger();
+        auto *presets = maker.findChild<QComboBox *>(QStringLiteral("iroC"));
+        const int chosen = presets->findText(QString::fromUtf8(preset));
+        presets->setCurrentIndex(chosen);
+        emit presets->activated(chosen);
+        maker.findChild<QSpinBox *>(QStringLiteral("habaS"))->setValue(size.width());
+        maker.findChild<QSpinBox *>(QStringLiteral("takasaS"))->setValue(size.height());
+        maker.findChild<QLineEdit *>(QStringLiteral("eijiT"))->setText(QString::fromUtf8(latin));
+    };
+    const auto make = [&] { maker.findChild<QPushButton *>(QStringLiteral("sakusei"))->click(); };
+    fill(Section::Types, 0, "黒地に白文字", typeFaceSize, "");
+    make();
+    fill(Section::Types, 1, "橙地に黒文字", typeFaceSize, "");
+    make();
+    fill(Section::Types, 2, "赤地に白文字", typeFaceSize, "");
+    make();
+    fill(Section::Destinations, 0, "黒地に白文字", destinationFaceSize, "Chuo Station");
+    bool ok = save(maker, output);
+    make();
+    // The rest at once, in the destinations' size.
+    form1.findChild<QAction *>(QStringLiteral("matomem"))->trigger();
+    if (host.notices.size() == 1 && host.notices.constFirst().startsWith(QStringLiteral("幕画像を")))
+        host.notices.clear();
+
     form1.findChild<QListWidget *>(QStringLiteral("List1"))->setCurrentRow(1);
-    bool ok = save(form1, output);
+    ok = save(form1, output) && ok;
 
     form1.findChild<QAction *>(QStringLiteral("newda"))->trigger();
     ok = save(form1.newDocumentDialog(), output) && ok;
