@@ -158,17 +158,22 @@ void TestMainWindow::menu()
         QCOMPARE(actions.at(i)->isEnabled(), names.at(i) != "Uhozonf");
         QCOMPARE(actions.at(i)->shortcut().toString(QKeySequence::PortableText), keys.at(i));
     }
-    // 編集 follows ファイル, with nothing to undo or redo at first.
+    // 編集 follows ファイル, with nothing to undo or redo at first, then the
+    // faces drawn by the editor.
     QMenu *edm = m_window->findChild<QMenu *>("edm");
     QCOMPARE(m_window->menuBar()->actions().at(1), edm->menuAction());
     QCOMPARE(edm->title(), QStringLiteral("編集"));
-    QCOMPARE(edm->actions().size(), 2);
-    QCOMPARE(edm->actions().at(0)->objectName(), QStringLiteral("undom"));
-    QCOMPARE(edm->actions().at(0)->text(), QStringLiteral("元に戻す"));
-    QCOMPARE(edm->actions().at(1)->objectName(), QStringLiteral("redom"));
-    QCOMPARE(edm->actions().at(1)->text(), QStringLiteral("やり直し"));
-    for (QAction *action : edm->actions())
-        QVERIFY(!action->isEnabled());
+    const QList<QAction *> edits = edm->actions();
+    QCOMPARE(edits.size(), 5);
+    const QStringList editNames{"undom", "redom", "", "makum", "matomem"};
+    const QStringList editTexts{"元に戻す", "やり直し", "", "幕画像の作成…", "画像のない幕をまとめて作成"};
+    for (int i = 0; i < edits.size(); ++i) {
+        QCOMPARE(edits.at(i)->objectName(), editNames.at(i));
+        QCOMPARE(edits.at(i)->text(), editTexts.at(i));
+        QCOMPARE(edits.at(i)->isSeparator(), editNames.at(i).isEmpty());
+    }
+    QVERIFY(!edits.at(0)->isEnabled());
+    QVERIFY(!edits.at(1)->isEnabled());
 }
 
 void TestMainWindow::controls_data()

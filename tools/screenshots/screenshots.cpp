@@ -21,13 +21,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QSpinBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextStream>
 
 #include <cstdio>
@@ -91,7 +91,7 @@ bool writeSample(const QString &folder, QString *path)
     // Every face names the blank template, as new entries do: the editor
     // draws their pictures below.
     const Face rows[] = {
-        {"\\shiro.BMP", "01普通", "n"},     {"\\shiro.BMP", "02快速", "n"},   {"\\shiro.BMP", "03急行", "n"},
+        {"\\shiro.BMP", "01普通", "n"},     {"\\shiro.BMP", "02快速", "n"},    {"\\shiro.BMP", "03急行", "n"},
         {"\\shiro.BMP", "99設定不可", "n"}, {"\\shiro.BMP", "01中央駅", "up"}, {"\\shiro.BMP", "02みなと町", "down"},
         {"\\shiro.BMP", "03北山", "f"},     {"\\shiro.BMP", "04回送", "out"},  {"\\shiro.BMP", "99設定不可", "n"},
         {"\\shiro.BMP", "99設定不可", "n"},
