@@ -85,7 +85,17 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
     m_style = style;
     const int row = m_entryList.currentRow();
     const QString folder = m_document.state().dataFolder;
-    const QString path = QDir(folder).filePath(FaceFile::fileNameFor(m_document.table().row(row).name));
+    const QString fileName = FaceFile::fileNameFor(m_document.table().row(row).name);
+    // A file of the name there already, whatever its case, is the one
+    // replaced: never a second beside it that Windows would not tell apart.
+    PicturePath::Match match;
+    QString path = PicturePath::resolve(folder, QLatin1Char('\\') + fileName, &match);
+    if (match.notAFile) {
+        m_host.notify(QStringLiteral("「%1」は画像ファイルではないので置き換えられません").arg(fileName));
+        return false;
+    }
+    if (path.isEmpty())
+        path = QDir(folder).filePath(fileName);
     QString problem;
     const std::optional<QString> storedName = PicturePath::nameInside(path, folder, &problem);
     if (!storedName) {
@@ -112,6 +122,8 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
         m_host.notify(error);
         return false;
     }
+    if (picturesWritten)
+        picturesWritten();
     if (m_document.table().row(row).image != *storedName)
         m_document.push(new ChangeRowItem(m_document, makeFaceTitle, row, &SignRow::image, *storedName));
     return true;
@@ -188,8 +200,10 @@ void FaceCommands::makeMissing(const Progress &progress)
                 pictures.append({row, job.storedName});
         }
     }
-    if (progress && !stopped)
+    if (progress && !stopped && !plan.jobs.isEmpty())
         progress(int(plan.jobs.size()), int(plan.jobs.size()));
+    if (made > 0 && picturesWritten)
+        picturesWritten();
     if (!pictures.isEmpty())
         m_document.push(new ChangeRowItems(m_document, makeMissingTitle, &SignRow::image, pictures));
 

@@ -43,14 +43,20 @@ public:
     // declined or failed, the user told why); the style is remembered.
     bool makeFace(const FaceText &text, const FaceStyle &style);
 
-    // Called before each face, with how many are done of how many; false
-    // stops the run (what was made stays, and is one step).
+    // Called before each face, with how many are done of how many, and
+    // once more with all done unless stopped; false stops the run (what was
+    // made stays, and is one step). Not called before the questions, nor
+    // when there is nothing to make.
     using Progress = std::function<bool(int done, int total)>;
     // Makes a picture for every entry of both sections whose picture is
     // missing or the blank template, named after the face, and the template
     // itself when missing; the pictures of the entries change as one edit.
     // Ends with a notice of what was made and what was not, and why.
     void makeMissing(const Progress &progress);
+
+    // Called after picture files were written, which may have replaced
+    // pictures the views keep.
+    std::function<void()> picturesWritten;
 
 private:
     // The problem with drawing in style, in Japanese; empty when there is none.

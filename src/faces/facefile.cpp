@@ -5,6 +5,8 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace {
 
 QByteArray formatOf(const QString &fileName)
@@ -19,6 +21,29 @@ QByteArray formatOf(const QString &fileName)
     return {};
 }
 
+// Why the system refused, in words the user reads; the system's own
+// words (in English) only for what is not foreseen here.
+QString reasonOf(int error, const QString &systemText)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("書き込む許可がありません");
+    case EROFS: return QStringLiteral("読み取り専用の場所です");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("ディスクがいっぱいです");
+    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
+    case ENOENT:
+    case ENOTDIR: return QStringLiteral("フォルダがありません");
+    case EISDIR: return QStringLiteral("同じ名前のフォルダがあります");
+    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
+    default: return QStringLiteral("システムのエラーです（%1）").arg(systemText);
+    }
+}
+
+// The longest name, in bytes of UTF-8, that leaves room in the 255 bytes a
+// Linux file name may have for the temporary name a save writes first.
+constexpr int maxNameBytes = 200;
+
 } // namespace
 
 QString FaceFile::fileNameFor(const QString &faceName)
@@ -32,6 +57,12 @@ QString FaceFile::fileNameFor(const QString &faceName)
         name.chop(1);
     if (name.isEmpty() || name.startsWith(u'.'))
         name.prepend(u'_');
+    // A face's name has no length limit; a file name has.
+    while (name.toUtf8().size() > maxNameBytes) {
+        name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
+        while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace()))
+            name.chop(1);
+    }
     return name + QStringLiteral(".bmp");
 }
 
@@ -48,21 +79,31 @@ bool FaceFile::write(const QImage &picture, const QString &path, QString *error)
             = QStringLiteral("「%1」は作れません。作れる画像は .bmp、.png、.jpg です").arg(QFileInfo(path).fileName());
         return false;
     }
+    if (picture.isNull()) {
+        *error = QStringLiteral("「%1」に書く画像がありません").arg(path);
+        return false;
+    }
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("「%1」に書き込めません: %2").arg(path, file.errorString());
+        *error = QStringLiteral("「%1」に書き込めません: %2").arg(path, reasonOf(errno, file.errorString()));
         return false;
     }
     // Without an alpha channel the bitmap writer stores 24 bits a pixel.
     QImageWriter writer(&file, format);
+    errno = 0;
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
+        // The file knows a full disk; the writer only that it failed.
+        const int cause = file.error() == QFileDevice::ResourceError ? ENOSPC : errno;
+        const QString systemText = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
         file.cancelWriting();
-        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, writer.errorString());
+        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, reasonOf(cause, systemText));
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        *error = QStringLiteral("「%1」を書けませんでした（ディスクがいっぱいではありませんか）: %2")
-                     .arg(path, file.errorString());
+        const int cause = file.error() == QFileDevice::ResourceError ? ENOSPC : errno;
+        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, reasonOf(cause, file.errorString()));
         return false;
     }
     return true;

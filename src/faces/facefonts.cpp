@@ -11,6 +11,19 @@ QStringList FaceFonts::japaneseFamilies()
         if (!family.startsWith(u'@') && !family.startsWith(u'.') && !QFontDatabase::isPrivateFamily(family))
             families.append(family);
     }
+    // A family made for Chinese or Korean that holds kana too draws kanji
+    // in those countries' forms; where its Japanese sibling is installed,
+    // only that one is offered.
+    static const QStringList otherRegions{QStringLiteral(" SC"), QStringLiteral(" TC"), QStringLiteral(" HK"),
+                                          QStringLiteral(" KR")};
+    const QStringList all = families;
+    families.removeIf([&all](const QString &family) {
+        for (const QString &region : otherRegions) {
+            if (family.endsWith(region) && all.contains(family.chopped(3) + QStringLiteral(" JP")))
+                return true;
+        }
+        return false;
+    });
     return families;
 }
 

@@ -79,6 +79,17 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
               const QString key = keyOf(storedName);
               if (const auto found = jobOf.constFind(key); found != jobOf.constEnd()) {
                   Job &job = plan.jobs[*found];
+                  // Two faces whose names lead to one file (case, or
+                  // characters no file name holds) would share the first
+                  // one's picture: the second is left for the user.
+                  if (setsPicture && row >= 0 && !job.rows.isEmpty()
+                      && (kind != job.kind || FaceText::fromName(table.row(row).name) != job.text.line)) {
+                      plan.skipped.append(
+                          {row, storedName,
+                           QStringLiteral("画像のファイル名「%1」がほかの幕（%2）と同じになるので作りませんでした")
+                               .arg(storedName.mid(1), table.row(job.rows.constFirst()).name)});
+                      return;
+                  }
                   job.rows.append(row);
                   // A row that is to name the picture still must, whoever
                   // named the file first; the name it gets leads to the
@@ -90,7 +101,17 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
               job.kind = kind;
               job.storedName = storedName;
               job.path = PicturePath::join(folder, storedName);
-              if (row >= 0)
+              if (replaces) {
+                  // The file there already, whatever its case: replaced in
+                  // place and named as it is, never a second file beside it.
+                  const QString onDisk = PicturePath::resolve(folder, storedName);
+                  QString problem;
+                  if (const std::optional<QString> named = PicturePath::nameInside(onDisk, folder, &problem)) {
+                      job.path = onDisk;
+                      job.storedName = *named;
+                  }
+              }
+              if (row >= 0 && kind != Job::Kind::Template)
                   job.text = {FaceText::fromName(table.row(row).name), {}};
               job.section = section;
               if (row >= 0)
@@ -123,7 +144,7 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
                     if (isTemplate && templateMatch.notAFile)
                         skip(row, image, notAFileReason(image));
                     else if (isTemplate && templateMissing)
-                        addRow(image, row, section, Job::Kind::Template, false, false);
+                        addRow(image, row, Section::Destinations, Job::Kind::Template, false, false);
                     continue;
                 }
                 const QString name = QLatin1Char('\\') + FaceFile::fileNameFor(entry.name);
@@ -148,6 +169,16 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
                 skip(row, image, QStringLiteral("「%1」は作れません。作れる画像は .bmp、.png、.jpg です").arg(image));
             } else {
                 addRow(image, row, section, kindOf(entry.name), false, false);
+            }
+        }
+    }
+    // End markers name the template too: the file names it, so it is made,
+    // at the destinations' size as in the editor.
+    if (naming == Naming::KeepNames && templateMissing) {
+        for (int row = 0; row < table.rowCount(); ++row) {
+            if (table.isMarkerRow(row) && isTemplateName(table.row(row).image)) {
+                addRow(table.row(row).image, row, Section::Destinations, Job::Kind::Template, false, false);
+                break;
             }
         }
     }

@@ -137,6 +137,12 @@ void EntryPictureTip::showTip(const PictureTips::Tip &tip)
     m_tip->show();
 }
 
+void EntryPictureTip::forgetPictures()
+{
+    m_tips.forget();
+    hide();
+}
+
 void EntryPictureTip::hide()
 {
     if (m_tip)

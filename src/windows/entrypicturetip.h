@@ -28,6 +28,8 @@ public:
     ~EntryPictureTip() override;
 
     void hide();
+    // Drops the pictures kept: their files have been written anew.
+    void forgetPictures();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -80,7 +80,7 @@ FaceMakerDialog::FaceMakerDialog(FaceCommands &commands, Host &host, QWidget *pa
     m_fontCombo = new QComboBox(this);
     m_fontCombo->setObjectName(QStringLiteral("shotaiC"));
     m_fontCombo->addItems(FaceFonts::japaneseFamilies());
-    m_boldCheck = new QCheckBox(QStringLiteral("太字"), this);
+    m_boldCheck = new QCheckBox(QStringLiteral("太字(&B)"), this);
     m_boldCheck->setObjectName(QStringLiteral("futoC"));
 
     m_presetCombo = new QComboBox(this);
@@ -88,9 +88,9 @@ FaceMakerDialog::FaceMakerDialog(FaceCommands &commands, Host &host, QWidget *pa
     for (const ColourPreset &preset : colourPresets())
         m_presetCombo->addItem(QString::fromUtf8(preset.caption));
     m_presetCombo->addItem(QStringLiteral("ほかの色"));
-    m_foregroundButton = new QPushButton(QStringLiteral("文字の色…"), this);
+    m_foregroundButton = new QPushButton(QStringLiteral("文字の色(&O)…"), this);
     m_foregroundButton->setObjectName(QStringLiteral("mojiiroB"));
-    m_backgroundButton = new QPushButton(QStringLiteral("背景の色…"), this);
+    m_backgroundButton = new QPushButton(QStringLiteral("背景の色(&G)…"), this);
     m_backgroundButton->setObjectName(QStringLiteral("haikeiB"));
 
     m_widthSpin = sideSpin(this, "habaS");
@@ -103,10 +103,10 @@ FaceMakerDialog::FaceMakerDialog(FaceCommands &commands, Host &host, QWidget *pa
     m_previewLabel->setFrameShape(QFrame::StyledPanel);
     m_previewLabel->setAccessibleName(QStringLiteral("見本"));
 
-    m_makeButton = new QPushButton(QStringLiteral("作成"), this);
+    m_makeButton = new QPushButton(QStringLiteral("作成(&M)"), this);
     m_makeButton->setObjectName(QStringLiteral("sakusei"));
     m_makeButton->setDefault(true);
-    m_backButton = new QPushButton(QStringLiteral("もどる"), this);
+    m_backButton = new QPushButton(QStringLiteral("もどる(&R)"), this);
     m_backButton->setObjectName(QStringLiteral("modoru"));
 
     auto *form = new QFormLayout;

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
+
 namespace {
 
 // Undo and redo are bound to these keys themselves: the desktop's standard
@@ -115,15 +117,26 @@ void MainWindow::makeFace()
 
 void MainWindow::makeMissingFaces()
 {
-    QProgressDialog progress(QStringLiteral("幕画像を作っています…"), QStringLiteral("取りやめ"), 0, 0, this);
-    progress.setObjectName(QStringLiteral("matomeP"));
-    progress.setWindowTitle(QStringLiteral("画像のない幕をまとめて作成"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(400);
-    m_faceCommands.makeMissing([&progress](int done, int total) {
-        progress.setMaximum(total);
-        progress.setValue(done);
-        return !progress.wasCanceled();
+    // Made once the questions are answered and the first face is due, and
+    // gone before the summary: a progress window standing over a question
+    // would take its clicks and leave the keyboard nowhere.
+    std::unique_ptr<QProgressDialog> progress;
+    m_faceCommands.makeMissing([this, &progress](int done, int total) {
+        if (done >= total) {
+            progress.reset();
+            return true;
+        }
+        if (!progress) {
+            progress = std::make_unique<QProgressDialog>(QStringLiteral("幕画像を作っています…"),
+                                                         QStringLiteral("取りやめ"), 0, total, this);
+            progress->setObjectName(QStringLiteral("matomeP"));
+            progress->setWindowTitle(QStringLiteral("画像のない幕をまとめて作成"));
+            progress->setWindowModality(Qt::WindowModal);
+            progress->setMinimumWidth(progress->fontMetrics().horizontalAdvance(progress->windowTitle()) * 2);
+            progress->setMinimumDuration(400);
+        }
+        progress->setValue(done);
+        return !progress->wasCanceled();
     });
 }
 
@@ -139,7 +152,11 @@ void MainWindow::showEntryMenu(const QPoint &position)
     menu.setObjectName(QStringLiteral("List1menu"));
     menu.addAction(m_makeFaceAction);
     menu.addAction(m_makeMissingFacesAction);
-    menu.exec(m_entryListWidget->viewport()->mapToGlobal(position));
+    // Asked for by the menu key, the position is the middle of the item,
+    // which a long name makes wider than the list: kept inside what shows.
+    QWidget *viewport = m_entryListWidget->viewport();
+    const QPoint shown(std::clamp(position.x(), 0, viewport->width() - 1), position.y());
+    menu.exec(viewport->mapToGlobal(shown));
 }
 
 SignPositionWindow &MainWindow::signPositionWindow()
@@ -339,6 +356,8 @@ void MainWindow::createMenus()
     connect(editMenu, &QMenu::aboutToShow, this,
             [this] { m_makeFaceAction->setEnabled(m_faceCommands.canMakeFace()); });
     connect(m_makeFaceAction, &QAction::triggered, this, &MainWindow::makeFace);
+    // A face made may have replaced a picture a tip keeps.
+    m_faceCommands.picturesWritten = [this] { m_pictureTip->forgetPictures(); };
     connect(m_makeMissingFacesAction, &QAction::triggered, this, &MainWindow::makeMissingFaces);
     m_entryListWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_entryListWidget, &QWidget::customContextMenuRequested, this, &MainWindow::showEntryMenu);

@@ -45,6 +45,7 @@ public:
     Tip keep(const QString &dataFolder, const QString &storedName, Rendered rendered);
 
     int cachedCount() const { return int(m_pictures.size()); }
+    void forget() { m_pictures.clear(); }
 
 private:
     QString m_dataFolder;

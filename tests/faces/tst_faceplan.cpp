@@ -21,13 +21,13 @@ SignRow rowOf(const QString &text)
     return {text.left(comma), text.mid(comma + 1), QStringLiteral("n"), QStringLiteral("n")};
 }
 
-// A table with these entries, its counts and end markers in place; types
-// only in the split layout.
+// A table with these entries, its counts and end markers in place (naming
+// a picture that is there); types only in the split layout.
 SignTable tableOf(bool split, const QStringList &types, const QStringList &destinations)
 {
     SignTable table = split ? SignTable::splitTemplate() : SignTable::singleTemplate();
     table.clearRows();
-    const SignRow end{QString::fromLatin1(FacePlan::templateName), marker, QStringLiteral("n"), QStringLiteral("n")};
+    const SignRow end{QStringLiteral("\\present.bmp"), marker, QStringLiteral("n"), QStringLiteral("n")};
     if (split) {
         for (const QString &row : types)
             table.appendRow(rowOf(row));
@@ -159,7 +159,10 @@ void TestFacePlan::missingFaces_data()
         << QStringList{"destinations \\a.bmp face 「a」 rows 0", "destinations \\b.bmp face 「b」 rows 2"};
     QTest::newRow("template named and missing: white")
         << false << QStringList{} << QStringList{"\\shiro.BMP,00空白", "\\present.bmp,01a", "\\Shiro.bmp,02b"} << "bare"
-        << false << QStringList{"destinations \\shiro.BMP template 「空白」 rows 0,2"};
+        << false << QStringList{"destinations \\shiro.BMP template 「」 rows 0,2"};
+    QTest::newRow("template named by an end marker only")
+        << false << QStringList{} << QStringList{"\\present.bmp,01a", "\\shiro.BMP,99設定不可", "\\present.bmp,02b"}
+        << "bare" << false << QStringList{"destinations \\shiro.BMP template 「」 rows 1"};
     QTest::newRow("template named and there")
         << false << QStringList{} << QStringList{"\\shiro.BMP,00空白"} << "template" << false << QStringList{};
     QTest::newRow("template not named, nothing named")
@@ -190,6 +193,17 @@ void TestFacePlan::missingFaces_data()
     QTest::newRow("a new name shared with a missing picture still names it")
         << false << QStringList{} << QStringList{"\\01東京.bmp,01東京", "\\shiro.BMP,01東京"} << "template" << true
         << QStringList{"destinations \\01東京.bmp face 「東京」 rows 0,1 sets"};
+    QTest::newRow("a new name for a file there in another case: that file, as it is named")
+        << false << QStringList{} << QStringList{"\\shiro.BMP,PRESENT"} << "template" << true
+        << QStringList{"destinations \\present.bmp face 「PRESENT」 rows 0 sets replaces"};
+    QTest::newRow("faces whose file names would be one: the second left")
+        << false << QStringList{} << QStringList{"\\shiro.BMP,01A/B",   "\\shiro.BMP,01A:B",  "\\shiro.BMP,02Tokyo",
+                                                 "\\shiro.BMP,02TOKYO", "\\shiro.BMP,00空白", "\\shiro.BMP,00空白"}
+        << "template" << true
+        << QStringList{"destinations \\01A_B.bmp face 「A/B」 rows 0 sets",
+                       "destinations \\02Tokyo.bmp face 「Tokyo」 rows 2 sets",
+                       "destinations \\00空白.bmp plain 「空白」 rows 4,5 sets", "skipped 1 \\01A_B.bmp",
+                       "skipped 3 \\02TOKYO.bmp"};
     QTest::newRow("a new name leading to a named pipe") << false << QStringList{} << QStringList{"\\shiro.BMP,pipe"}
                                                         << "template" << true << QStringList{"skipped 0 \\pipe.bmp"};
 }

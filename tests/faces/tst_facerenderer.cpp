@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <csignal>
+
+#include <sys/resource.h>
+
 namespace {
 
 FaceStyle testStyle(const QSize &size = QSize(400, 100))
@@ -104,8 +109,13 @@ private slots:
             QVERIFY(ink.width() < area.width() - 4);
             QVERIFY(qAbs(ink.left() - area.left() - (area.right() - ink.right())) <= 2);
         }
-        // At full height: the first line reaches the top of the area.
+        // At full height: the first line reaches the top of the area, and a
+        // line of kanji alone its bottom too; a second line reaches the bottom.
         QVERIFY(ink.top() <= area.top() + 2);
+        const bool kanjiOnly = std::all_of(line.begin(), line.end(), [](QChar c) { return c.unicode() >= 0x3000; });
+        if (!subLine.isEmpty() || kanjiOnly)
+            QVERIFY2(ink.bottom() >= area.bottom() - area.height() / 10,
+                     qPrintable(QStringLiteral("ink ends at %1, the area at %2").arg(ink.bottom()).arg(area.bottom())));
     }
 
     void neverStretched()
@@ -244,19 +254,30 @@ private slots:
         QVERIFY(!FaceFile::write(face, notAFolder + QStringLiteral("/a.bmp"), &error));
         QVERIFY(error.contains(QStringLiteral("書き込めません")));
         // An existing picture is never left half-replaced: a write that
-        // fails part-way leaves the old bytes.
+        // fails part-way (here the process may write no more than 4 KiB a
+        // file, as a full disk would stop it) leaves the old bytes and no
+        // temporary file.
         const QString existing = dir.filePath(QStringLiteral("old.bmp"));
         QVERIFY(FaceFile::write(face, existing, &error));
         const QByteArray before = [&] {
             QFile f(existing);
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
-        QVERIFY(!FaceFile::write(QImage(), existing, &error));
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = FaceFile::write(face, existing, &error);
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, oldHandler);
+        QVERIFY(!written);
+        QVERIFY2(error.contains(QStringLiteral("ファイルが大きすぎます")), qPrintable(error));
         QFile after(existing);
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // file, old.bmp
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"file", "old.bmp"}));
         // A format the editor does not write.
         QVERIFY(!FaceFile::write(face, dir.filePath(QStringLiteral("a.gif")), &error));
         QVERIFY(error.contains(QStringLiteral(".bmp")));

@@ -233,7 +233,9 @@ void TestMakeFaces::tellsWhatItCannotMake()
                        "cannot.madt:4: 「\\anim.gif」は作れません。作れる画像は .bmp、.png、.jpg です\n"
                        "cannot.madt:5: 「\\..\\up.bmp」はデータフォルダの外を指すか、ファイル名になっていません\n"
                        "cannot.madt:6: 「\\blocked\\04新宿.bmp」を作れませんでした: フォルダ「%1」を作れません\n"
-                       "cannot.madt:7: 「\\pipe.bmp」が画像ファイルではありません（名前付きパイプやデバイスなど）\n")
+                       "cannot.madt:7: 「\\pipe.bmp」が画像ファイルではありません（名前付きパイプやデバイスなど）\n"
+                       // Named by the end markers only: made all the same.
+                       "cannot.madt:8: 「\\shiro.BMP」を作りました（400×100）\n")
             .arg(path("blocked")));
     QCOMPARE(result.err, QString());
     QCOMPARE(result.exitCode, 1);

@@ -51,12 +51,17 @@ public:
     QStringList pictureRequests;
     int quitCount = 0;
 
+    // Run while a question or notice would stand on the screen.
+    std::function<void()> whileShowingBox;
+
     // How pictures load; by default none can.
     std::function<bool(const QString &folder, const QString &storedName, QImage *picture)> pictureLoader;
 
     bool ask(const QString &text, const QString &title, Preset preset = Preset::Yes) override
     {
         questions.append({text, title, preset});
+        if (whileShowingBox)
+            whileShowingBox();
         if (answers.empty())
             return false;
         const bool answer = answers.front();
@@ -64,7 +69,12 @@ public:
         return answer;
     }
 
-    void notify(const QString &text) override { notices.append(text); }
+    void notify(const QString &text) override
+    {
+        notices.append(text);
+        if (whileShowingBox)
+            whileShowingBox();
+    }
 
     std::optional<QString> chooseColour(const QString &, const QString &title) override
     {

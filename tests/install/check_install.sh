@@ -80,6 +80,7 @@ if command -v lintian >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     "$(dirname "$cmake")/cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null \
         || fail "cpack"
     deb=$(ls "$work"/package/makuedit_*.deb 2>/dev/null)
+    [ -n "$deb" ] || fail "cpack made no package"
     if [ -n "$deb" ]; then
         # lintian warns when run as root, which CI does; that line is no tag.
         lintian --fail-on error,warning --display-info "$deb" 2> >(grep -v "root privileges" >&2) \

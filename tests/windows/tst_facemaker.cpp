@@ -14,6 +14,7 @@
 #include <QImageReader>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -65,6 +66,7 @@ private slots:
     void makesTheFaceAsOneStep();
     void replacingAsks_data();
     void replacingAsks();
+    void replacesTheFileWhateverItsCase();
     void nothingWithoutDataFolder();
     void neverForAnEndMarker();
     void styleIsKeptForTheNextFace();
@@ -217,6 +219,21 @@ void TestFaceMaker::replacingAsks()
     }
 }
 
+void TestFaceMaker::replacesTheFileWhateverItsCase()
+{
+    // Windows would not tell the two apart: the one there is replaced and
+    // named as it is, never a second made beside it.
+    writeBytes(picture("04大船.BMP"), "old");
+    selectEntry(Section::Destinations, 3);
+    action("makum")->trigger();
+    m_host->answers.push_back(true);
+    find<QPushButton>("sakusei")->click();
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(bitsPerPixel(picture("04大船.BMP")), 24);
+    QVERIFY(!QDir(m_dir->path()).entryList(QDir::Files).contains(QStringLiteral("04大船.bmp")));
+    QCOMPARE(imageOf(m_window->entryList().rowOf(3)), QStringLiteral("\\04大船.BMP"));
+}
+
 void TestFaceMaker::nothingWithoutDataFolder()
 {
     const SignTable table = m_window->document().table();
@@ -237,6 +254,8 @@ void TestFaceMaker::neverForAnEndMarker()
 {
     selectEntry(Section::Destinations, 4); // the end marker
     QVERIFY(!m_window->faceCommands().canMakeFace());
+    QVERIFY(!m_window->faceCommands().makeFace({QStringLiteral("x"), {}}, m_window->faceCommands().style()));
+    QCOMPARE(QDir(m_dir->path()).entryList({"*設定不可*"}, QDir::Files), QStringList());
     QMenu *editMenu = find<QMenu>("edm");
     emit editMenu->aboutToShow();
     QVERIFY(!action("makum")->isEnabled());
@@ -316,7 +335,15 @@ void TestFaceMaker::makingAllAsksOnceBeforeReplacing()
 {
     writeBytes(picture("03横浜.bmp"), "kept");
     m_host->answers.push_back(false);
+    // No progress window over the question or the summary: it would take
+    // their clicks.
+    QStringList progressOverBox;
+    m_host->whileShowingBox = [&] {
+        if (auto *progress = m_window->findChild<QProgressDialog *>())
+            progressOverBox.append(progress->labelText());
+    };
     action("matomem")->trigger();
+    QCOMPARE(progressOverBox, QStringList());
     QCOMPARE(m_host->questions.size(), 1);
     QCOMPARE(m_host->questions.constFirst().preset, Host::Preset::No);
     QVERIFY(m_host->questions.constFirst().text.contains(QStringLiteral("03横浜.bmp")));
@@ -339,9 +366,14 @@ void TestFaceMaker::stoppingKeepsWhatWasMade()
     const QString summary = m_host->notices.value(0);
     QVERIFY2(summary.startsWith(QStringLiteral("幕画像を2枚作りました。\n途中で取りやめました。")),
              qPrintable(summary));
-    const QStringList made = QDir(m_dir->path()).entryList({"*.bmp", "*.BMP"}, QDir::Files);
-    QCOMPARE(made.size(), 4 + 2);
-    QCOMPARE(m_window->document().history().count(), imageOf(6) == QStringLiteral("\\shiro.BMP") ? 0 : 1);
+    // In table order: 03急行's named picture, then 03横浜's own; 04大船's
+    // and the template were not reached.
+    QVERIFY(QFile::exists(picture("t2.bmp")));
+    QVERIFY(QFile::exists(picture("03横浜.bmp")));
+    QVERIFY(!QFile::exists(picture("d3.bmp")));
+    QVERIFY(!QFile::exists(picture("shiro.BMP")));
+    QCOMPARE(imageOf(6), QStringLiteral("\\03横浜.bmp"));
+    QCOMPARE(m_window->document().history().count(), 1);
 }
 
 QTEST_MAIN(TestFaceMaker)
