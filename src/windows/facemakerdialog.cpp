@@ -176,7 +176,11 @@ void FaceMakerDialog::openForSelectedEntry()
     const FaceText text = m_commands.defaultText();
     FaceStyle style = m_commands.style();
     style.size = m_commands.defaultSize();
-    m_entryLabel->setText(m_commands.selectedName());
+    // A long name is shortened here, so that the window stays on the screen;
+    // the text field scrolls.
+    const QString name = m_commands.selectedName();
+    m_entryLabel->setText(m_entryLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, previewBox.width() * 3 / 4));
+    m_entryLabel->setToolTip(name);
     m_textEdit->setText(text.line);
     m_subTextEdit->setText(text.subLine);
     showStyle(style);

@@ -67,6 +67,7 @@ private slots:
     void replacingAsks_data();
     void replacingAsks();
     void replacesTheFileWhateverItsCase();
+    void longNameKeepsTheWindowOnScreen();
     void nothingWithoutDataFolder();
     void neverForAnEndMarker();
     void styleIsKeptForTheNextFace();
@@ -232,6 +233,24 @@ void TestFaceMaker::replacesTheFileWhateverItsCase()
     QCOMPARE(bitsPerPixel(picture("04大船.BMP")), 24);
     QVERIFY(!QDir(m_dir->path()).entryList(QDir::Files).contains(QStringLiteral("04大船.bmp")));
     QCOMPARE(imageOf(m_window->entryList().rowOf(3)), QStringLiteral("\\04大船.BMP"));
+}
+
+void TestFaceMaker::longNameKeepsTheWindowOnScreen()
+{
+    selectEntry(Section::Destinations, 0);
+    const int width = [this] {
+        action("makum")->trigger();
+        const int shown = dialog()->sizeHint().width();
+        find<QPushButton>("modoru")->click();
+        return shown;
+    }();
+    const QString longName = QStringLiteral("01") + QString(120, QChar(0x99c5)); // 駅…
+    find<QLineEdit>("komeH")->setText(longName);
+    find<QPushButton>("komeK")->click();
+    QCOMPARE(m_window->document().table().row(m_window->entryList().rowOf(0)).name, longName);
+    action("makum")->trigger();
+    QCOMPARE(dialog()->sizeHint().width(), width);
+    QCOMPARE(find<QLineEdit>("mojiT")->text(), longName.mid(2));
 }
 
 void TestFaceMaker::nothingWithoutDataFolder()
