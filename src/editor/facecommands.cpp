@@ -20,6 +20,31 @@ const QString makeMissingTitle = QStringLiteral("画像のない幕をまとめ�
 // At most this many faces are named one by one in the summary.
 constexpr int listedInSummary = 12;
 
+// The other faces whose picture is the file at path: replacing it changes
+// theirs too, which the question says.
+QStringList otherFacesShowing(const SignTable &table, const QString &folder, const QString &path,
+                              const QList<int> &rows)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    QStringList names;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        if (rows.contains(row) || table.isMarkerRow(row) || table.row(row).image.isEmpty())
+            continue;
+        const QString found = PicturePath::resolve(folder, table.row(row).image);
+        if (!found.isEmpty() && QFileInfo(found).absoluteFilePath() == target)
+            names.append(table.row(row).name);
+    }
+    return names;
+}
+
+QString sharedNote(const QStringList &names)
+{
+    if (names.isEmpty())
+        return {};
+    return QStringLiteral("\n「%1」%2もこの画像を使っています。置き換えると、その幕の画像も変わります。")
+        .arg(names.mid(0, 3).join(QStringLiteral("」「")), names.size() > 3 ? QStringLiteral("など") : QString());
+}
+
 } // namespace
 
 FaceCommands::FaceCommands(Document &document, EntryList &list, Host &host)
@@ -109,7 +134,8 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
                 QStringLiteral("「%1」は画像ファイルではないので置き換えられません").arg(existing.fileName()));
             return false;
         }
-        if (!m_host.ask(QStringLiteral("「%1」はすでにあります。置き換えますか？").arg(existing.fileName()),
+        const QString shared = sharedNote(otherFacesShowing(m_document.table(), folder, path, {row}));
+        if (!m_host.ask(QStringLiteral("「%1」はすでにあります。置き換えますか？").arg(existing.fileName()) + shared,
                         makeFaceTitle, Host::Preset::No))
             return false;
     }
@@ -155,15 +181,19 @@ void FaceCommands::makeMissing(const Progress &progress)
 
     // Files already named after faces are replaced only when the user says so, once for all.
     QStringList existing;
+    QStringList sharing;
     for (const FacePlan::Job &job : plan.jobs) {
-        if (job.replaces)
+        if (job.replaces) {
             existing.append(QFileInfo(job.path).fileName());
+            sharing += otherFacesShowing(state.table, folder, job.path, job.rows);
+        }
     }
     if (!existing.isEmpty()) {
         const QString some = existing.mid(0, 3).join(QStringLiteral("」「"));
         const bool replace = m_host.ask(QStringLiteral("「%1」%2はすでにあります（%3個）。置き換えますか？")
-                                            .arg(some, existing.size() > 3 ? QStringLiteral("など") : QString())
-                                            .arg(existing.size()),
+                                                .arg(some, existing.size() > 3 ? QStringLiteral("など") : QString())
+                                                .arg(existing.size())
+                                            + sharedNote(sharing),
                                         makeMissingTitle, Host::Preset::No);
         if (!replace) {
             for (const FacePlan::Job &job : plan.jobs) {

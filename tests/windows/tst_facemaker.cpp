@@ -1,3 +1,4 @@
+#include "editor/editcommands.h"
 #include "editor/tables.h"
 #include "faces/facefonts.h"
 #include "host/fakehost.h"
@@ -200,12 +201,20 @@ void TestFaceMaker::replacingAsks()
     QFETCH(bool, answer);
     const QString existing = picture("04大船.bmp");
     writeBytes(existing, "not replaced");
+    // 02品川 shows that file too: the question says so.
+    m_window->document().push(new ChangeRowItem(m_window->document(), QStringLiteral("画像の変更"),
+                                                m_window->entryList().rowOf(1), &SignRow::image,
+                                                QStringLiteral("\\04大船.BMP")));
+    m_window->document().history().clear();
     selectEntry(Section::Destinations, 3);
     action("makum")->trigger();
     m_host->answers.push_back(answer);
     find<QPushButton>("sakusei")->click();
     QCOMPARE(m_host->questions.size(), 1);
     QCOMPARE(m_host->questions.constFirst().title, QStringLiteral("幕画像の作成"));
+    QVERIFY2(m_host->questions.constFirst().text.endsWith(
+                 QStringLiteral("「02品川」もこの画像を使っています。置き換えると、その幕の画像も変わります。")),
+             qPrintable(m_host->questions.constFirst().text));
     QCOMPARE(m_host->questions.constFirst().preset, Host::Preset::No);
     const int row = m_window->entryList().rowOf(3);
     if (answer) {
@@ -366,6 +375,7 @@ void TestFaceMaker::makingAllAsksOnceBeforeReplacing()
     QCOMPARE(m_host->questions.size(), 1);
     QCOMPARE(m_host->questions.constFirst().preset, Host::Preset::No);
     QVERIFY(m_host->questions.constFirst().text.contains(QStringLiteral("03横浜.bmp")));
+    QVERIFY(!m_host->questions.constFirst().text.contains(QStringLiteral("使っています")));
     QCOMPARE(readBytes(picture("03横浜.bmp")), QByteArray("kept"));
     QCOMPARE(imageOf(6), QStringLiteral("\\shiro.BMP"));
     const QString summary = m_host->notices.value(0);
