@@ -401,8 +401,6 @@ DataChecker::Report DataChecker::check(const QString &path)
     MadtFile::Layout layout;
     switch (MadtFile::read(path, table, &error, &layout)) {
     case MadtFile::WrongVersion:
-        report.problems.append({1, false, QStringLiteral("このデータファイルはVER.1です。編集できません")});
-        return report;
     case MadtFile::Failed: report.problems.append({layout.errorLine, false, error}); return report;
     case MadtFile::Read: break;
     }

@@ -67,9 +67,6 @@ int FaceMaking::run(const QString &path, const Options &options, QTextStream &ou
     MadtFile::Layout layout;
     switch (MadtFile::read(path, table, &error, &layout)) {
     case MadtFile::WrongVersion:
-        out << path << ":1: " << QStringLiteral("このデータファイルはVER.1です。編集できません") << '\n';
-        out.flush();
-        return 2;
     case MadtFile::Failed:
         out << path << ':';
         if (layout.errorLine > 0)

@@ -18,6 +18,16 @@ void setError(QString *error, const QString &message)
         *error = message;
 }
 
+// An older file is refused on its first line, the same words wherever it is
+// opened, checked or read for its pictures.
+MadtFile::ReadResult wrongVersion(QString *error, MadtFile::Layout *layout)
+{
+    setError(error, QStringLiteral("このデータファイルはVER.1です。編集できません"));
+    if (layout)
+        layout->errorLine = 1;
+    return MadtFile::WrongVersion;
+}
+
 // The file as a stream of fields over its bytes: a field ends at a comma or
 // at a line end (CR LF, LF or CR); lines carry no other meaning. CP932 never
 // uses these bytes inside a character, so the bytes can be split before
@@ -223,7 +233,7 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
     if (file.size() > MaxFileSize) {
         // An older file is told apart by its first field alone, whatever follows.
         if (!isCurrentFormat(file.read(64)))
-            return WrongVersion;
+            return wrongVersion(error, layout);
         setError(error, QStringLiteral("ファイル「%1」は大きすぎます。データファイルではありません").arg(path));
         return Failed;
     }
@@ -254,7 +264,7 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
     *layout = Layout();
     // The first field decides the format before anything else can fail.
     if (!data.isEmpty() && !isCurrentFormat(QByteArrayView(data).first(qMin<qsizetype>(data.size(), 64))))
-        return WrongVersion;
+        return wrongVersion(error, layout);
     if (data.size() > MaxFileSize) {
         setError(error, QStringLiteral("ファイルが大きすぎます。データファイルではありません"));
         return Failed;

@@ -34,7 +34,7 @@ public:
     };
 
     // Fills table and tail only on Read; on WrongVersion and Failed they are
-    // untouched.
+    // untouched, and error tells why in Japanese (an older file on line 1).
     //
     // The tail is what follows the last row read, byte for byte: a note,
     // blank lines, an end-of-file mark (0x1A) and whatever lies behind it.

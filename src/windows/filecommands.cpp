@@ -123,7 +123,7 @@ void FileCommands::readFile(const QString &path)
                               .arg(SignTable::MaxRows)
                               .arg(table.rowCount() - SignTable::MaxRows));
         break;
-    case MadtFile::WrongVersion: m_host.notify(QStringLiteral("このデータファイルはVER.1です。編集できません")); break;
+    case MadtFile::WrongVersion:
     case MadtFile::Failed: m_host.notify(error); break;
     }
 }
