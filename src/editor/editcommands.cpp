@@ -92,41 +92,11 @@ void MoveEntry::revert(SignTable &table)
 
 ChangeRowItem::ChangeRowItem(Document &document, const QString &text, int row, QString SignRow::*field,
                              const QString &value)
-    : DocumentCommand(document, text, {document.state().section, document.state().selectedIndex}),
-      m_row(row),
-      m_field(field),
-      m_value(value),
-      m_old(document.table().row(row).*field)
+    : ChangeRowItem(document, text, field, Values{{row, value}})
 {
 }
 
-int ChangeRowItem::id() const
-{
-    constexpr int directionSteps = 1;
-    return m_field == &SignRow::direction ? directionSteps : -1;
-}
-
-bool ChangeRowItem::mergeWith(const QUndoCommand *other)
-{
-    const auto *next = static_cast<const ChangeRowItem *>(other);
-    if (next->m_row != m_row || next->m_field != m_field)
-        return false;
-    m_value = next->m_value;
-    setObsolete(m_value == m_old);
-    return true;
-}
-
-void ChangeRowItem::apply(SignTable &table)
-{
-    table.setRowField(m_row, m_field, m_value);
-}
-
-void ChangeRowItem::revert(SignTable &table)
-{
-    table.setRowField(m_row, m_field, m_old);
-}
-
-ChangeRowItems::ChangeRowItems(Document &document, const QString &text, QString SignRow::*field, const Values &values)
+ChangeRowItem::ChangeRowItem(Document &document, const QString &text, QString SignRow::*field, const Values &values)
     : DocumentCommand(document, text, {document.state().section, document.state().selectedIndex}),
       m_field(field),
       m_values(values)
@@ -135,13 +105,30 @@ ChangeRowItems::ChangeRowItems(Document &document, const QString &text, QString 
         m_old.append({row, document.table().row(row).*field});
 }
 
-void ChangeRowItems::apply(SignTable &table)
+int ChangeRowItem::id() const
+{
+    constexpr int directionSteps = 1;
+    return m_field == &SignRow::direction && m_values.size() == 1 ? directionSteps : -1;
+}
+
+bool ChangeRowItem::mergeWith(const QUndoCommand *other)
+{
+    const auto *next = static_cast<const ChangeRowItem *>(other);
+    if (next->m_values.size() != 1 || next->m_values.constFirst().first != m_values.constFirst().first
+        || next->m_field != m_field)
+        return false;
+    m_values.first().second = next->m_values.constFirst().second;
+    setObsolete(m_values.constFirst().second == m_old.constFirst().second);
+    return true;
+}
+
+void ChangeRowItem::apply(SignTable &table)
 {
     for (const auto &[row, value] : m_values)
         table.setRowField(row, m_field, value);
 }
 
-void ChangeRowItems::revert(SignTable &table)
+void ChangeRowItem::revert(SignTable &table)
 {
     for (const auto &[row, value] : m_old)
         table.setRowField(row, m_field, value);

@@ -93,36 +93,20 @@ private:
     int m_toRow;
 };
 
-// One item of a row: the name, the direction or the picture.
+// One item of a row: the name, the direction or the picture; or of several
+// rows at once, as one step (the pictures of faces made together).
 class ChangeRowItem final : public DocumentCommand
 {
 public:
+    using Values = QList<std::pair<int, QString>>; // row, new value
     ChangeRowItem(Document &document, const QString &text, int row, QString SignRow::*field, const QString &value);
+    ChangeRowItem(Document &document, const QString &text, QString SignRow::*field, const Values &values);
 
     // Directions chosen one after another for the same entry (the arrow
     // keys walking through the list) are one step; back at the first
     // direction, no step at all.
     int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
-
-protected:
-    void apply(SignTable &table) override;
-    void revert(SignTable &table) override;
-
-private:
-    int m_row;
-    QString SignRow::*m_field;
-    QString m_value;
-    QString m_old;
-};
-
-// One item of several rows at once, as one step (the pictures of faces
-// made together).
-class ChangeRowItems final : public DocumentCommand
-{
-public:
-    using Values = QList<std::pair<int, QString>>; // row, new value
-    ChangeRowItems(Document &document, const QString &text, QString SignRow::*field, const Values &values);
 
 protected:
     void apply(SignTable &table) override;

@@ -208,7 +208,7 @@ void FaceCommands::makeMissing(const Progress &progress)
     // Each section in the size most common among its pictures, else the last size used.
     const QSize sizes[] = {FacePlan::commonSize(state.table, folder, Section::Destinations, m_style.size),
                            FacePlan::commonSize(state.table, folder, Section::Types, m_style.size)};
-    ChangeRowItems::Values pictures;
+    ChangeRowItem::Values pictures;
     int made = 0;
     bool stopped = false;
     for (qsizetype i = 0; i < plan.jobs.size(); ++i) {
@@ -235,7 +235,7 @@ void FaceCommands::makeMissing(const Progress &progress)
     if (made > 0 && picturesWritten)
         picturesWritten();
     if (!pictures.isEmpty())
-        m_document.push(new ChangeRowItems(m_document, makeMissingTitle, &SignRow::image, pictures));
+        m_document.push(new ChangeRowItem(m_document, makeMissingTitle, &SignRow::image, pictures));
 
     QString summary = QStringLiteral("幕画像を%1枚作りました。").arg(made);
     if (stopped)
