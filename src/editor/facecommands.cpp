@@ -3,13 +3,11 @@
 #include "editor/document.h"
 #include "editor/editcommands.h"
 #include "editor/entrylist.h"
-#include "faces/facefile.h"
 #include "faces/facefonts.h"
 #include "faces/faceplan.h"
 #include "host/host.h"
 #include "host/picturepath.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -110,38 +108,24 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
     m_style = style;
     const int row = m_entryList.currentRow();
     const QString folder = m_document.state().dataFolder;
-    const QString fileName = FaceFile::fileNameFor(m_document.table().row(row).name);
-    // A file of the name there already, whatever its case, is the one
-    // replaced: never a second beside it that Windows would not tell apart.
-    PicturePath::Match match;
-    QString path = PicturePath::resolve(folder, QLatin1Char('\\') + fileName, &match);
-    if (match.notAFile) {
-        m_host.notify(QStringLiteral("「%1」は画像ファイルではないので置き換えられません").arg(fileName));
+    const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, m_document.table().row(row).name);
+    // A named pipe, a device, a folder or a dangling link of the name is
+    // never written over.
+    const QFileInfo existing(own.path);
+    const bool occupied = existing.exists() || existing.isSymLink();
+    if (own.notAFile || (occupied && !existing.isFile())) {
+        m_host.notify(QStringLiteral("「%1」は画像ファイルではないので置き換えられません").arg(existing.fileName()));
         return false;
     }
-    if (path.isEmpty())
-        path = QDir(folder).filePath(fileName);
-    QString problem;
-    const std::optional<QString> storedName = PicturePath::nameInside(path, folder, &problem);
-    if (!storedName) {
-        m_host.notify(problem.isEmpty() ? QStringLiteral("画像の名前をデータに書けません") : problem);
-        return false;
-    }
-    const QFileInfo existing(path);
-    if (existing.exists() || existing.isSymLink()) {
-        if (!existing.isFile()) {
-            m_host.notify(
-                QStringLiteral("「%1」は画像ファイルではないので置き換えられません").arg(existing.fileName()));
-            return false;
-        }
-        const QString shared = sharedNote(otherFacesShowing(m_document.table(), folder, path, {row}));
+    if (occupied) {
+        const QString shared = sharedNote(otherFacesShowing(m_document.table(), folder, own.path, {row}));
         if (!m_host.ask(QStringLiteral("「%1」はすでにあります。置き換えますか？").arg(existing.fileName()) + shared,
                         makeFaceTitle, Host::Preset::No))
             return false;
     }
     FacePlan::Job job;
     job.text = text;
-    job.path = path;
+    job.path = own.path;
     job.replaces = true; // asked above
     QString error;
     if (!FacePlan::make(job, style, &error)) {
@@ -150,8 +134,8 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
     }
     if (picturesWritten)
         picturesWritten();
-    if (m_document.table().row(row).image != *storedName)
-        m_document.push(new ChangeRowItem(m_document, makeFaceTitle, row, &SignRow::image, *storedName));
+    if (m_document.table().row(row).image != own.storedName)
+        m_document.push(new ChangeRowItem(m_document, makeFaceTitle, row, &SignRow::image, own.storedName));
     return true;
 }
 

@@ -74,53 +74,44 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
 {
     FacePlan plan;
     QHash<QString, qsizetype> jobOf; // by keyOf(storedName)
-    const auto addRow
-        = [&](const QString &storedName, int row, Section section, Job::Kind kind, bool setsPicture, bool replaces) {
-              const QString key = keyOf(storedName);
-              if (const auto found = jobOf.constFind(key); found != jobOf.constEnd()) {
-                  Job &job = plan.jobs[*found];
-                  // Two faces whose names lead to one file (case, or
-                  // characters no file name holds) would share the first
-                  // one's picture: the second is left for the user.
-                  if (setsPicture && row >= 0 && !job.rows.isEmpty()
-                      && (kind != job.kind || FaceText::fromName(table.row(row).name) != job.text.line)) {
-                      plan.skipped.append(
-                          {row, storedName,
-                           QStringLiteral("画像のファイル名「%1」がほかの幕（%2）と同じになるので作りませんでした")
-                               .arg(storedName.mid(1), table.row(job.rows.constFirst()).name)});
-                      return;
-                  }
-                  job.rows.append(row);
-                  // A row that is to name the picture still must, whoever
-                  // named the file first; the name it gets leads to the
-                  // same file as its own.
-                  job.setsPicture = job.setsPicture || setsPicture;
-                  return;
-              }
-              Job job;
-              job.kind = kind;
-              job.storedName = storedName;
-              job.path = PicturePath::join(folder, storedName);
-              if (replaces) {
-                  // The file there already, whatever its case: replaced in
-                  // place and named as it is, never a second file beside it.
-                  const QString onDisk = PicturePath::resolve(folder, storedName);
-                  QString problem;
-                  if (const std::optional<QString> named = PicturePath::nameInside(onDisk, folder, &problem)) {
-                      job.path = onDisk;
-                      job.storedName = *named;
-                  }
-              }
-              if (row >= 0 && kind != Job::Kind::Template)
-                  job.text = {FaceText::fromName(table.row(row).name), {}};
-              job.section = section;
-              if (row >= 0)
-                  job.rows.append(row);
-              job.setsPicture = setsPicture;
-              job.replaces = replaces;
-              jobOf.insert(key, plan.jobs.size());
-              plan.jobs.append(job);
-          };
+    // path: where the picture goes, when not where the name leads.
+    const auto addRow = [&](const QString &storedName, int row, Section section, Job::Kind kind, bool setsPicture,
+                            bool replaces, const QString &path = QString()) {
+        const QString key = keyOf(storedName);
+        if (const auto found = jobOf.constFind(key); found != jobOf.constEnd()) {
+            Job &job = plan.jobs[*found];
+            // Two faces whose names lead to one file (case, or
+            // characters no file name holds) would share the first
+            // one's picture: the second is left for the user.
+            if (setsPicture && row >= 0 && !job.rows.isEmpty()
+                && (kind != job.kind || FaceText::fromName(table.row(row).name) != job.text.line)) {
+                plan.skipped.append(
+                    {row, storedName,
+                     QStringLiteral("画像のファイル名「%1」がほかの幕（%2）と同じになるので作りませんでした")
+                         .arg(storedName.mid(1), table.row(job.rows.constFirst()).name)});
+                return;
+            }
+            job.rows.append(row);
+            // A row that is to name the picture still must, whoever
+            // named the file first; the name it gets leads to the
+            // same file as its own.
+            job.setsPicture = job.setsPicture || setsPicture;
+            return;
+        }
+        Job job;
+        job.kind = kind;
+        job.storedName = storedName;
+        job.path = path.isEmpty() ? PicturePath::join(folder, storedName) : path;
+        if (row >= 0 && kind != Job::Kind::Template)
+            job.text = {FaceText::fromName(table.row(row).name), {}};
+        job.section = section;
+        if (row >= 0)
+            job.rows.append(row);
+        job.setsPicture = setsPicture;
+        job.replaces = replaces;
+        jobOf.insert(key, plan.jobs.size());
+        plan.jobs.append(job);
+    };
     // Told once a file, at the first row naming it, as a picture made is.
     QSet<QString> skippedKeys;
     const auto skip = [&](int row, const QString &storedName, const QString &reason) {
@@ -147,14 +138,12 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
                         addRow(image, row, Section::Destinations, Job::Kind::Template, false, false);
                     continue;
                 }
-                const QString name = QLatin1Char('\\') + FaceFile::fileNameFor(entry.name);
-                PicturePath::Match match;
-                const bool exists = !PicturePath::resolve(folder, name, &match).isEmpty();
-                if (match.notAFile) {
-                    skip(row, name, notAFileReason(name));
+                const OwnPicture own = ownPicture(folder, entry.name);
+                if (own.notAFile) {
+                    skip(row, own.storedName, notAFileReason(own.storedName));
                     continue;
                 }
-                addRow(name, row, section, kindOf(entry.name), true, exists);
+                addRow(own.storedName, row, section, kindOf(entry.name), true, own.exists, own.path);
                 continue;
             }
             PicturePath::Match match;
@@ -185,6 +174,20 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
     if (naming == Naming::NewNames && templateMissing)
         addRow(QLatin1String(templateName), -1, Section::Destinations, Job::Kind::Template, false, false);
     return plan;
+}
+
+FacePlan::OwnPicture FacePlan::ownPicture(const QString &folder, const QString &faceName)
+{
+    const QString name = QLatin1Char('\\') + FaceFile::fileNameFor(faceName);
+    PicturePath::Match match;
+    const QString found = PicturePath::resolve(folder, name, &match);
+    OwnPicture own;
+    own.notAFile = match.notAFile;
+    own.exists = !found.isEmpty();
+    own.path = own.exists ? found : PicturePath::join(folder, name);
+    QString problem;
+    own.storedName = own.exists ? PicturePath::nameInside(found, folder, &problem).value_or(name) : name;
+    return own;
 }
 
 QSize FacePlan::commonSize(const SignTable &table, const QString &folder, Section section, const QSize &fallback)

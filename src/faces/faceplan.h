@@ -58,6 +58,19 @@ public:
     // skipped; nothing found is opened.
     static FacePlan missingFaces(const SignTable &table, const QString &folder, Naming naming);
 
+    // The picture file named after a face (FaceFile::fileNameFor): the
+    // file there already under that name, whatever its case, so that it is
+    // replaced in place and never gets a second beside it that Windows
+    // would not tell apart; else where a new one goes.
+    struct OwnPicture
+    {
+        QString path;
+        QString storedName; // the table item naming it, as the disk spells it
+        bool exists = false; // a picture file is there
+        bool notAFile = false; // a named pipe or a device is there: never written
+    };
+    static OwnPicture ownPicture(const QString &folder, const QString &faceName);
+
     // The size most common among the pictures of the section's entries
     // found in the data folder (read from their headers only), the
     // template left out; fallback when none is found.
