@@ -9,6 +9,7 @@
 #include "host/picturepath.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -18,18 +19,29 @@ const QString makeMissingTitle = QStringLiteral("画像のない幕をまとめ�
 // At most this many faces are named one by one in the summary.
 constexpr int listedInSummary = 12;
 
-// The other faces whose picture is the file at path: replacing it changes
-// theirs too, which the question says.
-QStringList otherFacesShowing(const SignTable &table, const QString &folder, const QString &path,
-                              const QList<int> &rows)
+// A file about to be replaced, and the rows it is made for.
+struct Replaced
 {
-    const QString target = QFileInfo(path).absoluteFilePath();
+    QString path;
+    QList<int> rows;
+};
+
+// The other faces whose picture is one of the files: replacing it changes
+// theirs too, which the question says. Each row's picture is looked up once.
+QStringList otherFacesShowing(const SignTable &table, const QString &folder, const QList<Replaced> &files)
+{
+    QHash<QString, const Replaced *> byPath;
+    for (const Replaced &file : files)
+        byPath.insert(QFileInfo(file.path).absoluteFilePath(), &file);
     QStringList names;
     for (int row = 0; row < table.rowCount(); ++row) {
-        if (rows.contains(row) || table.isMarkerRow(row) || table.row(row).image.isEmpty())
+        if (table.isMarkerRow(row) || table.row(row).image.isEmpty())
             continue;
         const QString found = PicturePath::resolve(folder, table.row(row).image);
-        if (!found.isEmpty() && QFileInfo(found).absoluteFilePath() == target)
+        if (found.isEmpty())
+            continue;
+        const Replaced *file = byPath.value(QFileInfo(found).absoluteFilePath());
+        if (file && !file->rows.contains(row))
             names.append(table.row(row).name);
     }
     return names;
@@ -118,7 +130,7 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
         return false;
     }
     if (occupied) {
-        const QString shared = sharedNote(otherFacesShowing(m_document.table(), folder, own.path, {row}));
+        const QString shared = sharedNote(otherFacesShowing(m_document.table(), folder, {{own.path, {row}}}));
         if (!m_host.ask(QStringLiteral("「%1」はすでにあります。置き換えますか？").arg(existing.fileName()) + shared,
                         makeFaceTitle, Host::Preset::No))
             return false;
@@ -165,11 +177,11 @@ void FaceCommands::makeMissing(const Progress &progress)
 
     // Files already named after faces are replaced only when the user says so, once for all.
     QStringList existing;
-    QStringList sharing;
+    QList<Replaced> replaced;
     for (const FacePlan::Job &job : plan.jobs) {
         if (job.replaces) {
             existing.append(QFileInfo(job.path).fileName());
-            sharing += otherFacesShowing(state.table, folder, job.path, job.rows);
+            replaced.append({job.path, job.rows});
         }
     }
     if (!existing.isEmpty()) {
@@ -177,7 +189,7 @@ void FaceCommands::makeMissing(const Progress &progress)
         const bool replace = m_host.ask(QStringLiteral("「%1」%2はすでにあります（%3個）。置き換えますか？")
                                                 .arg(some, existing.size() > 3 ? QStringLiteral("など") : QString())
                                                 .arg(existing.size())
-                                            + sharedNote(sharing),
+                                            + sharedNote(otherFacesShowing(state.table, folder, replaced)),
                                         makeMissingTitle, Host::Preset::No);
         if (!replace) {
             for (const FacePlan::Job &job : plan.jobs) {
