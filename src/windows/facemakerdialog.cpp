@@ -109,25 +109,34 @@ FaceMakerDialog::FaceMakerDialog(FaceCommands &commands, Host &host, QWidget *pa
     m_backButton = new QPushButton(QStringLiteral("もどる(&R)"), this);
     m_backButton->setObjectName(QStringLiteral("modoru"));
 
+    // Each caption's key (Alt+T …) goes to the first control of its row.
     auto *form = new QFormLayout;
+    const auto addRow = [this, form](const QString &caption, QWidget *first, QLayout *row = nullptr) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(first);
+        if (row)
+            form->addRow(label, row);
+        else
+            form->addRow(label, first);
+    };
     form->addRow(QStringLiteral("幕:"), m_entryLabel);
-    form->addRow(QStringLiteral("文字(&T):"), m_textEdit);
-    form->addRow(QStringLiteral("二行目(&E):"), m_subTextEdit);
+    addRow(QStringLiteral("文字(&T):"), m_textEdit);
+    addRow(QStringLiteral("二行目(&E):"), m_subTextEdit);
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(m_fontCombo, 1);
     fontRow->addWidget(m_boldCheck);
-    form->addRow(QStringLiteral("書体(&F):"), fontRow);
+    addRow(QStringLiteral("書体(&F):"), m_fontCombo, fontRow);
     auto *colourRow = new QHBoxLayout;
     colourRow->addWidget(m_presetCombo, 1);
     colourRow->addWidget(m_foregroundButton);
     colourRow->addWidget(m_backgroundButton);
-    form->addRow(QStringLiteral("色(&C):"), colourRow);
+    addRow(QStringLiteral("色(&C):"), m_presetCombo, colourRow);
     auto *sizeRow = new QHBoxLayout;
     sizeRow->addWidget(m_widthSpin);
     sizeRow->addWidget(new QLabel(QStringLiteral("×"), this));
     sizeRow->addWidget(m_heightSpin);
     sizeRow->addStretch(1);
-    form->addRow(QStringLiteral("大きさ(&S):"), sizeRow);
+    addRow(QStringLiteral("大きさ(&S):"), m_widthSpin, sizeRow);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_makeButton);
@@ -137,18 +146,6 @@ FaceMakerDialog::FaceMakerDialog(FaceCommands &commands, Host &host, QWidget *pa
     layout->addWidget(m_previewLabel);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    // Each caption's key (Alt+T …) goes to the first control of its row.
-    for (int row = 0; row < form->rowCount(); ++row) {
-        auto *label = qobject_cast<QLabel *>(
-            form->itemAt(row, QFormLayout::LabelRole) ? form->itemAt(row, QFormLayout::LabelRole)->widget() : nullptr);
-        QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
-        if (!label || !field)
-            continue;
-        QWidget *buddy = field->widget();
-        if (!buddy && field->layout() && field->layout()->count() > 0)
-            buddy = field->layout()->itemAt(0)->widget();
-        label->setBuddy(buddy);
-    }
 
     connect(m_textEdit, &QLineEdit::textChanged, this, &FaceMakerDialog::updatePreview);
     connect(m_subTextEdit, &QLineEdit::textChanged, this, &FaceMakerDialog::updatePreview);
