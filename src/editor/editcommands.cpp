@@ -35,20 +35,21 @@ InsertEntries::InsertEntries(Document &document, const QString &text, const View
     : DocumentCommand(document, text, after),
       m_section(section),
       m_position(position),
-      m_row(document.table().rowOf(section, position)),
       m_entries(entries)
 {
 }
 
 void InsertEntries::apply(SignTable &table)
 {
-    table.insertEntries(m_section, m_position, m_entries);
+    // Undo takes out the rows where they went in, which is not the row the
+    // position names when the counts point past the table's end.
+    m_row = table.insertEntries(m_section, m_position, m_entries);
 }
 
 void InsertEntries::revert(SignTable &table)
 {
     for (qsizetype i = 0; i < m_entries.size(); ++i)
-        table.removeRow(int(m_row));
+        table.removeRow(m_row);
 }
 
 RemoveEntry::RemoveEntry(Document &document, const ViewPlace &after, Section section, int position)

@@ -56,7 +56,7 @@ protected:
 private:
     Section m_section;
     int m_position;
-    qint64 m_row;
+    int m_row = 0; // where apply() put the first entry
     QList<SignRow> m_entries;
 };
 

@@ -29,26 +29,32 @@ int EntryCommands::editableRow() const
     return row;
 }
 
-void EntryCommands::add()
+bool EntryCommands::add()
 {
     if (editableRow() < 0)
-        return;
+        return false;
     const EditorState &state = m_document.state();
     if (state.table.rowCount() >= SignTable::MaxRows) {
         m_host.notify(QStringLiteral("データファイルに保存できるのは%1行までです。これ以上追加できません")
                           .arg(SignTable::MaxRows));
-        return;
+        return false;
     }
-    // The entry that was selected stays selected, the new one below it.
-    const ViewPlace place{state.section, state.selectedIndex};
+    // The new entry is selected, so that what is typed next names it.
+    const ViewPlace place{state.section, state.selectedIndex + 1};
     m_document.push(new InsertEntries(m_document, QStringLiteral("データ追加"), place, state.section,
                                       state.selectedIndex + 1, {SignRow::newEntry()}));
+    return true;
+}
+
+bool EntryCommands::canRemove() const
+{
+    return editableRow() >= 0 && !m_entryList.singleEntrySection();
 }
 
 void EntryCommands::remove()
 {
     const int row = editableRow();
-    if (row < 0 || m_entryList.singleEntrySection())
+    if (!canRemove())
         return;
     const EditorState &state = m_document.state();
     const QString question = QString::number(row) + QStringLiteral("行目「") + state.table.row(row).name
@@ -62,27 +68,49 @@ void EntryCommands::remove()
 
 void EntryCommands::changeItem(const QString &text, QString SignRow::*field, const QString &value)
 {
-    const int row = m_entryList.currentRow();
-    if (row < 0 || row >= m_document.table().rowCount() || m_document.table().row(row).*field == value)
+    // End markers and "no entry" are refused here, whatever the caller
+    // (a button, a key, a menu) made of the selection.
+    const int row = editableRow();
+    if (row < 0 || m_document.table().row(row).*field == value)
         return; // no edit: nothing to record
     m_document.push(new ChangeRowItem(m_document, text, row, field, value));
 }
 
-void EntryCommands::commitName(const QString &typed)
+bool EntryCommands::commitName(const QString &typed)
 {
+    const int row = editableRow();
+    if (row < 0)
+        return false;
     // Stored as the file will read it back, in Windows's characters.
     const QString name = Cp932::windowsForm(typed);
     const QString problem = FaceName::problem(name);
     if (!problem.isEmpty()) {
         m_host.notify(problem);
-        return;
+        return false;
     }
-    if (m_document.table().row(m_entryList.currentRow()).name == name) {
+    if (m_document.table().row(row).name == name) {
         // Nothing changes, but the field shows the name as stored.
         m_entryList.select(m_document.state().selectedIndex);
-        return;
+        return true;
     }
     changeItem(QStringLiteral("名前の変更"), &SignRow::name, name);
+    return true;
+}
+
+bool EntryCommands::isNamePending(const QString &typed) const
+{
+    const int row = editableRow();
+    return row >= 0 && m_document.table().row(row).name != Cp932::windowsForm(typed);
+}
+
+bool EntryCommands::commitPendingName(const QString &typed)
+{
+    return !isNamePending(typed) || commitName(typed);
+}
+
+bool EntryCommands::canCommitPendingName(const QString &typed) const
+{
+    return !isNamePending(typed) || FaceName::problem(Cp932::windowsForm(typed)).isEmpty();
 }
 
 void EntryCommands::setDirection(int index)
@@ -95,6 +123,8 @@ void EntryCommands::setDirection(int index)
 
 void EntryCommands::setPicture()
 {
+    if (editableRow() < 0)
+        return;
     const QString &folder = m_document.state().dataFolder;
     const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(folder, folder);
     if (!picture)

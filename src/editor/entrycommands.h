@@ -18,9 +18,21 @@ class EntryCommands
 public:
     EntryCommands(Document &document, EntryList &list, Host &host);
 
-    void add();
+    // False when nothing was added.
+    bool add();
     void remove();
-    void commitName(const QString &typed);
+    // Stores typed as the selected entry's name; false when the name is
+    // refused (the user is told why) or no entry that may be edited is
+    // selected.
+    bool commitName(const QString &typed);
+    // A name typed for the selected entry and not committed is a pending
+    // edit: it differs from the stored name in the form it would be stored.
+    bool isNamePending(const QString &typed) const;
+    // Commits a pending name before the user leaves the entry or the
+    // document is written or replaced; true when the user may go on.
+    bool commitPendingName(const QString &typed);
+    // False when a pending name would be refused.
+    bool canCommitPendingName(const QString &typed) const;
     void setDirection(int index);
     void setPicture();
 
@@ -40,6 +52,9 @@ public:
 
     // True when the selected entry can take new entries behind it.
     bool canAddBehindSelection() const { return editableRow() >= 0; }
+    // True when the selected entry may be deleted: an entry, and not the
+    // last of its section.
+    bool canRemove() const;
 
 private:
     // The current row when it is an entry that may be edited; -1 otherwise.

@@ -135,16 +135,17 @@ std::optional<qint64> SignTable::startFace(Section section) const
     return face;
 }
 
-void SignTable::insertEntries(Section section, qint64 position, const QList<SignRow> &entries)
+int SignTable::insertEntries(Section section, qint64 position, const QList<SignRow> &entries)
 {
     const std::optional<qint64> start = startFace(section);
     const int count = countItem(section);
-    const qint64 row = rowOf(section, position);
+    const int row = int(qBound(qint64(0), rowOf(section, position), qint64(rowCount())));
     for (qsizetype i = 0; i < entries.size(); ++i)
         insertRow(int(row + i), entries.at(i));
     setHeader(count, QString::number(headerNumber(count) + entries.size()));
     if (start && position <= *start)
         setHeader(startItem(section), QString::number(*start + entries.size()));
+    return row;
 }
 
 void SignTable::removeEntry(Section section, qint64 position)

@@ -133,8 +133,10 @@ public:
     // Entry operations by position in a section. Each keeps the section's
     // count and its start face in step: the start number follows the face
     // it named. A start number that names no entry is left as it stands.
-    // Inserts rows as entries at position (0 … the end marker's position).
-    void insertEntries(Section section, qint64 position, const QList<SignRow> &entries);
+    // Inserts rows as entries at position (0 … the end marker's position);
+    // the table row the first of them went to (a position past the table's
+    // end puts them at its end).
+    int insertEntries(Section section, qint64 position, const QList<SignRow> &entries);
     // Removes the entry at position; the start face itself removed makes
     // the start number 0.
     void removeEntry(Section section, qint64 position);

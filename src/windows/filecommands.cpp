@@ -16,8 +16,13 @@ FileCommands::FileCommands(Document &document, EntryList &list, Host &host, QWid
       m_mainWindow(mainWindow),
       m_newDocumentDialog(newDocumentDialog)
 {
-    QObject::connect(&newDocumentDialog, &NewDocumentDialog::chosen, &newDocumentDialog,
-                     [this](NewDocumentDialog::Choice choice) { newDocumentChosen(choice); });
+    m_chosenConnection = QObject::connect(&newDocumentDialog, &NewDocumentDialog::chosen, &newDocumentDialog,
+                                          [this](NewDocumentDialog::Choice choice) { newDocumentChosen(choice); });
+}
+
+FileCommands::~FileCommands()
+{
+    QObject::disconnect(m_chosenConnection);
 }
 
 bool FileCommands::maybeSave()
@@ -37,7 +42,7 @@ bool FileCommands::maybeSave()
 
 void FileCommands::newDocument()
 {
-    if (!maybeSave())
+    if (!typingFinished() || !maybeSave())
         return;
     m_mainWindow.hide();
     m_newDocumentDialog.show();
@@ -66,7 +71,7 @@ void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
 
 void FileCommands::open()
 {
-    if (!maybeSave())
+    if (!typingFinished() || !maybeSave())
         return;
     const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
     // A file read replaces the document, which the views follow; a cancel
@@ -88,7 +93,7 @@ bool FileCommands::openChosen(const QString &path, const QString &previous)
 
 void FileCommands::openDropped(const QString &path)
 {
-    if (!maybeSave())
+    if (!typingFinished() || !maybeSave())
         return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
@@ -135,6 +140,8 @@ QString FileCommands::dataFolderOf(const QString &path)
 
 bool FileCommands::save()
 {
+    if (!typingFinished())
+        return false;
     const std::optional<QString> chosen = m_host.showSave(Host::Chooser::DataFile);
     if (!chosen)
         return false;
@@ -150,6 +157,8 @@ bool FileCommands::save()
 
 bool FileCommands::overwriteSave()
 {
+    if (!typingFinished())
+        return false;
     const EditorState &state = m_document.state();
     if (state.filePath.isEmpty())
         return save();
@@ -164,6 +173,8 @@ bool FileCommands::overwriteSave()
 
 void FileCommands::exit()
 {
+    if (!typingFinished())
+        return;
     // Unsaved changes get the three-way question in place of the plain one.
     if (m_document.isModified()) {
         if (maybeSave())

@@ -2,6 +2,10 @@
 
 #include "windows/newdocumentdialog.h"
 
+#include <QMetaObject>
+
+#include <functional>
+
 class Document;
 class EntryList;
 class Host;
@@ -16,6 +20,14 @@ class FileCommands
 public:
     FileCommands(Document &document, EntryList &list, Host &host, QWidget &mainWindow,
                  NewDocumentDialog &newDocumentDialog);
+    ~FileCommands();
+    FileCommands(const FileCommands &) = delete;
+    FileCommands &operator=(const FileCommands &) = delete;
+
+    // Run before the document is written or replaced, so that a name typed
+    // and not committed becomes part of it; false stops the command (the
+    // name was refused, and the user was told why).
+    std::function<bool()> finishTyping;
 
     void newDocument();
     void open();
@@ -40,10 +52,14 @@ private:
     bool openChosen(const QString &path, const QString &previous);
     void readFile(const QString &path);
     static QString dataFolderOf(const QString &path);
+    bool typingFinished() const { return !finishTyping || finishTyping(); }
 
     Document &m_document;
     EntryList &m_entryList;
     Host &m_host;
     QWidget &m_mainWindow;
     NewDocumentDialog &m_newDocumentDialog;
+    // Cut when this goes: the dialog outlives the commands in the main
+    // window's teardown.
+    QMetaObject::Connection m_chosenConnection;
 };

@@ -58,7 +58,6 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
       m_faceCommands(m_document, m_entryList, host)
 {
     setObjectName(QStringLiteral("form1"));
-    setWindowTitle(QStringLiteral("データ編集"));
 
     auto *client = new QWidget(this);
     client->setFixedSize(Twips::toPixels(5145), Twips::toPixels(3585));
@@ -67,6 +66,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
 
     m_newDocumentDialog = new NewDocumentDialog(this);
     m_files = std::make_unique<FileCommands>(m_document, m_entryList, host, *this, *m_newDocumentDialog);
+    m_files->finishTyping = [this] { return finishTyping(); };
     createMenus();
 
     // The window shows what the document holds, whatever changed it.
@@ -79,20 +79,51 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
         const bool hasFile = !m_document.state().filePath.isEmpty();
         m_overwriteSaveAction->setEnabled(hasFile);
         m_saveUnderNameAction->setEnabled(!hasFile);
+        showTitle();
     });
+    connect(&m_document, &Document::modifiedChanged, this, &MainWindow::showTitle);
+    // A typed name makes the document one with something to save, and a
+    // stored or undone name may make it one without.
+    connect(m_nameEdit, &QLineEdit::textChanged, this, &MainWindow::showTitle);
+    connect(&m_document, &Document::changed, this, &MainWindow::showTitle);
 
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
     // The first entry is shown from the start, so that the commands act on
     // an entry the user can see.
     m_entryList.refresh();
+    showTitle();
     m_addButton->setFocus();
 }
 
 MainWindow::~MainWindow()
 {
-    // The views go before the document they follow.
+    // The views go before the document they follow; the history, cleared
+    // as it goes, would still signal the menu of a window half gone.
     disconnect(&m_document, nullptr, this, nullptr);
+    disconnect(&m_document.history(), nullptr, this, nullptr);
+    disconnect(m_nameEdit, nullptr, this, nullptr);
+}
+
+bool MainWindow::finishTyping()
+{
+    return m_nameEdit->isReadOnly() || m_entryCommands.commitPendingName(m_nameEdit->text());
+}
+
+void MainWindow::showTitle()
+{
+    const QString &path = m_document.state().filePath;
+    const QString name = path.isEmpty() ? QStringLiteral("無題") : QFileInfo(path).fileName();
+    const bool modified
+        = m_document.isModified() || (!m_nameEdit->isReadOnly() && m_entryCommands.isNamePending(m_nameEdit->text()));
+    setWindowTitle((modified ? QStringLiteral("*") : QString()) + name + QStringLiteral(" - データ編集"));
+}
+
+void MainWindow::enableEntryButtons()
+{
+    m_addButton->setEnabled(m_entryCommands.canAddBehindSelection());
+    m_deleteButton->setEnabled(m_entryCommands.canRemove());
+    m_switchViewButton->setEnabled(m_document.table().isSplitLayout());
 }
 
 SettingsDialog &MainWindow::settingsDialog()
@@ -111,12 +142,14 @@ FaceMakerDialog &MainWindow::faceMakerDialog()
 
 void MainWindow::makeFace()
 {
-    if (m_faceCommands.canMakeFace() && m_faceCommands.checkDataFolder())
+    if (finishTyping() && m_faceCommands.canMakeFace() && m_faceCommands.checkDataFolder())
         faceMakerDialog().openForSelectedEntry();
 }
 
 void MainWindow::makeMissingFaces()
 {
+    if (!finishTyping())
+        return;
     // Made once the questions are answered and the first face is due, and
     // gone before the summary: a progress window standing over a question
     // would take its clicks and leave the keyboard nowhere.
@@ -145,8 +178,12 @@ void MainWindow::showEntryMenu(const QPoint &position)
     QListWidgetItem *item = m_entryListWidget->itemAt(position);
     if (!item)
         return;
-    // The menu acts on the entry it was opened on, as a click would select it.
+    // The menu acts on the entry it was opened on, as a click would select
+    // it; a typed name that keeps the user on another entry keeps the menu
+    // away.
     m_entryListWidget->setCurrentItem(item);
+    if (m_entryListWidget->chosenRow() != m_entryListWidget->row(item))
+        return;
     m_makeFaceAction->setEnabled(m_faceCommands.canMakeFace());
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("List1menu"));
@@ -232,8 +269,33 @@ void MainWindow::createControls(QWidget *client)
     // alone, which the focus may move.
     connect(m_entryListWidget, &QListWidget::itemSelectionChanged, this, [this] {
         const int row = m_entryListWidget->chosenRow();
-        if (row >= 0)
-            m_entryList.select(row);
+        const int left = m_document.state().selectedIndex;
+        if (row < 0 || row == left)
+            return;
+        // The entry left keeps what was typed for it; a name it cannot take
+        // keeps the user on it, with the typed text, and is told once the
+        // click or key is over (a box standing in the middle of a press
+        // would take its release).
+        // The view may select more than once for one key; the highlight
+        // goes back, and the user is told, once.
+        if (!m_nameEdit->isReadOnly() && !m_entryCommands.canCommitPendingName(m_nameEdit->text())) {
+            if (!m_stayQueued) {
+                m_stayQueued = true;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        m_stayQueued = false;
+                        highlightEntry(m_document.state().selectedIndex);
+                        finishTyping();
+                    },
+                    Qt::QueuedConnection);
+            }
+            return;
+        }
+        finishTyping();
+        // Storing the name showed the entry left again.
+        highlightEntry(row);
+        m_entryList.select(row);
     });
     connect(m_directionList, &QListWidget::itemSelectionChanged, this, [this] {
         const int row = static_cast<ChoiceList *>(m_directionList)->chosenRow();
@@ -257,13 +319,15 @@ void MainWindow::createControls(QWidget *client)
 
     m_entryListWidget->moveBy = [this](int step) {
         m_pictureTip->hide();
+        if (!finishTyping())
+            return;
         step < 0 ? m_entryCommands.moveUp() : m_entryCommands.moveDown();
     };
     m_entryListWidget->canDrag
         = [this](int viewIndex) { return !m_document.table().isMarkerRow(m_entryList.rowOf(viewIndex)); };
     m_entryListWidget->moveDropped = [this](int from, int to) {
         // The press that began the drag selected the entry.
-        if (from == m_document.state().selectedIndex)
+        if (from == m_document.state().selectedIndex && finishTyping())
             m_entryCommands.moveTo(to);
     };
     m_entryListWidget->acceptsFiles = [this](const QMimeData *mime) {
@@ -276,9 +340,21 @@ void MainWindow::createControls(QWidget *client)
     };
     m_entryListWidget->filesDropped = [this](const QMimeData *mime) { filesDroppedOnList(mime); };
 
-    connect(m_switchViewButton, &QPushButton::clicked, this, [this] { m_entryList.switchView(); });
-    connect(m_addButton, &QPushButton::clicked, this, [this] { m_entryCommands.add(); });
-    connect(m_deleteButton, &QPushButton::clicked, this, [this] { m_entryCommands.remove(); });
+    connect(m_switchViewButton, &QPushButton::clicked, this, [this] {
+        if (finishTyping())
+            m_entryList.switchView();
+    });
+    connect(m_addButton, &QPushButton::clicked, this, [this] {
+        // The new face is named by what is typed next.
+        if (finishTyping() && m_entryCommands.add()) {
+            m_nameEdit->setFocus();
+            m_nameEdit->selectAll();
+        }
+    });
+    connect(m_deleteButton, &QPushButton::clicked, this, [this] {
+        if (finishTyping())
+            m_entryCommands.remove();
+    });
     connect(m_commitNameButton, &QPushButton::clicked, this,
             [this] { m_entryCommands.commitName(m_nameEdit->text()); });
     // Enter in the name field commits it as 決定 does, so that a typed name
@@ -288,8 +364,14 @@ void MainWindow::createControls(QWidget *client)
             m_entryCommands.commitName(m_nameEdit->text());
     });
     connect(m_pictureButton, &QPushButton::clicked, this, [this] { m_entryCommands.setPicture(); });
-    connect(m_settingsButton, &QPushButton::clicked, this, [this] { settingsDialog().open(); });
-    connect(m_positionsButton, &QPushButton::clicked, this, [this] { signPositionWindow().open(); });
+    connect(m_settingsButton, &QPushButton::clicked, this, [this] {
+        if (finishTyping())
+            settingsDialog().open();
+    });
+    connect(m_positionsButton, &QPushButton::clicked, this, [this] {
+        if (finishTyping())
+            signPositionWindow().open();
+    });
 }
 
 void MainWindow::createMenus()
@@ -365,6 +447,12 @@ void MainWindow::createMenus()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_nameEdit && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && !m_nameEdit->isReadOnly()) {
+        // Esc takes back what was typed: the stored name is shown again.
+        m_entryList.select(m_document.state().selectedIndex);
+        return true;
+    }
     if ((watched == m_nameEdit || watched == m_directionField)
         && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         const HistoryKey key = historyKey(static_cast<QKeyEvent *>(event));
@@ -496,4 +584,7 @@ void MainWindow::setEditingEnabled(bool enabled)
     m_directionList->setEnabled(enabled);
     m_commitNameButton->setEnabled(enabled);
     m_pictureButton->setEnabled(enabled);
+    // An end marker's name is no one's to type.
+    m_nameEdit->setReadOnly(!enabled);
+    enableEntryButtons();
 }

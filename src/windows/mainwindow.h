@@ -74,6 +74,13 @@ protected:
 
 private:
     void createControls(QWidget *client);
+    // Commits a name typed in komeH and not yet stored, as 決定 would;
+    // false when it was refused, and whatever was to follow must not.
+    bool finishTyping();
+    // The file's name, with a mark while there is something to save.
+    void showTitle();
+    // データ追加, 削除 and 種別／行先切り替え are enabled only where they act.
+    void enableEntryButtons();
     void createMenus();
     void filesDroppedOnList(const QMimeData *mime);
     // 幕画像の作成… for the selected entry, and all missing faces at once
@@ -108,6 +115,9 @@ private:
     QAction *m_makeFaceAction = nullptr;
     QAction *m_makeMissingFacesAction = nullptr;
     EntryPictureTip *m_pictureTip = nullptr;
+    // A refused name keeps the user on its entry: the highlight is put back
+    // once the click or key that moved it is over.
+    bool m_stayQueued = false;
 
     NewDocumentDialog *m_newDocumentDialog = nullptr; // a child window
     std::unique_ptr<SettingsDialog> m_settingsDialog;

@@ -1,3 +1,4 @@
+#include "editor/editcommands.h"
 #include "editor/editorfixture.h"
 #include "editor/tables.h"
 
@@ -10,7 +11,7 @@ class TestEntryCommands : public QObject
 private slots:
     void addInTypeView();
     void addInDestinationView();
-    void addKeepsSelection();
+    void addSelectsNewFace();
     void startFaceStaysTheSame_data();
     void startFaceStaysTheSame();
     void addRefusedOnMarker();
@@ -21,6 +22,11 @@ private slots:
     void deleteRefusedSilently_data();
     void deleteRefusedSilently();
     void commitMarkerName();
+    void rowEditsRefuseMarkersAndNoEntry_data();
+    void rowEditsRefuseMarkersAndNoEntry();
+    void pendingName_data();
+    void pendingName();
+    void insertUndoneWhereItWent();
     void commitRightAfterStart();
     void commitRefusesUnreadableNames_data();
     void commitRefusesUnreadableNames();
@@ -84,17 +90,21 @@ void TestEntryCommands::addInDestinationView()
     QVERIFY(e.state.table.isMarkerRow(4));
 }
 
-void TestEntryCommands::addKeepsSelection()
+void TestEntryCommands::addSelectsNewFace()
 {
     SignTable table = makeTable(false, 0, 3);
     table.setHeader(SignTable::StartDestination, "2");
     Editor e(table, Section::Destinations, 1);
-    e.commands.add();
+    QVERIFY(e.commands.add());
     QCOMPARE(e.view.entries, (QStringList{"d0", "d1", "00空白", "d2", "行先ここまで"}));
-    QCOMPARE(e.view.highlighted, 1);
-    QCOMPARE(e.view.name, QStringLiteral("d1"));
+    QCOMPARE(e.view.highlighted, 2);
+    QCOMPARE(e.view.name, QStringLiteral("00空白"));
     // d2 was the start face and still is, one place further down.
     QCOMPARE(e.state.table.header(SignTable::StartDestination), QStringLiteral("3"));
+    // Undone, the entry that was selected is selected again.
+    e.document.history().undo();
+    QCOMPARE(e.view.highlighted, 1);
+    QCOMPARE(e.view.name, QStringLiteral("d1"));
 }
 
 void TestEntryCommands::startFaceStaysTheSame_data()
@@ -337,6 +347,92 @@ void TestEntryCommands::commitMarkerName()
         QCOMPARE(e.host.notices.size(), 1);
         QVERIFY(e.host.notices.first().contains("設定不可"));
     }
+}
+
+void TestEntryCommands::rowEditsRefuseMarkersAndNoEntry_data()
+{
+    QTest::addColumn<int>("destinations"); // entries in a single table
+    QTest::addColumn<int>("selected");
+
+    QTest::newRow("end marker selected") << 2 << 2;
+    QTest::newRow("selection past the list") << 2 << 7;
+    QTest::newRow("table without rows") << -1 << 0;
+}
+
+// The commands themselves refuse a row that is no entry, whatever the
+// buttons show: a key, a menu or a script gets no further.
+void TestEntryCommands::rowEditsRefuseMarkersAndNoEntry()
+{
+    QFETCH(int, destinations);
+    QFETCH(int, selected);
+
+    SignTable table = makeTable(false, 0, qMax(0, destinations));
+    if (destinations < 0)
+        table.clearRows();
+    Editor e(table, Section::Destinations, 0);
+    e.state.selectedIndex = selected;
+    e.host.choices = {"/elsewhere/a.png"};
+    QVERIFY(!e.commands.commitName("01x"));
+    QVERIFY(!e.commands.commitPendingName("01x") || !e.commands.isNamePending("01x"));
+    e.commands.setDirection(2);
+    e.commands.setPicture();
+    QCOMPARE(e.state.table, table);
+    QCOMPARE(e.document.history().count(), 0);
+    QVERIFY(e.host.notices.isEmpty());
+    QCOMPARE(e.host.chooserCalls.size(), 0);
+}
+
+void TestEntryCommands::pendingName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("pending");
+    QTest::addColumn<bool>("committed"); // commitPendingName lets the user go on
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("as stored") << "01東～京" << false << true << "01東～京";
+    QTest::newRow("a new name") << "01東京駅" << true << true << "01東京駅";
+    // Stored in Windows's form (the wave dash as the full-width tilde),
+    // which is the name already there.
+    QTest::newRow("same name in another form") << QStringLiteral("01東\u301C京") << false << true << "01東～京";
+    QTest::newRow("a marker name") << "01設定不可" << true << false << "01東～京";
+    QTest::newRow("blank at the end") << "01x " << true << false << "01東～京";
+}
+
+void TestEntryCommands::pendingName()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, pending);
+    QFETCH(bool, committed);
+    QFETCH(QString, stored);
+
+    SignTable table = makeTable(false, 0, 2);
+    table.setRowField(0, &SignRow::name, QStringLiteral("01東～京"));
+    Editor e(table);
+    QCOMPARE(e.commands.isNamePending(typed), pending);
+    QCOMPARE(e.commands.canCommitPendingName(typed), committed);
+    QVERIFY(e.host.notices.isEmpty());
+    QCOMPARE(e.commands.commitPendingName(typed), committed);
+    QCOMPARE(e.state.table.row(0).name, stored);
+    QCOMPARE(e.document.history().count(), stored == table.row(0).name ? 0 : 1);
+    QCOMPARE(e.host.notices.size(), committed ? 0 : 1);
+    if (e.document.history().count() == 1)
+        QCOMPARE(e.document.history().undoText(), QStringLiteral("名前の変更"));
+}
+
+// A file whose counts point past its last row: the entries go in at the
+// table's end, and undo takes out those same rows.
+void TestEntryCommands::insertUndoneWhereItWent()
+{
+    SignTable table = makeTable(false, 0, 2);
+    table.setHeader(SignTable::LastDestinationIndex, "9");
+    Editor e(table, Section::Destinations, 0);
+    e.document.push(new InsertEntries(e.document, "データ追加", {Section::Destinations, 8}, Section::Destinations, 8,
+                                      {SignRow::newEntry(), SignRow::newEntry()}));
+    QCOMPARE(e.state.table.rowCount(), table.rowCount() + 2);
+    e.document.history().undo();
+    QCOMPARE(e.state.table, table);
+    e.document.history().redo();
+    QCOMPARE(e.state.table.rowCount(), table.rowCount() + 2);
 }
 
 void TestEntryCommands::commitRightAfterStart()

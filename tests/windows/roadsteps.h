@@ -5,6 +5,8 @@
 #include <QtTest>
 
 #include <QAction>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QListWidget>
@@ -48,10 +50,17 @@ inline void dragEntry(QListWidget *list1, int row, int onto)
     QTest::mouseMove(viewport, from + QPoint(0, QApplication::startDragDistance() + 2));
 }
 
-// Opens path through the menu item 開く, the chooser answered with it.
-inline void openThroughMenu(QWidget &window, FakeHost &host, const QString &path)
+// Opens a copy of path in dir through the menu item 開く, the chooser
+// answered with it: whatever the road does, a fixture of the source tree is
+// never written. A path already in dir is opened as it is.
+inline void openThroughMenu(QWidget &window, FakeHost &host, const QString &path, const QTemporaryDir &dir)
 {
-    host.choices.push_back(path);
+    QString working = path;
+    if (QFileInfo(path).absolutePath() != QFileInfo(dir.path()).absoluteFilePath()) {
+        working = dir.filePath(QFileInfo(path).fileName());
+        QVERIFY(QFile::copy(path, working));
+    }
+    host.choices.push_back(working);
     window.findChild<QAction *>(QStringLiteral("flopenm"))->trigger();
 }
 

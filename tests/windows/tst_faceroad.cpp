@@ -45,7 +45,7 @@ void TestFaceRoad::makeFaceSaveCompare()
     showActive(form);
     if (QTest::currentTestFailed())
         return;
-    openThroughMenu(form, host, opened);
+    openThroughMenu(form, host, opened, dir);
     QCOMPARE(form.state().section, Section::Destinations);
 
     // The right button on 02大阪 opens its menu, where 幕画像の作成… is

@@ -396,11 +396,16 @@ void TestFileCommands::openFileWithoutRows()
 
 void TestFileCommands::openCancelledChangesNothing()
 {
-    // Nothing is read, so nothing on show changes: not even a name typed
-    // and not yet committed.
+    // Nothing is read, so nothing on show changes; a name typed and not
+    // yet committed was stored before the chooser opened.
     find<QLineEdit>("komeH")->setText("typed");
+    m_host->saveAnswers = {Host::SaveAnswer::Discard};
     action("flopenm")->trigger(); // the chooser is cancelled
-    QCOMPARE(m_window->state().table, SignTable::startupTable());
+    QCOMPARE(m_host->saveQuestions, 1);
+    QCOMPARE(m_host->chooserCalls.size(), 1);
+    SignTable named = SignTable::startupTable();
+    named.setRowField(2, &SignRow::name, QStringLiteral("typed"));
+    QCOMPARE(m_window->state().table, named);
     QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("typed"));
     QVERIFY(!action("Uhozonf")->isEnabled());
@@ -473,6 +478,7 @@ void TestFileCommands::saveFailureKeepsState()
 
     // A name the file cannot carry: the save is refused and reported.
     m_window->state().table.setRowField(0, &SignRow::name, QString::fromUtf8("😀"));
+    m_window->entryList().showSelected(0);
     m_host->choices.push_back(m_dir->filePath("other.madt"));
     action("hozonf")->trigger();
     QCOMPARE(m_host->notices.size(), 1);

@@ -77,7 +77,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     QCOMPARE(focused(), QStringLiteral("tsuika"));
 
     // The menu has no keyboard shortcut; its action is triggered directly.
-    openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
+    openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"), dir);
     QVERIFY(m_host.notices.isEmpty());
     QCOMPARE(entryTexts(*m_window), (QStringList{"[01東京]", "02大阪", "03京都", "行先ここまで"}));
     QCOMPARE(field("jidoS"), QStringLiteral("回送"));
@@ -129,15 +129,14 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     backtab();
     QCOMPARE(focused(), QStringLiteral("tsuika"));
     pressOnFocus(Qt::Key_Space);
-    QCOMPARE(entryTexts(*m_window), (QStringList{"[01東京]", "00空白", "02Osaka", "03京都", "行先ここまで"}));
-
-    // The new entry: direction 回送, one step down from its own 設定なし.
-    tab();
-    QCOMPARE(focused(), QStringLiteral("List1"));
-    pressOnFocus(Qt::Key_Down);
+    // The new entry is selected, its name ready to be typed over.
+    QCOMPARE(entryTexts(*m_window), (QStringList{"01東京", "[00空白]", "02Osaka", "03京都", "行先ここまで"}));
+    QCOMPARE(focused(), QStringLiteral("komeH"));
     QCOMPARE(field("komeH"), QStringLiteral("00空白"));
     QCOMPARE(field("jidoS"), QStringLiteral("設定なし"));
-    tab();
+
+    // Its direction: 回送, one step down from its own 設定なし.
+    backtab();
     QCOMPARE(focused(), QStringLiteral("List2"));
     pressOnFocus(Qt::Key_Down);
     QCOMPARE(field("jidoS"), QStringLiteral("回送"));
@@ -159,10 +158,13 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
              QStringLiteral("0行目「10快速」のデータを完全に削除します。よろしいですか？"));
     QCOMPARE(entryTexts(*m_window), (QStringList{"[11普通]", "種別ここまで"}));
 
+    // 11普通 is the section's only entry now: 削除 is disabled, and the
+    // focus went on to the next control.
+    QVERIFY(!form.findChild<QWidget *>("Command2")->isEnabled());
+    QCOMPARE(focused(), QStringLiteral("jidoS"));
+
     // On round the window, through the two settings windows. The position
     // window: the destination sign one step up, then 決定.
-    tab();
-    QCOMPARE(focused(), QStringLiteral("jidoS"));
     tab();
     QCOMPARE(focused(), QStringLiteral("Command1"));
     m_host.pictureLoader = [](const QString &, const QString &, QImage *picture) {

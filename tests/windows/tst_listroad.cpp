@@ -47,7 +47,7 @@ void TestListRoad::reorderDropSave()
     if (QTest::currentTestFailed())
         return;
 
-    openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
+    openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"), dir);
     QCOMPARE(entryTexts(*m_window), (QStringList{"[01東京]", "02大阪", "03京都", "行先ここまで"}));
 
     // 01東京 to the end of the destinations and one place back.
@@ -128,11 +128,13 @@ void TestListRoad::reorderDropSave()
 // the first entry, released on the lower half of the third.
 void TestListRoad::mouseDragMoves()
 {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
     MainWindow form(m_host);
     m_window = &form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"));
+    openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"), dir);
     dragEntry(form.findChild<QListWidget *>("List1"), 0, 2);
     QTRY_COMPARE(entryTexts(*m_window), (QStringList{"02大阪", "03京都", "[01東京]", "行先ここまで"}));
 }

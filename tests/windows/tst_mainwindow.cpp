@@ -1,3 +1,4 @@
+#include "editor/tables.h"
 #include "host/controlcheck.h"
 #include "host/fakehost.h"
 #include "settings/settingsdialog.h"
@@ -53,6 +54,12 @@ private slots:
     void listsShowTheFocus();
     void settingsWindowsAreOneStep_data();
     void settingsWindowsAreOneStep();
+    void typedNameCommittedBeforeLeaving_data();
+    void typedNameCommittedBeforeLeaving();
+    void typedNameStaysOnItsEntry();
+    void titleNamesFileAndChanges();
+    void entryButtonsOnlyWhereTheyAct();
+    void addedFaceIsNamedByTyping();
 
 private:
     template<typename T>
@@ -107,7 +114,7 @@ void TestMainWindow::clickList1(int row, Qt::KeyboardModifiers modifiers)
 
 void TestMainWindow::startState()
 {
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("データ編集"));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("無題 - データ編集"));
     QCOMPARE(m_window->objectName(), QStringLiteral("form1"));
     QCOMPARE(m_window->centralWidget()->size(), QSize(343, 239));
     QVERIFY(!(m_window->windowFlags() & Qt::WindowCloseButtonHint));
@@ -248,8 +255,9 @@ void TestMainWindow::markerSelection()
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("設定不可"));
     for (const char *name : {"List2", "komeK", "picS"})
         QVERIFY(!m_window->findChild<QWidget *>(name)->isEnabled());
+    // Nothing to add behind or delete on an end marker.
     for (const char *name : {"tsuika", "Command2"})
-        QVERIFY(m_window->findChild<QWidget *>(name)->isEnabled());
+        QVERIFY(!m_window->findChild<QWidget *>(name)->isEnabled());
     click(0);
     for (const char *name : {"List2", "komeK", "picS"})
         QVERIFY(m_window->findChild<QWidget *>(name)->isEnabled());
@@ -563,15 +571,10 @@ void TestMainWindow::typedNameSurvivesOtherEdits()
     // Undoing the name shows the name it had.
     find<QAction>("undom")->trigger();
     QCOMPARE(name->text(), QStringLiteral("00空白"));
-    name->setText("01again");
-    click(1);
-    click(0);
-    QCOMPARE(name->text(), QStringLiteral("00空白"));
-
     // Deleted, the entry gives its place to another of the same name: that
-    // one's name is shown, not what was typed for the one deleted.
+    // one's name is shown, not the one deleted.
     find<QPushButton>("tsuika")->click();
-    name->setText("05XYZ");
+    click(0);
     m_host->answers = {true};
     find<QPushButton>("Command2")->click();
     QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("00空白"));
@@ -725,6 +728,184 @@ void TestMainWindow::settingsWindowsAreOneStep()
     QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: ") + step);
     find<QAction>("undom")->trigger();
     QCOMPARE(state.table, before);
+}
+
+void TestMainWindow::typedNameCommittedBeforeLeaving_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("refused"); // the typed name is one no face may have
+
+    for (const char *action : {"click", "Down", "End", "Command4", "tsuika", "Command2", "Ctrl+Down", "Ctrl+S",
+                               "hozonf", "newda", "flopenm", "sofend", "close", "Command3", "Command1", "makum"}) {
+        QTest::addRow("%s", action) << action << false;
+        QTest::addRow("%s, refused", action) << action << true;
+    }
+}
+
+// A name typed in komeH and not committed is stored, as 決定 stores it,
+// before anything leaves the entry or writes or replaces the document; a
+// name that cannot be stored stops that, and the typed text stays.
+void TestMainWindow::typedNameCommittedBeforeLeaving()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, refused);
+
+    const SignTable table = makeTable(true, 2, 3);
+    m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *name = find<QLineEdit>("komeH");
+    auto *list = find<QListWidget>("List1");
+    const QString typed = refused ? QStringLiteral("01設定不可") : QStringLiteral("01東京駅");
+    name->setFocus();
+    name->selectAll();
+    // Typed key by key; QTest's own helper knows Latin keys only.
+    for (const QChar c : typed)
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(name->text(), typed);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("*無題 - データ編集"));
+
+    // Every question is answered so that nothing else changes the table:
+    // 削除 No, the save question and choosers cancelled, 終了 No.
+    if (action == "click") {
+        click(1);
+    } else if (action == "Down" || action == "End" || action == "Ctrl+Down") {
+        list->setFocus();
+        QTest::keySequence(list, QKeySequence(action));
+    } else if (action == "Ctrl+S") {
+        QTest::keySequence(name, QKeySequence(action));
+    } else if (action == "close") {
+        m_window->close();
+    } else if (QAction *menuAction = find<QAction>(action.toLatin1().constData())) {
+        menuAction->trigger();
+    } else {
+        find<QPushButton>(action.toLatin1().constData())->click();
+    }
+
+    QUndoStack &history = m_window->document().history();
+    if (refused) {
+        // Told as 決定 tells it, once the click or key is over.
+        QTRY_COMPARE(m_host->notices.size(), 1);
+        QVERIFY(m_host->notices.first().contains("設定不可"));
+        QCOMPARE(m_window->state().table, table);
+        QCOMPARE(history.count(), 0);
+        QCOMPARE(m_window->state().section, Section::Destinations);
+        QCOMPARE(m_window->state().selectedIndex, 0);
+        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(name->text(), typed);
+        QVERIFY(m_host->questions.isEmpty());
+        QCOMPARE(m_host->saveQuestions, 0);
+        QVERIFY(m_host->chooserCalls.isEmpty());
+        QVERIFY(m_window->isVisible());
+        QVERIFY(!m_window->newDocumentDialog().isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        return;
+    }
+    QVERIFY(history.count() >= 1);
+    QCOMPARE(history.command(0)->text(), QStringLiteral("名前の変更"));
+    // Whatever followed, the face kept its name.
+    bool named = false;
+    for (const SignRow &row : m_window->state().table.rows())
+        named = named || row.name == typed;
+    QVERIFY(named);
+    QCOMPARE(m_host->quitCount, 0);
+    if (QWidget *modal = QApplication::activeModalWidget())
+        modal->close();
+    m_window->newDocumentDialog().hide();
+}
+
+// Staying on the entry is not leaving it: a click on the selected entry and
+// the direction keep the typed text; Esc brings the stored name back.
+void TestMainWindow::typedNameStaysOnItsEntry()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *name = find<QLineEdit>("komeH");
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, "01typed");
+    click(0);
+    QCOMPARE(name->text(), QStringLiteral("01typed"));
+    QCOMPARE(m_window->document().history().count(), 0);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Escape);
+    QCOMPARE(name->text(), QStringLiteral("00空白"));
+    QCOMPARE(m_window->document().history().count(), 0);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("無題 - データ編集"));
+    // Esc is no edit: going on to another entry stores nothing.
+    click(1);
+    QCOMPARE(m_window->document().history().count(), 0);
+    // On an end marker nothing can be typed.
+    QVERIFY(name->isReadOnly());
+    click(0);
+    QVERIFY(!name->isReadOnly());
+}
+
+// The title names the file and marks unsaved changes, a typed name among
+// them.
+void TestMainWindow::titleNamesFileAndChanges()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("無題 - データ編集"));
+    find<QPushButton>("tsuika")->click();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("*無題 - データ編集"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("k.madt");
+    m_host->choices = {path};
+    find<QAction>("hozonf")->trigger();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("k.madt - データ編集"));
+    find<QLineEdit>("komeH")->setText("01typed");
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("*k.madt - データ編集"));
+    find<QLineEdit>("komeH")->setText("00空白");
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("k.madt - データ編集"));
+    find<QAction>("undom")->trigger();
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("*k.madt - データ編集"));
+    // Other windows keep their own titles.
+    QCOMPARE(m_window->newDocumentDialog().windowTitle(), QStringLiteral("新規作成"));
+}
+
+// データ追加, 削除 and 種別／行先切り替え are enabled only where they would
+// act, and again as soon as they would.
+void TestMainWindow::entryButtonsOnlyWhereTheyAct()
+{
+    auto enabled = [this] {
+        QString states;
+        for (const char *button : {"tsuika", "Command2", "Command4"})
+            states += find<QPushButton>(button)->isEnabled() ? u'1' : u'0';
+        return states;
+    };
+    // The startup table is split, with one entry in each section.
+    QCOMPARE(enabled(), QStringLiteral("101"));
+    click(1);
+    QCOMPARE(enabled(), QStringLiteral("001"));
+    click(0);
+    find<QPushButton>("tsuika")->click();
+    QCOMPARE(enabled(), QStringLiteral("111"));
+    find<QAction>("undom")->trigger();
+    QCOMPARE(enabled(), QStringLiteral("101"));
+    m_window->document().replace(makeTable(false, 0, 2), Section::Destinations, QString(), QString(), QByteArray());
+    QCOMPARE(enabled(), QStringLiteral("110"));
+}
+
+// データ追加 selects the new face with its name ready to be typed over.
+void TestMainWindow::addedFaceIsNamedByTyping()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_window->document().replace(makeTable(false, 0, 2), Section::Destinations, QString(), QString(), QByteArray());
+    m_window->state().table.setHeader(SignTable::StartDestination, "1");
+    click(0);
+    find<QPushButton>("tsuika")->click();
+    auto *name = find<QLineEdit>("komeH");
+    QCOMPARE(m_window->state().selectedIndex, 1);
+    QCOMPARE(find<QListWidget>("List1")->currentRow(), 1);
+    QCOMPARE(QApplication::focusWidget(), name);
+    QCOMPARE(name->selectedText(), QStringLiteral("00空白"));
+    for (const QChar c : QStringLiteral("01新"))
+        QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(name, Qt::Key_Return);
+    QCOMPARE(m_window->state().table.row(1).name, QStringLiteral("01新"));
+    // The start face still names d1, one place down.
+    QCOMPARE(m_window->state().table.header(SignTable::StartDestination), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestMainWindow)

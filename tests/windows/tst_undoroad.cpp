@@ -78,7 +78,7 @@ void TestUndoRoad::editUndoSave()
     showActive(form);
     if (QTest::currentTestFailed())
         return;
-    openThroughMenu(form, m_host, opened);
+    openThroughMenu(form, m_host, opened, dir);
     const SignTable start = form.state().table;
     auto *list1 = form.findChild<QListWidget *>("List1");
     auto *undo = form.findChild<QAction *>("undom");
@@ -104,7 +104,7 @@ void TestUndoRoad::editUndoSave()
     dragEntry(list1, 0, 2);
     QTRY_COMPARE(entryTexts(form), (QStringList{"03京都", "02Osaka", "[01東京]", "行先ここまで"}));
     click("tsuika");
-    QCOMPARE(entryTexts(form), (QStringList{"03京都", "02Osaka", "[01東京]", "00空白", "行先ここまで"}));
+    QCOMPARE(entryTexts(form), (QStringList{"03京都", "02Osaka", "01東京", "[00空白]", "行先ここまで"}));
 
     // In the type section 10快速 deleted, then the settings.
     click("Command4");
@@ -171,12 +171,15 @@ void TestUndoRoad::unsavedWorkAsks()
     showActive(form);
     if (QTest::currentTestFailed())
         return;
-    openThroughMenu(form, m_host, own);
+    openThroughMenu(form, m_host, own, dir);
     click("tsuika");
     const SignTable edited = form.state().table;
 
     m_host.saveAnswers = {Host::SaveAnswer(answer)};
-    const QString other = QStringLiteral(MAKUEDIT_TEST_DATA "/e2e-split.madt");
+    // The file that takes its place is a copy too: a save gone wrong must
+    // never write into the source tree.
+    const QString other = dir.filePath("other.madt");
+    QVERIFY(QFile::copy(QStringLiteral(MAKUEDIT_TEST_DATA "/e2e-split.madt"), other));
     if (command == "開く") {
         m_host.choices.push_back(other);
         form.findChild<QAction *>("flopenm")->trigger();
