@@ -517,6 +517,8 @@ void MainWindow::filesDroppedOnList(const QMimeData *mime)
                     m_files->openDropped(files.dataFiles.first());
                 return;
             }
+            if (!finishTyping())
+                return;
             m_entryCommands.addPictures(files.pictures);
             QStringList ignored;
             for (const QString &path : files.dataFiles)
