@@ -17,19 +17,19 @@ namespace {
 
 // One step of each kind the history holds, on the destinations, whose rows
 // lie behind the types.
-QUndoCommand *step(Document &document, int kind, int i)
+DocumentCommand *step(Document &document, int kind, int i)
 {
     const int position = 10 + i % 100;
     const Section destinations = Section::Destinations;
     switch (kind % 5) {
     case 0:
-        return new ChangeRowItem(document, "名前の変更", int(document.table().rowOf(destinations, position)),
-                                 &SignRow::name, QString("%1新しい名前").arg(i % 100, 2, 10, QChar('0')));
-    case 1: return new MoveEntry(document, {destinations, position + 5}, destinations, position, position + 5);
-    case 2: return new RemoveEntry(document, {destinations, position}, destinations, position);
+        return new ChangeRowItems(document, "名前の変更", int(document.table().rowOf(destinations, position)),
+                                  &SignRow::name, QString("%1新しい名前").arg(i % 100, 2, 10, QChar('0')));
+    case 1: return new MoveEntries(document, {position}, position + 5, EntrySelection::one(position + 5));
+    case 2: return new RemoveEntries(document, "削除", {position}, EntrySelection::one(position));
     case 3:
-        return new InsertEntries(document, "データ追加", {destinations, position}, destinations, position + 1,
-                                 {SignRow::newEntry()});
+        return new InsertEntries(document, "データ追加", position + 1, {SignRow::newEntry()},
+                                 EntrySelection::one(position));
     default:
         return new ChangeHeaderItems(document, "位置調整",
                                      {{SignTable::TypeSignX, QString::number(i % 500)},

@@ -7,13 +7,13 @@
 #include "settings/signpositionwindow.h"
 #include "windows/mainwindow.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QListWidget>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -73,9 +73,9 @@ Folders &folders()
 }
 
 // Rests the pointer on the first entry, then moves it off the list.
-void hoverFirstEntry(QListWidget *list)
+void hoverFirstEntry(QAbstractItemView *list)
 {
-    const QPoint pos = list->visualItemRect(list->item(0)).center();
+    const QPoint pos = list->visualRect(list->model()->index(0, 0)).center();
     QHelpEvent help(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(list->viewport(), &help);
     // Until the picture, read in the background, is on show.
@@ -84,7 +84,7 @@ void hoverFirstEntry(QListWidget *list)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-void leave(QListWidget *list)
+void leave(QAbstractItemView *list)
 {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(list->viewport(), &leave);
@@ -94,13 +94,12 @@ void tipBenchmark(benchmark::State &state, const char *format, bool cached)
 {
     QtHost host;
     MainWindow window(host);
-    window.state().table = SignTable::singleTemplate();
-    window.state().table.setRowField(0, &SignRow::image, QStringLiteral("\\face.") + QLatin1String(format));
-    window.state().dataFolder = folders().dirs[0].path();
-    window.entryList().refresh();
+    SignTable table = SignTable::singleTemplate();
+    table.setRowField(0, &SignRow::image, QStringLiteral("\\face.") + QLatin1String(format));
+    window.document().replace(table, Section::Destinations, QString(), folders().dirs[0].path(), QByteArray());
     window.show();
     QCoreApplication::processEvents();
-    auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *list = window.findChild<QAbstractItemView *>(QStringLiteral("List1"));
     hoverFirstEntry(list);
     auto *tip = window.findChild<QLabel *>(QStringLiteral("pictureTip"));
     if (!tip || tip->pixmap().isNull())
@@ -110,7 +109,7 @@ void tipBenchmark(benchmark::State &state, const char *format, bool cached)
         state.PauseTiming();
         leave(list);
         if (!cached)
-            window.state().dataFolder = folders().dirs[++turn % 2].path();
+            window.document().markSaved(QString(), folders().dirs[++turn % 2].path());
         state.ResumeTiming();
         hoverFirstEntry(list);
     }
@@ -133,13 +132,12 @@ void BM_PositionWindowOpen(benchmark::State &state, const char *format)
     QtHost host;
     QWidget mainWindow;
     Document document;
-    EditorState &editor = document.state();
-    editor.table = SignTable::splitTemplate();
+    SignTable table = SignTable::splitTemplate();
     const QString suffix = QLatin1String(format);
-    editor.table.setHeader(SignTable::Background, "\\bg." + suffix);
-    editor.table.setRowField(0, &SignRow::image, "\\type." + suffix);
-    editor.table.setRowField(2, &SignRow::image, "\\destination." + suffix);
-    editor.dataFolder = folders().dirs[0].path();
+    table.setHeader(SignTable::Background, "\\bg." + suffix);
+    table.setRowField(0, &SignRow::image, "\\type." + suffix);
+    table.setRowField(2, &SignRow::image, "\\destination." + suffix);
+    document.replace(table, Section::Destinations, QString(), folders().dirs[0].path(), QByteArray());
     SignPositionWindow window(document, host, mainWindow);
     mainWindow.show();
     for (auto _ : state) {

@@ -1,16 +1,19 @@
 #pragma once
 
-#include "editor/editorstate.h"
+#include "editor/entryselection.h"
+#include "signdata/signtable.h"
 
 #include <QObject>
 #include <QUndoStack>
 
-class QUndoCommand;
+class DocumentCommand;
 
-// The document being edited: the table with the section and entry on view,
-// the file it came from and the data folder, what the file held after its
-// rows, and the history of edits with the point last saved. Every edit is a
-// command pushed here (see editcommands.h); the views follow the signals.
+// The document being edited: the table with the section on view and the
+// entries selected in it, the file it came from and the data folder, what
+// the file held after its rows, and the history of edits with the point
+// last saved. The views read it and follow its signals; only the edits
+// (DocumentCommand, see editcommands.h) change the table, and only through
+// push(), so that every change is one step of the history.
 class Document : public QObject
 {
     Q_OBJECT
@@ -22,17 +25,40 @@ public:
 
     explicit Document(QObject *parent = nullptr);
 
-    const EditorState &state() const { return m_state; }
-    // The views move the selection and switch the section here directly:
-    // neither is an edit. Edits go through push().
-    EditorState &state() { return m_state; }
-    const SignTable &table() const { return m_state.table; }
+    const SignTable &table() const { return m_table; }
+    // The section the entry list shows, and the entries selected in it.
+    Section section() const { return m_section; }
+    const EntrySelection &selection() const { return m_selection; }
+    ViewPlace place() const { return {m_section, m_selection}; }
+    // The folder of the data file last read or saved, and that file's path
+    // (the target of overwrite saving); what the file held after its rows,
+    // written back unchanged.
+    const QString &dataFolder() const { return m_dataFolder; }
+    const QString &filePath() const { return m_filePath; }
+    const QByteArray &tail() const { return m_tail; }
+
+    // The list of the section on view: its items (entries and end marker),
+    // the table row of an item, and whether an item is an entry.
+    SignTable::ShownRows shownRows() const { return m_table.shownRows(m_section); }
+    int shownCount() const { return shownRows().count; }
+    int rowOf(int position) const { return shownRows().first + position; }
+    bool isEntry(int position) const { return m_table.isEntry(m_section, position); }
+    // The rows of the selected entries (markers never among them), in order.
+    QList<int> selectedRows() const;
 
     QUndoStack &history() { return m_history; }
-    // Applies an edit and records it for undoing.
-    void push(QUndoCommand *command);
+    // Applies an edit and records it for undoing; false, with the edit
+    // dropped, when the table forbids it.
+    bool push(DocumentCommand *command);
     // True when the table differs from what was last opened or saved.
     bool isModified() const { return !m_history.isClean(); }
+
+    // Moves of the view, which are no edits: another section on view (its
+    // first item selected), and another selection in it. A selection is
+    // kept inside the list: an end marker is selected alone or not at all,
+    // and an empty one changes nothing.
+    void showSection(Section section);
+    void select(const EntrySelection &selection);
 
     // A new document or an opened file: the table replaced, the first entry
     // of section on view, a fresh history with nothing to save.
@@ -41,21 +67,44 @@ public:
     // Saved to filePath: it is now the file in use, and this the saved point.
     void markSaved(const QString &filePath, const QString &dataFolder);
 
-    // For the commands: the table and the view have changed.
-    void notifyChanged() { emit changed(); }
-
 signals:
-    // A new document or another file took the old one's place; changed()
-    // follows.
+    // A new document or another file took the old one's place; the list
+    // starts anew (sectionShown) and changed() follows.
     void replaced();
-    // The table changed, and with it possibly the section and entry on
-    // view: an edit, its undo or redo, or a replacement.
+    // Another section is on view, or the document was replaced: the views
+    // show the list anew.
+    void sectionShown();
+    // Entries of the section on view put in at position (count of them),
+    // taken out at position, or the count of them at from taken out and put
+    // back so that the first stands at to.
+    void entriesInserted(int position, int count);
+    void entriesRemoved(int position, int count);
+    void entriesMoved(int from, int count, int to);
+    // Items of table rows changed (names, directions, pictures).
+    void rowItemsChanged(const QList<int> &rows);
+    // Header items changed (counts, start faces, settings, positions).
+    void headerChanged();
+    void selectionChanged();
+    // After each of the above: one edit, its undo or redo, a move of the
+    // view, or a replacement.
     void changed();
     // The file in use or the data folder changed.
     void fileChanged();
     void modifiedChanged(bool modified);
 
 private:
-    EditorState m_state;
+    // The edits change the table and the view through these, and tell the
+    // views what they changed.
+    friend class DocumentCommand;
+    SignTable &editableTable() { return m_table; }
+    void setPlace(Section section, const EntrySelection &selection);
+    EntrySelection normalized(const EntrySelection &selection) const;
+
+    SignTable m_table = SignTable::startupTable();
+    Section m_section = Section::Destinations;
+    EntrySelection m_selection = EntrySelection::one(0);
+    QString m_dataFolder;
+    QString m_filePath;
+    QByteArray m_tail;
     QUndoStack m_history;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/entryselection.h"
 #include "signdata/signtable.h"
 
 #include <QUndoCommand>
@@ -7,104 +8,123 @@
 class Document;
 
 // The edits of a document, each a command that holds what it needs to undo
-// itself. Whatever the user is asked (questions, choosers) is asked before a
-// command is made; a command only changes the table. Undo puts the table,
-// the section on view and the selected entry back as they were before the
-// edit, redo as they were after it.
-
-// Where the entry list stands: the section on view and the selected entry.
-struct ViewPlace
-{
-    Section section = Section::Destinations;
-    int selectedIndex = 0;
-};
-
+// itself. Each takes the section and the entries it acts on explicitly, and
+// refuses by itself what the table forbids (SignTable says what that is): a
+// refused edit changes nothing and Document::push() drops it, so no caller
+// can make one. Whatever the user is asked (questions, choosers) is asked
+// before a command is made. Undo puts the table, the section on view and
+// the selection back as they were before the edit, redo as they were after
+// it; each tells the views what it changed.
 class DocumentCommand : public QUndoCommand
 {
 public:
     void redo() final;
     void undo() final;
 
+    bool isRefused() const { return m_refused; }
+
 protected:
-    // after: where the list stands once the edit is done.
-    DocumentCommand(Document &document, const QString &text, const ViewPlace &after);
+    // after: the selection once the edit is done, in the section on view.
+    DocumentCommand(Document &document, const QString &text, const EntrySelection &after);
+
+    void refuse() { m_refused = true; }
+    const SignTable &table() const;
+    // The section on view when the edit was made, where it acts.
+    Section section() const { return m_before.section; }
 
     // The edit itself, run on the table as it was before it (also again on
-    // redo, which finds the table exactly so).
+    // redo, which finds the table exactly so); it tells the document's views
+    // what it changed through document().
     virtual void apply(SignTable &table) = 0;
-    // Takes the rows back; the header items are put back by the base.
+    // Takes the rows back after the base has put the header items back.
     virtual void revert(SignTable &table) = 0;
+    Document &document() { return m_document; }
+
+    // Tells the views that items at positions (ascending) were taken out or
+    // put in, in runs of neighbours.
+    void tellRemoved(const QList<int> &positions);
+    void tellInserted(const QList<int> &positions);
 
 private:
     Document &m_document;
     ViewPlace m_before;
     ViewPlace m_after;
     QStringList m_headerBefore;
+    bool m_refused = false;
 };
 
-// Entries put in at a position of a section (データ追加, dropped pictures).
+// Entries put in at a position of the section on view (データ追加, pasted
+// faces, dropped pictures). Refused when the rows would pass the file's
+// limit or an entry's name is a marker's.
 class InsertEntries final : public DocumentCommand
 {
 public:
-    InsertEntries(Document &document, const QString &text, const ViewPlace &after, Section section, int position,
-                  const QList<SignRow> &entries);
+    InsertEntries(Document &document, const QString &text, int position, const QList<SignRow> &entries,
+                  const EntrySelection &after);
 
 protected:
     void apply(SignTable &table) override;
     void revert(SignTable &table) override;
 
 private:
-    Section m_section;
     int m_position;
     int m_row = 0; // where apply() put the first entry
     QList<SignRow> m_entries;
 };
 
-class RemoveEntry final : public DocumentCommand
+// Entries taken out of the section on view (削除, 切り取り). Refused for a
+// marker and when the section would be left without an entry.
+class RemoveEntries final : public DocumentCommand
 {
 public:
-    RemoveEntry(Document &document, const ViewPlace &after, Section section, int position);
+    RemoveEntries(Document &document, const QString &text, const QList<int> &positions, const EntrySelection &after);
 
 protected:
     void apply(SignTable &table) override;
     void revert(SignTable &table) override;
 
 private:
-    Section m_section;
-    int m_position;
-    int m_row;
-    SignRow m_removed;
+    QList<int> m_positions; // ascending
+    QList<int> m_rows;
+    QList<SignRow> m_removed;
 };
 
-class MoveEntry final : public DocumentCommand
+// Entries of the section on view taken out and put back together, in their
+// order, the first at to. Refused for a marker and for a place that would
+// take them past one.
+class MoveEntries final : public DocumentCommand
 {
 public:
-    MoveEntry(Document &document, const ViewPlace &after, Section section, int from, int to);
+    MoveEntries(Document &document, const QList<int> &positions, int to, const EntrySelection &after);
+
+    // The lowest and highest place the first of the entries at positions
+    // can move to without passing a marker; nothing fits when high < low.
+    static std::pair<int, int> range(const Document &document, const QList<int> &positions);
 
 protected:
     void apply(SignTable &table) override;
     void revert(SignTable &table) override;
 
 private:
-    Section m_section;
-    int m_from;
+    QList<int> m_positions; // ascending
     int m_to;
-    int m_fromRow;
-    int m_toRow;
+    QList<SignRow> m_rowsBefore; // the section's items before the move
+    int m_first = 0;
 };
 
-// One item of a row: the name, the direction or the picture; or of several
-// rows at once, as one step (the pictures of faces made together).
-class ChangeRowItem final : public DocumentCommand
+// One item of rows: the names, directions or pictures, as one step.
+// Refused for a marker row, a row outside the table, and a name that would
+// make an entry a marker.
+class ChangeRowItems final : public DocumentCommand
 {
 public:
     using Values = QList<std::pair<int, QString>>; // row, new value
-    ChangeRowItem(Document &document, const QString &text, int row, QString SignRow::*field, const QString &value);
-    ChangeRowItem(Document &document, const QString &text, QString SignRow::*field, const Values &values);
+    ChangeRowItems(Document &document, const QString &text, int row, QString SignRow::*field, const QString &value);
+    ChangeRowItems(Document &document, const QString &text, QString SignRow::*field, const Values &values);
 
-    // Directions chosen one after another for the same entry (the arrow
-    // keys walking through the list) are one step; back at the first
-    // direction, no step at all.
+    // Directions chosen one after another for the same entries (the arrow
+    // keys walking through the list) are one step; back at the directions
+    // they had, no step at all.
     int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
 
@@ -113,6 +133,8 @@ protected:
     void revert(SignTable &table) override;
 
 private:
+    QList<int> rows() const;
+
     QString SignRow::*m_field;
     Values m_values;
     Values m_old;

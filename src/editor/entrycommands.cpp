@@ -2,83 +2,107 @@
 
 #include "editor/document.h"
 #include "editor/editcommands.h"
-#include "editor/entrylist.h"
+#include "editor/entryfields.h"
 #include "host/host.h"
 #include "host/pictureplacement.h"
 #include "signdata/cp932.h"
 #include "signdata/facename.h"
-#include "signdata/madtfile.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
-EntryCommands::EntryCommands(Document &document, EntryList &list, Host &host)
+EntryCommands::EntryCommands(Document &document, EntryFields &fields, Host &host)
     : m_document(document),
-      m_entryList(list),
+      m_fields(fields),
       m_host(host)
 {
 }
 
-int EntryCommands::editableRow() const
+QList<int> EntryCommands::selectedEntries() const
 {
-    const int row = m_entryList.currentRow();
-    const SignTable &table = m_document.table();
-    if (row < 0 || row >= table.rowCount() || table.isMarkerRow(row))
-        return -1;
-    return row;
+    QList<int> positions;
+    for (const int position : m_document.selection().positions) {
+        if (m_document.isEntry(position))
+            positions.append(position);
+    }
+    return positions;
+}
+
+int EntryCommands::oneEntryRow() const
+{
+    const QList<int> positions = selectedEntries();
+    return positions.size() == 1 ? m_document.rowOf(positions.constFirst()) : -1;
+}
+
+bool EntryCommands::canAddBehindSelection() const
+{
+    return !selectedEntries().isEmpty();
+}
+
+bool EntryCommands::checkRoom(int wanted)
+{
+    if (wanted <= m_document.table().roomForRows())
+        return true;
+    m_host.notify(
+        QStringLiteral("データファイルに保存できるのは%1行までです。これ以上追加できません").arg(SignTable::MaxRows));
+    return false;
 }
 
 bool EntryCommands::add()
 {
-    if (editableRow() < 0)
+    const QList<int> positions = selectedEntries();
+    if (positions.isEmpty() || !checkRoom(1))
         return false;
-    const EditorState &state = m_document.state();
-    if (state.table.rowCount() >= SignTable::MaxRows) {
-        m_host.notify(QStringLiteral("データファイルに保存できるのは%1行までです。これ以上追加できません")
-                          .arg(SignTable::MaxRows));
-        return false;
-    }
     // The new entry is selected, so that what is typed next names it.
-    const ViewPlace place{state.section, state.selectedIndex + 1};
-    m_document.push(new InsertEntries(m_document, QStringLiteral("データ追加"), place, state.section,
-                                      state.selectedIndex + 1, {SignRow::newEntry()}));
-    return true;
+    const int position = positions.constLast() + 1;
+    return m_document.push(new InsertEntries(m_document, QStringLiteral("データ追加"), position, {SignRow::newEntry()},
+                                             EntrySelection::one(position)));
 }
 
 bool EntryCommands::canRemove() const
 {
-    return editableRow() >= 0 && !m_entryList.singleEntrySection();
+    return m_document.table().canRemoveEntries(m_document.section(), selectedEntries());
 }
 
 void EntryCommands::remove()
 {
-    const int row = editableRow();
+    const QList<int> positions = selectedEntries();
     if (!canRemove())
         return;
-    const EditorState &state = m_document.state();
-    const QString question = QString::number(row) + QStringLiteral("行目「") + state.table.row(row).name
-        + QStringLiteral("」のデータを完全に削除します。よろしいですか？");
+    QString question;
+    if (positions.size() == 1) {
+        const int row = m_document.rowOf(positions.constFirst());
+        question = QString::number(row) + QStringLiteral("行目「") + m_document.table().row(row).name
+            + QStringLiteral("」のデータを完全に削除します。よろしいですか？");
+    } else {
+        question = QStringLiteral("%1 個の幕を完全に削除します。よろしいですか？").arg(positions.size());
+    }
     if (!m_host.ask(question, QStringLiteral("削除")))
         return;
-    // The entry that moves up into the place is selected, or the end marker.
-    const ViewPlace place{state.section, state.selectedIndex};
-    m_document.push(new RemoveEntry(m_document, place, state.section, state.selectedIndex));
+    // The entry that moves up into the first one's place is selected, or
+    // the end marker.
+    m_document.push(
+        new RemoveEntries(m_document, QStringLiteral("削除"), positions, EntrySelection::one(positions.constFirst())));
 }
 
-void EntryCommands::changeItem(const QString &text, QString SignRow::*field, const QString &value)
+void EntryCommands::changeItems(const QString &text, QString SignRow::*field, const QString &value)
 {
-    // End markers and "no entry" are refused here, whatever the caller
-    // (a button, a key, a menu) made of the selection.
-    const int row = editableRow();
-    if (row < 0 || m_document.table().row(row).*field == value)
-        return; // no edit: nothing to record
-    m_document.push(new ChangeRowItem(m_document, text, row, field, value));
+    // All the selected entries, so that the same entries are one step
+    // however often their direction is chosen; none when nothing changes.
+    ChangeRowItems::Values values;
+    bool changes = false;
+    for (const int row : m_document.selectedRows()) {
+        values.append({row, value});
+        changes = changes || m_document.table().row(row).*field != value;
+    }
+    if (changes)
+        m_document.push(new ChangeRowItems(m_document, text, field, values));
 }
 
 bool EntryCommands::commitName(const QString &typed)
 {
-    const int row = editableRow();
+    const int row = oneEntryRow();
     if (row < 0)
         return false;
     // Stored as the file will read it back, in Windows's characters.
@@ -90,16 +114,16 @@ bool EntryCommands::commitName(const QString &typed)
     }
     if (m_document.table().row(row).name == name) {
         // Nothing changes, but the field shows the name as stored.
-        m_entryList.select(m_document.state().selectedIndex);
+        m_fields.showStoredName();
         return true;
     }
-    changeItem(QStringLiteral("名前の変更"), &SignRow::name, name);
+    m_document.push(new ChangeRowItems(m_document, QStringLiteral("名前の変更"), row, &SignRow::name, name));
     return true;
 }
 
 bool EntryCommands::isNamePending(const QString &typed) const
 {
-    const int row = editableRow();
+    const int row = oneEntryRow();
     return row >= 0 && m_document.table().row(row).name != Cp932::windowsForm(typed);
 }
 
@@ -115,67 +139,67 @@ bool EntryCommands::canCommitPendingName(const QString &typed) const
 
 void EntryCommands::setDirection(int index)
 {
-    const QStringList &codes = EntryList::directionCodes();
+    const QStringList &codes = EntryFields::directionCodes();
     if (index < 0 || index >= codes.size())
         return;
-    changeItem(QStringLiteral("方向の変更"), &SignRow::direction, codes.at(index));
+    changeItems(QStringLiteral("方向の変更"), &SignRow::direction, codes.at(index));
 }
 
 void EntryCommands::setPicture()
 {
-    if (editableRow() < 0)
+    if (selectedEntries().isEmpty())
         return;
-    const QString &folder = m_document.state().dataFolder;
+    const QString &folder = m_document.dataFolder();
     const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(folder, folder);
     if (!picture)
         return;
-    changeItem(QStringLiteral("画像の変更"), &SignRow::image, picture->storedName);
+    changeItems(QStringLiteral("画像の変更"), &SignRow::image, picture->storedName);
 }
 
 void EntryCommands::moveUp()
 {
-    moveTo(m_document.state().selectedIndex - 1);
+    const QList<int> positions = selectedEntries();
+    if (!positions.isEmpty())
+        moveTo(positions.constFirst() - 1);
 }
 
 void EntryCommands::moveDown()
 {
-    moveTo(m_document.state().selectedIndex + 1);
+    const QList<int> positions = selectedEntries();
+    if (!positions.isEmpty())
+        moveTo(positions.constFirst() + 1);
 }
 
 void EntryCommands::moveTo(int target)
 {
-    const int row = editableRow();
-    const EditorState &state = m_document.state();
-    const int from = state.selectedIndex;
-    const int count = m_entryList.viewCount();
-    if (row < 0 || from < 0 || from >= count)
+    const QList<int> positions = selectedEntries();
+    const auto [low, high] = MoveEntries::range(m_document, positions);
+    if (high < low)
         return;
-    // Step toward the target and stop before the first place that is no
-    // entry of this section, so that no marker moves and none is passed.
-    const int step = target < from ? -1 : 1;
-    int to = from;
-    while (to != target) {
-        const int next = to + step;
-        if (next < 0 || next >= count || state.table.isMarkerRow(m_entryList.rowOf(next)))
-            break;
-        to = next;
-    }
-    if (to == from)
+    // As far toward the target as they get without passing a marker.
+    const int to = qBound(low, target, high);
+    const int count = int(positions.size());
+    const bool together = positions.constLast() - positions.constFirst() + 1 == count;
+    if (together && to == positions.constFirst())
         return;
-    // Past entries just like it the table stays as it is: no edit, only
+    const int current = m_document.selection().current;
+    const qsizetype among = positions.indexOf(current);
+    const EntrySelection after = EntrySelection::range(to, to + count - 1, among >= 0 ? int(to + among) : to);
+    // Past entries just like them the table stays as it is: no edit, only
     // the highlight follows the keys or the drag.
-    SignTable moved = state.table;
-    moved.moveEntry(state.section, from, to);
-    if (moved == state.table) {
-        m_entryList.showSelected(to);
+    SignTable moved = m_document.table();
+    moved.moveEntries(m_document.section(), positions, to);
+    if (moved == m_document.table()) {
+        m_document.select(after);
         return;
     }
-    m_document.push(new MoveEntry(m_document, {state.section, to}, state.section, from, to));
+    m_document.push(new MoveEntries(m_document, positions, to, after));
 }
 
 void EntryCommands::addPictures(const QStringList &paths)
 {
-    if (editableRow() < 0 || paths.isEmpty())
+    const QList<int> positions = selectedEntries();
+    if (positions.isEmpty() || paths.isEmpty())
         return;
     QStringList sorted = paths;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
@@ -200,8 +224,7 @@ void EntryCommands::addPictures(const QStringList &paths)
         names.append(name);
     }
 
-    const EditorState &state = m_document.state();
-    const int fit = qMax(0, SignTable::MaxRows - state.table.rowCount());
+    const int fit = m_document.table().roomForRows();
     if (named.size() > fit) {
         m_host.notify(QStringLiteral("データファイルに保存できるのは%1行までです。あと%2件しか追加できないので、"
                                      "%3件の画像はどれも追加しませんでした")
@@ -214,7 +237,7 @@ void EntryCommands::addPictures(const QStringList &paths)
     // Copied pictures stay in the data folder whatever becomes of the edit:
     // undo takes back the entries, never files.
     const QList<std::optional<PicturePlacement::Placed>> placed
-        = PicturePlacement::placeAll(m_host, named, state.dataFolder, &refused);
+        = PicturePlacement::placeAll(m_host, named, m_document.dataFolder(), &refused);
     QList<SignRow> entries;
     for (qsizetype i = 0; i < placed.size(); ++i) {
         if (!placed.at(i))
@@ -224,10 +247,10 @@ void EntryCommands::addPictures(const QStringList &paths)
         entry.name = names.at(i);
         entries.append(entry);
     }
+    // As after データ追加 before, the entries that were selected stay so.
     if (!entries.isEmpty())
-        m_document.push(new InsertEntries(m_document, QStringLiteral("画像の追加"),
-                                          {state.section, state.selectedIndex}, state.section, state.selectedIndex + 1,
-                                          entries));
+        m_document.push(new InsertEntries(m_document, QStringLiteral("画像の追加"), positions.constLast() + 1, entries,
+                                          m_document.selection()));
     if (!refused.isEmpty())
         m_host.notify(QStringLiteral("次のファイルは追加しませんでした。\n") + refused.join(u'\n'));
 }

@@ -6,24 +6,28 @@
 #include "signdata/signtable.h"
 
 class Document;
-class EntryList;
+class EntryFields;
 class Host;
 
 // The commands on entries: add, delete, commit the name, set the direction
-// and the picture, move, and add dropped pictures, each on the selected
-// entry. Each asks what it must ask first, then pushes one edit onto the
-// document, or nothing when the edit would change nothing.
+// and the picture, move, and add dropped pictures, each on the entries
+// selected in the section on view. Each asks what it must ask first, then
+// pushes one edit onto the document with the entries it acts on, or nothing
+// when the edit would change nothing; what the table forbids the edits
+// refuse themselves.
 class EntryCommands
 {
 public:
-    EntryCommands(Document &document, EntryList &list, Host &host);
+    EntryCommands(Document &document, EntryFields &fields, Host &host);
 
-    // False when nothing was added.
+    // Adds a new entry behind the last selected one and selects it; false
+    // when nothing was added.
     bool add();
+    // Deletes the selected entries after one question.
     void remove();
     // Stores typed as the selected entry's name; false when the name is
-    // refused (the user is told why) or no entry that may be edited is
-    // selected.
+    // refused (the user is told why) or no single entry that may be edited
+    // is selected.
     bool commitName(const QString &typed);
     // A name typed for the selected entry and not committed is a pending
     // edit: it differs from the stored name in the form it would be stored.
@@ -33,35 +37,42 @@ public:
     bool commitPendingName(const QString &typed);
     // False when a pending name would be refused.
     bool canCommitPendingName(const QString &typed) const;
+    // The direction of the chooser's item index, and a picture chosen once,
+    // for every selected entry, as one step.
     void setDirection(int index);
     void setPicture();
 
-    // Move the selected entry within its section: one place up or down, or
-    // to view index target, as far as it gets without passing the section's
-    // end or a marker. The entry stays selected; the counts stay as they are.
+    // Move the selected entries together within their section, in their
+    // order: one place up or down, or so that the first stands at view
+    // index target, as far as they get without passing the section's end or
+    // a marker. They stay selected; the counts stay as they are.
     void moveUp();
     void moveDown();
     void moveTo(int target);
 
-    // Adds an entry for each picture file behind the selected entry, in the
-    // order of the file names, each named after its file without the
+    // Adds an entry for each picture file behind the last selected entry, in
+    // the order of the file names, each named after its file without the
     // extension. Files whose name cannot be stored are told about in one
     // notice and left out; when the others would not fit in the file's rows,
     // nothing is added.
     void addPictures(const QStringList &paths);
 
-    // True when the selected entry can take new entries behind it.
-    bool canAddBehindSelection() const { return editableRow() >= 0; }
-    // True when the selected entry may be deleted: an entry, and not the
-    // last of its section.
+    // True when the selection can take new entries behind it.
+    bool canAddBehindSelection() const;
+    // True when the selected entries may be deleted: entries, and not all of
+    // their section.
     bool canRemove() const;
 
 private:
-    // The current row when it is an entry that may be edited; -1 otherwise.
-    int editableRow() const;
-    void changeItem(const QString &text, QString SignRow::*field, const QString &value);
+    // The row of the one entry selected alone; -1 otherwise.
+    int oneEntryRow() const;
+    // The positions of the selected entries, markers never among them.
+    QList<int> selectedEntries() const;
+    void changeItems(const QString &text, QString SignRow::*field, const QString &value);
+    // Tells the user the rows are full; false then.
+    bool checkRoom(int wanted);
 
     Document &m_document;
-    EntryList &m_entryList;
+    EntryFields &m_fields;
     Host &m_host;
 };

@@ -2,7 +2,6 @@
 
 #include "editor/document.h"
 #include "editor/editcommands.h"
-#include "editor/entrylist.h"
 #include "faces/facefonts.h"
 #include "faces/faceplan.h"
 #include "host/host.h"
@@ -57,24 +56,25 @@ QString sharedNote(const QStringList &names)
 
 } // namespace
 
-FaceCommands::FaceCommands(Document &document, EntryList &list, Host &host)
-    : m_document(document),
-      m_entryList(list),
-      m_host(host)
+FaceCommands::FaceCommands(Document &document, Host &host) : m_document(document), m_host(host)
 {
     m_style.family = FaceFonts::defaultFamily();
 }
 
+int FaceCommands::selectedRow() const
+{
+    const QList<int> rows = m_document.selectedRows();
+    return rows.isEmpty() ? -1 : rows.constFirst();
+}
+
 bool FaceCommands::canMakeFace() const
 {
-    const int row = m_entryList.currentRow();
-    const SignTable &table = m_document.table();
-    return row >= 0 && row < table.rowCount() && !table.isMarkerRow(row);
+    return selectedRow() >= 0;
 }
 
 bool FaceCommands::checkDataFolder()
 {
-    if (!m_document.state().dataFolder.isEmpty())
+    if (!m_document.dataFolder().isEmpty())
         return true;
     m_host.notify(QStringLiteral("幕画像はデータファイルのあるフォルダに作ります。先にデータを保存してください"));
     return false;
@@ -83,19 +83,18 @@ bool FaceCommands::checkDataFolder()
 FaceText FaceCommands::defaultText() const
 {
     // A blank face (「00空白」) shows nothing, as a roll sign's does.
-    const QString text = FaceText::fromName(m_document.table().row(m_entryList.currentRow()).name);
+    const QString text = FaceText::fromName(m_document.table().row(selectedRow()).name);
     return {FaceText::isBlankName(text) ? QString() : text, {}};
 }
 
 QString FaceCommands::selectedName() const
 {
-    return m_document.table().row(m_entryList.currentRow()).name;
+    return m_document.table().row(selectedRow()).name;
 }
 
 QSize FaceCommands::defaultSize() const
 {
-    const EditorState &state = m_document.state();
-    return FacePlan::commonSize(state.table, state.dataFolder, state.section, m_style.size);
+    return FacePlan::commonSize(m_document.table(), m_document.dataFolder(), m_document.section(), m_style.size);
 }
 
 QString FaceCommands::styleProblem(const FaceStyle &style) const
@@ -118,8 +117,8 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
         return false;
     }
     m_style = style;
-    const int row = m_entryList.currentRow();
-    const QString folder = m_document.state().dataFolder;
+    const int row = selectedRow();
+    const QString folder = m_document.dataFolder();
     const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, m_document.table().row(row).name);
     // A named pipe, a device, a folder or a dangling link of the name is
     // never written over.
@@ -147,7 +146,7 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
     if (picturesWritten)
         picturesWritten();
     if (m_document.table().row(row).image != own.storedName)
-        m_document.push(new ChangeRowItem(m_document, makeFaceTitle, row, &SignRow::image, own.storedName));
+        m_document.push(new ChangeRowItems(m_document, makeFaceTitle, row, &SignRow::image, own.storedName));
     return true;
 }
 
@@ -159,9 +158,9 @@ void FaceCommands::makeMissing(const Progress &progress)
         m_host.notify(problem);
         return;
     }
-    const EditorState &state = m_document.state();
-    const QString folder = state.dataFolder;
-    FacePlan plan = FacePlan::missingFaces(state.table, folder, FacePlan::Naming::NewNames);
+    const SignTable &table = m_document.table();
+    const QString folder = m_document.dataFolder();
+    FacePlan plan = FacePlan::missingFaces(table, folder, FacePlan::Naming::NewNames);
     if (plan.jobs.isEmpty() && plan.skipped.isEmpty()) {
         m_host.notify(QStringLiteral("画像のない幕はありません"));
         return;
@@ -170,10 +169,10 @@ void FaceCommands::makeMissing(const Progress &progress)
     QStringList notMade; // "name: reason"
     // A face by its name; the blank template, which is no face, by its file.
     const auto faceOf = [&](const FacePlan::Job &job) {
-        return job.rows.isEmpty() ? QFileInfo(job.path).fileName() : state.table.row(job.rows.constFirst()).name;
+        return job.rows.isEmpty() ? QFileInfo(job.path).fileName() : table.row(job.rows.constFirst()).name;
     };
     for (const FacePlan::Skipped &skipped : plan.skipped)
-        notMade.append(QStringLiteral("%1: %2").arg(state.table.row(skipped.row).name, skipped.reason));
+        notMade.append(QStringLiteral("%1: %2").arg(table.row(skipped.row).name, skipped.reason));
 
     // Files already named after faces are replaced only when the user says so, once for all.
     QStringList existing;
@@ -189,7 +188,7 @@ void FaceCommands::makeMissing(const Progress &progress)
         const bool replace = m_host.ask(QStringLiteral("「%1」%2はすでにあります（%3個）。置き換えますか？")
                                                 .arg(some, existing.size() > 3 ? QStringLiteral("など") : QString())
                                                 .arg(existing.size())
-                                            + sharedNote(otherFacesShowing(state.table, folder, replaced)),
+                                            + sharedNote(otherFacesShowing(table, folder, replaced)),
                                         makeMissingTitle, Host::Preset::No);
         if (!replace) {
             for (const FacePlan::Job &job : plan.jobs) {
@@ -202,9 +201,9 @@ void FaceCommands::makeMissing(const Progress &progress)
     }
 
     // Each section in the size most common among its pictures, else the last size used.
-    const QSize sizes[] = {FacePlan::commonSize(state.table, folder, Section::Destinations, m_style.size),
-                           FacePlan::commonSize(state.table, folder, Section::Types, m_style.size)};
-    ChangeRowItem::Values pictures;
+    const QSize sizes[] = {FacePlan::commonSize(table, folder, Section::Destinations, m_style.size),
+                           FacePlan::commonSize(table, folder, Section::Types, m_style.size)};
+    ChangeRowItems::Values pictures;
     int made = 0;
     bool stopped = false;
     for (qsizetype i = 0; i < plan.jobs.size(); ++i) {
@@ -231,7 +230,7 @@ void FaceCommands::makeMissing(const Progress &progress)
     if (made > 0 && picturesWritten)
         picturesWritten();
     if (!pictures.isEmpty())
-        m_document.push(new ChangeRowItem(m_document, makeMissingTitle, &SignRow::image, pictures));
+        m_document.push(new ChangeRowItems(m_document, makeMissingTitle, &SignRow::image, pictures));
 
     QString summary = QStringLiteral("幕画像を%1枚作りました。").arg(made);
     if (stopped)

@@ -9,7 +9,6 @@
 #include <optional>
 
 class Document;
-class EntryList;
 class Host;
 
 // Faces drawn by the editor: the picture of the selected entry made from
@@ -19,14 +18,14 @@ class Host;
 class FaceCommands
 {
 public:
-    FaceCommands(Document &document, EntryList &list, Host &host);
+    FaceCommands(Document &document, Host &host);
 
     // The look the next face is made in: the last one used in this
     // session, else a bold Japanese Gothic, white on black.
     const FaceStyle &style() const { return m_style; }
     void rememberStyle(const FaceStyle &style) { m_style = style; }
 
-    // True when the selected item is an entry, not an end marker.
+    // True when an entry is selected, not an end marker.
     bool canMakeFace() const;
     // Says so, and is false, when there is no data folder to put pictures in.
     bool checkDataFolder();
@@ -61,9 +60,10 @@ public:
 private:
     // The problem with drawing in style, in Japanese; empty when there is none.
     QString styleProblem(const FaceStyle &style) const;
+    // The row of the first selected entry, -1 with none.
+    int selectedRow() const;
 
     Document &m_document;
-    EntryList &m_entryList;
     Host &m_host;
     FaceStyle m_style;
 };

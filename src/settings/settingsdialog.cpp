@@ -101,7 +101,7 @@ SettingsDialog::SettingsDialog(Document &document, Host &host, QWidget &mainWind
 void SettingsDialog::open()
 {
     const SignTable &table = m_document.table();
-    const QString &dataFolder = m_document.state().dataFolder;
+    const QString &dataFolder = m_document.dataFolder();
     const QString background = table.header(SignTable::Background);
     if (background == QLatin1String("0")) {
         m_backgroundEdit->setText(noPicture);
@@ -142,7 +142,7 @@ void SettingsDialog::open()
 void SettingsDialog::browse()
 {
     const std::optional<Host::ChosenPicture> picture
-        = m_host.choosePicture(m_host.currentFolder(), m_document.state().dataFolder);
+        = m_host.choosePicture(m_host.currentFolder(), m_document.dataFolder());
     if (!picture)
         return;
     m_backgroundEdit->setText(QDir::toNativeSeparators(picture->path));

@@ -154,7 +154,7 @@ bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &
 void SignPositionWindow::open()
 {
     const SignTable &table = m_document.table();
-    const QString &dataFolder = m_document.state().dataFolder;
+    const QString &dataFolder = m_document.dataFolder();
     for (int i = 0; i < PositionCount; ++i)
         m_positions[i] = qBound(-pixelBound, table.headerNumber(positionHeaders[i]), pixelBound) * Twips::perPixel;
     m_moved.fill(false);

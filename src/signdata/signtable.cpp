@@ -1,5 +1,7 @@
 #include "signdata/signtable.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString markerText = QStringLiteral("設定不可");
@@ -171,6 +173,82 @@ void SignTable::moveEntry(Section section, qint64 from, qint64 to)
         --face;
     else if (to <= face && face < from)
         ++face;
+    if (face != *start)
+        setHeader(startItem(section), QString::number(face));
+}
+
+SignTable::ShownRows SignTable::shownRows(Section section) const
+{
+    const SectionRows rows = sectionRows(section);
+    const qint64 first = qMax<qint64>(0, rows.first);
+    const qint64 last = qMin<qint64>(rows.marker, rowCount() - 1);
+    if (last < first)
+        return {int(qMin<qint64>(first, rowCount())), 0};
+    return {int(first), int(last - first + 1)};
+}
+
+bool SignTable::isEntry(Section section, qint64 position) const
+{
+    const ShownRows shown = shownRows(section);
+    return position >= 0 && position < shown.count && !isMarkerRow(int(shown.first + position));
+}
+
+bool SignTable::canRemoveEntries(Section section, const QList<int> &positions) const
+{
+    if (positions.isEmpty())
+        return false;
+    for (const int position : positions) {
+        if (!isEntry(section, position))
+            return false;
+    }
+    // The count is the section's last index: at least one entry stays.
+    return headerNumber(countItem(section)) - positions.size() >= 0;
+}
+
+void SignTable::removeEntries(Section section, const QList<int> &positions)
+{
+    const std::optional<qint64> start = startFace(section);
+    const int count = countItem(section);
+    for (qsizetype i = positions.size() - 1; i >= 0; --i)
+        removeRow(int(rowOf(section, positions.at(i))));
+    setHeader(count, QString::number(headerNumber(count) - positions.size()));
+    if (!start)
+        return;
+    if (positions.contains(int(*start))) {
+        setHeader(startItem(section), QStringLiteral("0"));
+        return;
+    }
+    const qint64 before = std::count_if(positions.begin(), positions.end(), [&](int p) { return p < *start; });
+    if (before > 0)
+        setHeader(startItem(section), QString::number(*start - before));
+}
+
+void SignTable::moveEntries(Section section, const QList<int> &positions, int to)
+{
+    if (positions.isEmpty())
+        return;
+    const std::optional<qint64> start = startFace(section);
+    const int first = int(rowOf(section, 0));
+    QList<SignRow> taken;
+    for (qsizetype i = positions.size() - 1; i >= 0; --i) {
+        const int row = first + positions.at(i);
+        taken.prepend(this->row(row));
+        removeRow(row);
+    }
+    for (qsizetype i = 0; i < taken.size(); ++i)
+        insertRow(int(first + to + i), taken.at(i));
+    if (!start)
+        return;
+    // Where the start face went: among the moved, or among the rest, which
+    // closed up behind the moved and opened before their new place.
+    qint64 face = 0;
+    if (const qsizetype moved = positions.indexOf(int(*start)); moved >= 0) {
+        face = to + moved;
+    } else {
+        face = *start - std::count_if(positions.begin(), positions.end(), [&](int p) { return p < *start; });
+        if (face >= to)
+            face += positions.size();
+    }
     if (face != *start)
         setHeader(startItem(section), QString::number(face));
 }

@@ -125,6 +125,27 @@ public:
     // The rows the counts describe, trailing marker included.
     qint64 describedRowCount() const;
 
+    // The items a list of the section shows: its entries and its end
+    // marker, first as a table row, kept inside the table whatever the
+    // counts say (count 0 when nothing can be shown).
+    struct ShownRows
+    {
+        int first = 0;
+        int count = 0;
+    };
+    ShownRows shownRows(Section section) const;
+    // True when the item at position of the section's list is an entry: one
+    // of the rows shown, and no marker.
+    bool isEntry(Section section, qint64 position) const;
+
+    // What the table forbids, each said once here: no edit touches or makes
+    // a marker row (see isEntry() and isMarkerName()), a section keeps at
+    // least one entry, and a file holds at most MaxRows rows.
+    // True when the entries at positions may be removed together.
+    bool canRemoveEntries(Section section, const QList<int> &positions) const;
+    // How many rows more the file can hold.
+    int roomForRows() const { return qMax(0, MaxRows - rowCount()); }
+
     // The face the display shows first, by its position in the section,
     // read as the display program reads a number (its leading digits);
     // nothing when the item names no entry of the section.
@@ -142,6 +163,12 @@ public:
     void removeEntry(Section section, qint64 position);
     // Takes the entry at from and puts it at to.
     void moveEntry(Section section, qint64 from, qint64 to);
+    // Removes the entries at positions (ascending); the start face itself
+    // removed makes the start number 0.
+    void removeEntries(Section section, const QList<int> &positions);
+    // Takes the entries at positions (ascending) out and puts them back, in
+    // their order, so that the first stands at to among the section's items.
+    void moveEntries(Section section, const QList<int> &positions, int to);
 
     // "設定不可" whole, or from the third character on (counted in code
     // points, at most 20 of them).

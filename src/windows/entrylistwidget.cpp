@@ -1,11 +1,14 @@
 #include "windows/entrylistwidget.h"
 
+#include "editor/entrylistmodel.h"
+
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QFocusEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
@@ -14,61 +17,78 @@ namespace {
 
 const QString entryMimeType = QStringLiteral("application/x-makuedit-entry");
 
-// The view index an entry drag of this process carries, or -1.
-int draggedEntry(const QMimeData *mime)
+// The positions an entry drag of this process carries, or none.
+QList<int> draggedEntries(const QMimeData *mime)
 {
     const QList<QByteArray> parts = mime->data(entryMimeType).split(' ');
-    bool ok = parts.size() == 2 && parts.at(0).toLongLong() == QCoreApplication::applicationPid();
-    const int index = ok ? parts.at(1).toInt(&ok) : -1;
-    return ok ? index : -1;
+    if (parts.size() < 2 || parts.at(0).toLongLong() != QCoreApplication::applicationPid())
+        return {};
+    QList<int> positions;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        bool ok = false;
+        const int position = parts.at(i).toInt(&ok);
+        if (!ok || position < 0)
+            return {};
+        positions.append(position);
+    }
+    return positions;
 }
 
 } // namespace
 
-int ChoiceList::chosenRow() const
+template<typename View>
+int ChoiceView<View>::chosenRow() const
 {
-    const QModelIndexList rows = selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    const QModelIndexList rows = this->selectionModel()->selectedRows();
+    int first = -1;
+    for (const QModelIndex &row : rows)
+        first = first < 0 ? row.row() : qMin(first, row.row());
+    return first;
 }
 
-void ChoiceList::focusInEvent(QFocusEvent *event)
+template<typename View>
+void ChoiceView<View>::focusInEvent(QFocusEvent *event)
 {
-    const bool hadCurrent = currentIndex().isValid();
-    QListWidget::focusInEvent(event);
-    viewport()->update();
-    if (!hadCurrent && currentIndex().isValid()) {
+    const bool hadCurrent = this->currentIndex().isValid();
+    View::focusInEvent(event);
+    this->viewport()->update();
+    if (!hadCurrent && this->currentIndex().isValid()) {
         const QSignalBlocker blocker(this);
-        selectionModel()->clearCurrentIndex();
+        this->selectionModel()->clearCurrentIndex();
     }
 }
 
-void ChoiceList::focusOutEvent(QFocusEvent *event)
+template<typename View>
+void ChoiceView<View>::focusOutEvent(QFocusEvent *event)
 {
-    QListWidget::focusOutEvent(event);
-    viewport()->update();
+    View::focusOutEvent(event);
+    this->viewport()->update();
 }
 
-void ChoiceList::paintEvent(QPaintEvent *event)
+template<typename View>
+void ChoiceView<View>::paintEvent(QPaintEvent *event)
 {
-    QListWidget::paintEvent(event);
+    View::paintEvent(event);
     // The style marks the focus on the current item only, and not at all
     // with nothing current: a frame round the list shows where the keys go.
-    if (!hasFocus())
+    if (!this->hasFocus())
         return;
-    QPainter painter(viewport());
+    QPainter painter(this->viewport());
     QStyleOptionFocusRect option;
     option.initFrom(this);
     // Shown whether the focus came by the keyboard or by a click: the
     // frame is the list's only sign of it.
     option.state |= QStyle::State_KeyboardFocusChange;
-    option.rect = viewport()->rect().adjusted(0, 0, -1, -1);
-    option.backgroundColor = palette().color(QPalette::Base);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    option.rect = this->viewport()->rect().adjusted(0, 0, -1, -1);
+    option.backgroundColor = this->palette().color(QPalette::Base);
+    this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
 }
 
-QItemSelectionModel::SelectionFlags ChoiceList::selectionCommand(const QModelIndex &index, const QEvent *event) const
+template<typename View>
+QItemSelectionModel::SelectionFlags ChoiceView<View>::selectionCommand(const QModelIndex &index,
+                                                                       const QEvent *event) const
 {
-    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    const QItemSelectionModel::SelectionFlags command = View::selectionCommand(index, event);
     // A click beside the items would clear the highlight, a Ctrl+click on
     // the highlighted item would remove it.
     if (!index.isValid() || command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
@@ -76,63 +96,81 @@ QItemSelectionModel::SelectionFlags ChoiceList::selectionCommand(const QModelInd
     return command;
 }
 
-EntryListWidget::EntryListWidget(QWidget *parent) : ChoiceList(parent)
+template class ChoiceView<QListWidget>;
+template class ChoiceView<QListView>;
+
+QSize EntryItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
+    const QString text = index.data(Qt::DisplayRole).toString();
+    auto size = m_sizes.constFind(text);
+    if (size == m_sizes.constEnd()) {
+        // Names are few; a list of names this long was typed one by one.
+        if (m_sizes.size() > 4096)
+            m_sizes.clear();
+        ++m_measured;
+        size = m_sizes.insert(text, QStyledItemDelegate::sizeHint(option, index));
+    }
+    return *size;
+}
+
+EntryListWidget::EntryListWidget(QWidget *parent) : ChoiceView<QListView>(parent)
+{
+    setItemDelegate(&m_delegate);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false); // drawn below, between the items
 }
 
-QMimeData *EntryListWidget::entryDragData(int viewIndex)
+void EntryListWidget::setEntryModel(EntryListModel *model)
+{
+    // The selection is the model's, which the document's follows; the one
+    // the view made for itself stays unused, a child of the view.
+    setModel(model);
+    setSelectionModel(model->selectionModel());
+    connect(model, &EntryListModel::selectionShown, this, [this] { followCurrent(); });
+    followCurrent();
+}
+
+void EntryListWidget::followCurrent()
+{
+    // Made current as by the view itself, so that Shift and the arrow keys
+    // start there; selecting nothing on the way.
+    const QModelIndex current = selectionModel()->currentIndex();
+    const QScopedValueRollback following(m_following, true);
+    setCurrentIndex(current);
+}
+
+QItemSelectionModel::SelectionFlags EntryListWidget::selectionCommand(const QModelIndex &index,
+                                                                      const QEvent *event) const
+{
+    if (m_following)
+        return QItemSelectionModel::NoUpdate;
+    return ChoiceView<QListView>::selectionCommand(index, event);
+}
+
+int EntryListWidget::count() const
+{
+    return model() ? model()->rowCount() : 0;
+}
+
+QMimeData *EntryListWidget::entryDragData(const QList<int> &positions)
 {
     auto *mime = new QMimeData;
-    mime->setData(entryMimeType,
-                  QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(viewIndex));
+    QByteArray data = QByteArray::number(QCoreApplication::applicationPid());
+    for (const int position : positions)
+        data += ' ' + QByteArray::number(position);
+    mime->setData(entryMimeType, data);
     return mime;
-}
-
-void EntryListWidget::addText(const QString &text)
-{
-    auto *item = new QListWidgetItem(text);
-    addItem(item);
-    measure(item);
-}
-
-void EntryListWidget::setText(int row, const QString &text)
-{
-    QListWidgetItem *item = this->item(row);
-    if (!item || item->text() == text)
-        return;
-    item->setText(text);
-    measure(item);
-}
-
-void EntryListWidget::measure(QListWidgetItem *item)
-{
-    auto size = m_sizes.constFind(item->text());
-    if (size == m_sizes.constEnd()) {
-        // Names are few; a list of names this long was typed one by one.
-        if (m_sizes.size() > 4096)
-            m_sizes.clear();
-        // Measured as the view itself would, without a size of its own.
-        item->setData(Qt::SizeHintRole, QVariant());
-        const QModelIndex index = indexFromItem(item);
-        QStyleOptionViewItem option;
-        initViewItemOption(&option);
-        size = m_sizes.insert(item->text(), itemDelegateForIndex(index)->sizeHint(option, index));
-    }
-    item->setSizeHint(*size);
 }
 
 void EntryListWidget::changeEvent(QEvent *event)
 {
-    ChoiceList::changeEvent(event);
+    ChoiceView<QListView>::changeEvent(event);
     // Another font or style measures every text anew.
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_sizes.clear();
-        for (int row = 0; row < count(); ++row)
-            measure(item(row));
+        m_delegate.forgetSizes();
+        scheduleDelayedItemsLayout();
     }
 }
 
@@ -144,16 +182,19 @@ void EntryListWidget::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    ChoiceList::keyPressEvent(event);
+    ChoiceView<QListView>::keyPressEvent(event);
 }
 
 void EntryListWidget::startDrag(Qt::DropActions)
 {
-    const int row = chosenRow();
-    if (row < 0 || !canDrag(row))
+    QList<int> positions;
+    for (const QModelIndex &index : selectionModel()->selectedRows())
+        positions.append(index.row());
+    std::sort(positions.begin(), positions.end());
+    if (positions.isEmpty() || !canDrag(positions))
         return;
     auto *drag = new QDrag(this);
-    drag->setMimeData(entryDragData(row));
+    drag->setMimeData(entryDragData(positions));
     drag->exec(Qt::MoveAction);
 }
 
@@ -169,15 +210,16 @@ void EntryListWidget::dragMoveEvent(QDragMoveEvent *event)
 {
     // The base class scrolls a long list when the pointer nears its edges;
     // whether the drop is taken is decided here.
-    ChoiceList::dragMoveEvent(event);
+    ChoiceView<QListView>::dragMoveEvent(event);
     if (!takes(event)) {
         event->ignore();
         return;
     }
-    // An entry lands above the section's end marker, the last item, so the
+    // Entries land above the section's end marker, the last item, so the
     // line is never drawn below it.
-    const int line
-        = draggedEntry(event->mimeData()) >= 0 ? qMin(insertionPoint(event->position().toPoint()), count() - 1) : -1;
+    const int line = !draggedEntries(event->mimeData()).isEmpty()
+        ? qMin(insertionPoint(event->position().toPoint()), count() - 1)
+        : -1;
     if (line != m_dropLine) {
         m_dropLine = line;
         viewport()->update();
@@ -187,7 +229,7 @@ void EntryListWidget::dragMoveEvent(QDragMoveEvent *event)
 
 void EntryListWidget::dragLeaveEvent(QDragLeaveEvent *event)
 {
-    ChoiceList::dragLeaveEvent(event);
+    ChoiceView<QListView>::dragLeaveEvent(event);
     endDrag();
 }
 
@@ -197,24 +239,21 @@ void EntryListWidget::dropEvent(QDropEvent *event)
     if (!takes(event))
         return;
     event->acceptProposedAction();
-    const int from = draggedEntry(event->mimeData());
-    if (from < 0) {
+    const QList<int> positions = draggedEntries(event->mimeData());
+    if (positions.isEmpty()) {
         filesDropped(event->mimeData());
         return;
     }
-    // Dropped between two items: the entry ends where the line was, counted
-    // without itself.
-    const int line = insertionPoint(event->position().toPoint());
-    moveDropped(from, line > from ? line - 1 : line);
+    moveDropped(positions, insertionPoint(event->position().toPoint()));
 }
 
 void EntryListWidget::paintEvent(QPaintEvent *event)
 {
-    ChoiceList::paintEvent(event);
+    ChoiceView<QListView>::paintEvent(event);
     if (m_dropLine < 0 || count() == 0)
         return;
     const bool below = m_dropLine >= count();
-    const QRect item = visualItemRect(this->item(below ? count() - 1 : m_dropLine));
+    const QRect item = visualRect(model()->index(below ? count() - 1 : m_dropLine, 0));
     const int y = below ? item.bottom() : item.top();
     QPainter painter(viewport());
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
@@ -223,14 +262,14 @@ void EntryListWidget::paintEvent(QPaintEvent *event)
 
 bool EntryListWidget::takes(const QDropEvent *event) const
 {
-    return draggedEntry(event->mimeData()) >= 0 || acceptsFiles(event->mimeData());
+    return !draggedEntries(event->mimeData()).isEmpty() || acceptsFiles(event->mimeData());
 }
 
 int EntryListWidget::insertionPoint(const QPoint &pos) const
 {
     const QModelIndex index = indexAt(pos);
     if (!index.isValid())
-        return count() > 0 && pos.y() < visualItemRect(item(0)).top() ? 0 : count();
+        return count() > 0 && pos.y() < visualRect(model()->index(0, 0)).top() ? 0 : count();
     return index.row() + (pos.y() > visualRect(index).center().y() ? 1 : 0);
 }
 

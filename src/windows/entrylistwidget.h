@@ -1,22 +1,27 @@
 #pragma once
 
 #include <QHash>
+#include <QListView>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 #include <functional>
 
-// A list whose highlighted item is the user's choice: it changes only by a
-// click on an item, the keys that move through the items, or the editor.
+class EntryListModel;
+
+// A list whose highlighted items are the user's choice: they change only by
+// a click on an item, the keys that move through the items, or the editor.
 // The focus alone never makes an item current (Qt would make the first one
-// current, and the arrow keys would then start below it), and nothing takes
-// the highlight away, so the highlighted item is always the one in use.
-// List2, and the base of List1.
-class ChoiceList : public QListWidget
+// current, and the arrow keys would then start below it), a click beside
+// the items takes nothing away, and a frame round the list shows where the
+// keys go. View is the item view it is made of.
+template<typename View>
+class ChoiceView : public View
 {
 public:
-    using QListWidget::QListWidget;
+    using View::View;
 
-    // The highlighted row, or -1.
+    // The first highlighted row, or -1.
     int chosenRow() const;
 
 protected:
@@ -26,32 +31,55 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override;
 };
 
-// List1: besides the choice list, Ctrl+Up and Ctrl+Down move the entry,
-// an entry dragged within the list moves to where it is dropped, and files
-// dropped on it go to the window. The document decides every move; the
-// list is filled from it afterwards, never rearranged by the view.
-class EntryListWidget final : public ChoiceList
+// List2: one direction highlighted at most, never none taken away by a
+// click.
+using ChoiceList = ChoiceView<QListWidget>;
+
+// Measures an item's text once for each text: the list lays all items out
+// again after every insertion, and measuring every text each time costs a
+// millisecond on a full sign.
+class EntryItemDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // Another font or style measures every text anew.
+    void forgetSizes() { m_sizes.clear(); }
+    // How many texts were measured; the rest came from the kept sizes.
+    int measured() const { return m_measured; }
+
+private:
+    mutable QHash<QString, QSize> m_sizes;
+    mutable int m_measured = 0;
+};
+
+// List1, a view of the entry list model: besides the choice list, Ctrl+Up
+// and Ctrl+Down move the selected entries, entries dragged within the list
+// move to where they are dropped, and files dropped on it go to the window.
+// The document decides every move; the list follows the model, never
+// rearranged by the view.
+class EntryListWidget final : public ChoiceView<QListView>
 {
 public:
     explicit EntryListWidget(QWidget *parent);
 
-    // What dragging the entry at viewIndex carries: the process, so that a
-    // drop from another instance is no move, and the view index.
-    static QMimeData *entryDragData(int viewIndex);
+    void setEntryModel(EntryListModel *model);
+    EntryItemDelegate &itemDelegate() { return m_delegate; }
 
-    // Adds an item, or changes its text, with its size measured once for
-    // each text: the list lays all items out again after every edit, and
-    // measuring every text each time costs a millisecond on a full sign.
-    void addText(const QString &text);
-    void setText(int row, const QString &text);
+    // What dragging the entries at positions within the list carries: the
+    // process, so that a drop from another instance is no move, and the
+    // positions.
+    static QMimeData *entryDragData(const QList<int> &positions);
 
-    // Where the line between items is drawn while an entry is dragged over
+    // Where the line between items is drawn while entries are dragged over
     // the list (0 above the first item), or -1.
     int dropLine() const { return m_dropLine; }
 
     std::function<void(int step)> moveBy;
-    std::function<bool(int viewIndex)> canDrag;
-    std::function<void(int from, int to)> moveDropped;
+    std::function<bool(const QList<int> &positions)> canDrag;
+    // The entries at positions dropped at line, the gap between items.
+    std::function<void(const QList<int> &positions, int line)> moveDropped;
     std::function<bool(const QMimeData *mime)> acceptsFiles;
     std::function<void(const QMimeData *mime)> filesDropped;
 
@@ -64,15 +92,19 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override;
 
 private:
     bool takes(const QDropEvent *event) const;
-    // The gap between items nearest to pos: 0 above the first item, count()
-    // below the last.
+    // The gap between items nearest to pos: 0 above the first item, the
+    // count below the last.
     int insertionPoint(const QPoint &pos) const;
+    int count() const;
     void endDrag();
-    void measure(QListWidgetItem *item);
+    // The keys start from the item the document made current.
+    void followCurrent();
 
+    EntryItemDelegate m_delegate;
     int m_dropLine = -1;
-    QHash<QString, QSize> m_sizes; // the size of an item by its text
+    bool m_following = false;
 };

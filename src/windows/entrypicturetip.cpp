@@ -1,14 +1,15 @@
 #include "windows/entrypicturetip.h"
 
+#include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
 #include <QtConcurrent/QtConcurrentRun>
 
-EntryPictureTip::EntryPictureTip(QListWidget &list, Host &host, std::function<std::optional<QString>(int)> pictureOf,
+EntryPictureTip::EntryPictureTip(QAbstractItemView &list, Host &host,
+                                 std::function<std::optional<QString>(int)> pictureOf,
                                  std::function<QString()> dataFolder)
     : QObject(&list),
       m_list(list),

@@ -10,7 +10,7 @@
 
 class Host;
 class QLabel;
-class QListWidget;
+class QAbstractItemView;
 
 // The picture tip of List1: resting the pointer on an entry shows its
 // picture (or why there is none) in a tip window of its own, which leaves
@@ -23,7 +23,7 @@ class EntryPictureTip : public QObject
 public:
     // pictureOf answers the stored picture name of the entry at a view
     // index, or nothing for an end marker; dataFolder where to find it.
-    EntryPictureTip(QListWidget &list, Host &host, std::function<std::optional<QString>(int)> pictureOf,
+    EntryPictureTip(QAbstractItemView &list, Host &host, std::function<std::optional<QString>(int)> pictureOf,
                     std::function<QString()> dataFolder);
     ~EntryPictureTip() override;
 
@@ -40,7 +40,7 @@ private:
     void startReading(const QString &folder, const QString &name);
     void rendered();
 
-    QListWidget &m_list;
+    QAbstractItemView &m_list;
     Host &m_host;
     std::function<std::optional<QString>(int)> m_pictureOf;
     std::function<QString()> m_dataFolder;

@@ -1,17 +1,17 @@
 #include "windows/filecommands.h"
 
 #include "editor/document.h"
-#include "editor/entrylist.h"
+#include "editor/entryfields.h"
 #include "host/host.h"
 #include "signdata/madtfile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-FileCommands::FileCommands(Document &document, EntryList &list, Host &host, QWidget &mainWindow,
+FileCommands::FileCommands(Document &document, EntryFields &fields, Host &host, QWidget &mainWindow,
                            NewDocumentDialog &newDocumentDialog)
     : m_document(document),
-      m_entryList(list),
+      m_fields(fields),
       m_host(host),
       m_mainWindow(mainWindow),
       m_newDocumentDialog(newDocumentDialog)
@@ -33,7 +33,7 @@ bool FileCommands::maybeSave()
     case Host::SaveAnswer::Save:
         // A document with a file is saved over it; one without (new, or
         // never saved) asks where.
-        return m_document.state().filePath.isEmpty() ? save() : overwriteSave();
+        return m_document.filePath().isEmpty() ? save() : overwriteSave();
     case Host::SaveAnswer::Discard: return true;
     case Host::SaveAnswer::Cancel: break;
     }
@@ -52,17 +52,17 @@ void FileCommands::newDocument()
 
 void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
 {
-    const EditorState &state = m_document.state();
     if (choice == NewDocumentDialog::Cancel) {
         // As a click on the entry that was selected.
-        m_entryList.showSelected(state.selectedIndex);
+        m_fields.showStoredName();
     } else {
         // A single document shows its destinations; a split one keeps the
         // section on view. The data folder stays: pictures are still found
         // there. There is no file to overwrite until the first save.
         const bool single = choice == NewDocumentDialog::Single;
         m_document.replace(single ? SignTable::singleTemplate() : SignTable::splitTemplate(),
-                           single ? Section::Destinations : state.section, QString(), state.dataFolder, QByteArray());
+                           single ? Section::Destinations : m_document.section(), QString(), m_document.dataFolder(),
+                           QByteArray());
         m_host.forget(Host::Chooser::DataFile);
     }
     m_mainWindow.show();
@@ -119,7 +119,7 @@ void FileCommands::readFile(const QString &path)
     case MadtFile::Read:
         // The old view may not exist in the new table; the list starts at
         // its first entry.
-        m_document.replace(table, m_document.state().section, path, dataFolderOf(path), tail);
+        m_document.replace(table, m_document.section(), path, dataFolderOf(path), tail);
         // Told now, not first when saving after the work is done.
         if (table.rowCount() > SignTable::MaxRows)
             m_host.notify(QStringLiteral("このファイルには%1行あります。データファイルに保存できるのは%2行までなので、"
@@ -147,7 +147,7 @@ bool FileCommands::save()
         return false;
     const QString &path = *chosen;
     QString error;
-    if (!MadtFile::write(path, m_document.table(), m_document.state().tail, &error)) {
+    if (!MadtFile::write(path, m_document.table(), m_document.tail(), &error)) {
         m_host.notify(error);
         return false;
     }
@@ -159,15 +159,14 @@ bool FileCommands::overwriteSave()
 {
     if (!typingFinished())
         return false;
-    const EditorState &state = m_document.state();
-    if (state.filePath.isEmpty())
+    if (m_document.filePath().isEmpty())
         return save();
     QString error;
-    if (!MadtFile::write(state.filePath, state.table, state.tail, &error)) {
+    if (!MadtFile::write(m_document.filePath(), m_document.table(), m_document.tail(), &error)) {
         m_host.notify(error);
         return false;
     }
-    m_document.markSaved(state.filePath, state.dataFolder);
+    m_document.markSaved(m_document.filePath(), m_document.dataFolder());
     return true;
 }
 

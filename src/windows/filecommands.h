@@ -7,7 +7,7 @@
 #include <functional>
 
 class Document;
-class EntryList;
+class EntryFields;
 class Host;
 class QString;
 class QWidget;
@@ -18,7 +18,7 @@ class QWidget;
 class FileCommands
 {
 public:
-    FileCommands(Document &document, EntryList &list, Host &host, QWidget &mainWindow,
+    FileCommands(Document &document, EntryFields &fields, Host &host, QWidget &mainWindow,
                  NewDocumentDialog &newDocumentDialog);
     ~FileCommands();
     FileCommands(const FileCommands &) = delete;
@@ -55,7 +55,7 @@ private:
     bool typingFinished() const { return !finishTyping || finishTyping(); }
 
     Document &m_document;
-    EntryList &m_entryList;
+    EntryFields &m_fields;
     Host &m_host;
     QWidget &m_mainWindow;
     NewDocumentDialog &m_newDocumentDialog;

@@ -2,28 +2,66 @@
 
 #include "editor/document.h"
 #include "editor/entrycommands.h"
-#include "editor/entrylist.h"
+#include "editor/entryfields.h"
+#include "editor/entrylistmodel.h"
 #include "editor/fakeview.h"
 #include "host/fakehost.h"
 
-// The editor with its list shown, following its document as the main
-// window does.
+// The editor with its list and fields shown, following its document as the
+// main window does.
 struct Editor
 {
     Document document;
-    EditorState &state = document.state();
     FakeView view;
     FakeHost host;
-    EntryList list{state, view};
-    EntryCommands commands{document, list, host};
+    EntryListModel model{document};
+    EntryFields fields{document, view};
+    EntryCommands commands{document, fields, host};
 
-    Editor(const SignTable &table, Section section = Section::Destinations, int selectedIndex = 0)
+    explicit Editor(const SignTable &table, Section section = Section::Destinations, int selected = 0)
     {
-        state.table = table;
-        state.section = section;
-        state.selectedIndex = selectedIndex;
-        QObject::connect(&document, &Document::replaced, [this] { list.forgetShownEntry(); });
-        QObject::connect(&document, &Document::changed, [this] { list.refresh(); });
-        list.refresh();
+        QObject::connect(&document, &Document::replaced, [this] { fields.forgetShownEntry(); });
+        QObject::connect(&document, &Document::changed, [this] { fields.refresh(); });
+        document.replace(table, section, QString(), QString(), QByteArray());
+        select(selected);
+    }
+
+    const SignTable &table() const { return document.table(); }
+    void select(int position) { document.select(EntrySelection::one(position)); }
+    int selected() const { return document.selection().first(); }
+    void switchView()
+    {
+        document.showSection(document.section() == Section::Destinations ? Section::Types : Section::Destinations);
+    }
+    // Replaces the table, keeping the section and the selection where they
+    // can stand: a file changed behind the editor, as a fixture would.
+    void load(const SignTable &table)
+    {
+        const EntrySelection selection = document.selection();
+        document.replace(table, document.section(), QString(), QString(), QByteArray());
+        document.select(selection);
+    }
+
+    // The list as the model shows it, and the items its selection model
+    // highlights.
+    QStringList entries() const
+    {
+        QStringList texts;
+        for (int i = 0; i < model.rowCount(); ++i)
+            texts.append(model.index(i).data().toString());
+        return texts;
+    }
+    QList<int> highlights()
+    {
+        QList<int> rows;
+        for (const QModelIndex &index : model.selectionModel()->selectedRows())
+            rows.append(index.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    int highlighted()
+    {
+        const QList<int> rows = highlights();
+        return rows.isEmpty() ? -1 : rows.constFirst();
     }
 };

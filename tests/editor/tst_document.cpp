@@ -31,21 +31,21 @@ struct ViewAt
     int selectedIndex;
 };
 
-ViewAt viewOf(const EditorState &state)
+ViewAt viewOf(const Document &document)
 {
-    return {state.section, state.selectedIndex};
+    return {document.section(), document.selection().first()};
 }
 
 // One random step of any kind, or a move of the view between steps.
 void randomStep(Editor &e, QRandomGenerator &random)
 {
-    const int entries = e.list.viewCount();
+    const int entries = e.document.shownCount();
     const auto any = [&](int bound) { return int(random.bounded(qMax(1, bound))); };
     switch (random.bounded(13)) {
-    case 0: e.list.switchView(); break;
-    case 1: e.list.select(any(entries)); break;
+    case 0: e.switchView(); break;
+    case 1: e.select(any(entries)); break;
     case 2:
-        if (e.state.table.rowCount() < 60)
+        if (e.table().rowCount() < 60)
             e.commands.add();
         break;
     case 3:
@@ -61,7 +61,7 @@ void randomStep(Editor &e, QRandomGenerator &random)
     case 7: random.bounded(2) ? e.commands.moveUp() : e.commands.moveDown(); break;
     case 8: e.commands.moveTo(any(entries + 2) - 1); break;
     case 9:
-        if (e.state.table.rowCount() < 60)
+        if (e.table().rowCount() < 60)
             e.commands.addPictures({QStringLiteral("/drop/%1b.png").arg(any(9)), QStringLiteral("/drop/a.bmp")});
         break;
     case 10:
@@ -69,7 +69,7 @@ void randomStep(Editor &e, QRandomGenerator &random)
             e.document, "全体の設定",
             {{SignTable::Background, QStringLiteral("\\bg%1.png").arg(any(3))},
              {SignTable::StartDestination, QString::number(any(3))},
-             {SignTable::LayoutCode, e.state.table.isSplitLayout() ? QString::number(1 + any(2)) : "0"}});
+             {SignTable::LayoutCode, e.table().isSplitLayout() ? QString::number(1 + any(2)) : "0"}});
         break;
     case 11:
         ChangeHeaderItems::pushChanges(e.document, "位置調整",
@@ -104,49 +104,49 @@ void TestDocument::randomEditsUndoAndRedo()
 
     QRandomGenerator random(seed);
     Editor e(makeTable(split, split ? 3 : 0, 4));
-    const QByteArray start = MadtFile::encode(e.state.table, nullptr);
-    QList<SignTable> tables{e.state.table}; // after each step
+    const QByteArray start = MadtFile::encode(e.table(), nullptr);
+    QList<SignTable> tables{e.table()}; // after each step
     QList<ViewAt> before{{}}; // the view before each step (from 1)
-    QList<ViewAt> after{viewOf(e.state)}; // and after it
+    QList<ViewAt> after{viewOf(e.document)}; // and after it
     int saved = 0; // the step last saved
     for (int i = 0; i < 300; ++i) {
         const int previous = e.document.history().index();
-        const ViewAt viewBefore = viewOf(e.state);
+        const ViewAt viewBefore = viewOf(e.document);
         randomStep(e, random);
         const int now = e.document.history().index();
         QVERIFY(qAbs(now - previous) <= 1); // one step at most
         if (now == previous + 1) {
             // A recorded step changed the table.
-            QVERIFY(e.state.table != tables.last());
-            tables.append(e.state.table);
+            QVERIFY(e.table() != tables.last());
+            tables.append(e.table());
             before.append(viewBefore);
-            after.append(viewOf(e.state));
-        } else if (now == previous && e.state.table != tables.last()) {
+            after.append(viewOf(e.document));
+        } else if (now == previous && e.table() != tables.last()) {
             // A direction chosen again for the same entry joins its step.
             QCOMPARE(e.document.history().undoText(), QStringLiteral("方向の変更"));
-            tables.last() = e.state.table;
-            after.last() = viewOf(e.state);
+            tables.last() = e.table();
+            after.last() = viewOf(e.document);
         } else if (now == previous - 1) {
             // Back at the direction the entry had: the step is gone.
             tables.removeLast();
             before.removeLast();
             after.removeLast();
-            QCOMPARE(e.state.table, tables.last());
+            QCOMPARE(e.table(), tables.last());
         }
         if (e.document.history().isClean())
             saved = now;
     }
     QVERIFY2(tables.size() > 100, "too few steps recorded to mean anything");
-    const QByteArray edited = MadtFile::encode(e.state.table, nullptr);
+    const QByteArray edited = MadtFile::encode(e.table(), nullptr);
 
     auto check = [&](int index, const ViewAt &view) {
         QCOMPARE(e.document.history().index(), index);
-        QCOMPARE(e.state.table, tables.at(index));
-        QCOMPARE(e.state.section, view.section);
-        QCOMPARE(e.state.selectedIndex, view.selectedIndex);
+        QCOMPARE(e.table(), tables.at(index));
+        QCOMPARE(e.document.section(), view.section);
+        QCOMPARE(e.selected(), view.selectedIndex);
         QCOMPARE(e.document.isModified(), index != saved);
         // The view shows the document as it stands.
-        QCOMPARE(e.view.highlighted, qMin(view.selectedIndex, e.list.viewCount() - 1));
+        QCOMPARE(e.highlighted(), qMin(view.selectedIndex, e.document.shownCount() - 1));
     };
     const int last = int(tables.size()) - 1;
     for (int index = last; index > 0; --index) {
@@ -154,12 +154,12 @@ void TestDocument::randomEditsUndoAndRedo()
         check(index - 1, before.at(index));
     }
     QVERIFY(!e.document.history().canUndo());
-    QCOMPARE(MadtFile::encode(e.state.table, nullptr), start);
+    QCOMPARE(MadtFile::encode(e.table(), nullptr), start);
     for (int index = 1; index <= last; ++index) {
         e.document.history().redo();
         check(index, after.at(index));
     }
-    QCOMPARE(MadtFile::encode(e.state.table, nullptr), edited);
+    QCOMPARE(MadtFile::encode(e.table(), nullptr), edited);
 }
 
 void TestDocument::stepsThatChangeNothingAreNotRecorded()
@@ -172,12 +172,12 @@ void TestDocument::stepsThatChangeNothingAreNotRecorded()
     e.commands.moveUp(); // the first entry goes no higher
     e.host.choices = {"/elsewhere/t0.bmp"};
     e.commands.setPicture(); // the picture it has
-    e.list.select(2); // the end marker
+    e.select(2); // the end marker
     e.commands.add();
     e.commands.remove();
     QVERIFY(!e.document.history().canUndo());
     QVERIFY(!e.document.isModified());
-    QCOMPARE(e.state.table, table);
+    QCOMPARE(e.table(), table);
 }
 
 // Undoing a step made in the other section shows that section again, with
@@ -186,17 +186,17 @@ void TestDocument::undoShowsTheSectionOfTheStep()
 {
     Editor e(makeTable(true, 2, 3), Section::Types, 1);
     e.commands.commitName("t1x");
-    e.list.switchView();
-    e.list.select(2);
-    QCOMPARE(e.view.entries, (QStringList{"d0", "d1", "d2", "行先ここまで"}));
+    e.switchView();
+    e.select(2);
+    QCOMPARE(e.entries(), (QStringList{"d0", "d1", "d2", "行先ここまで"}));
     e.document.history().undo();
-    QCOMPARE(e.state.section, Section::Types);
-    QCOMPARE(e.view.entries, (QStringList{"t0", "t1", "種別ここまで"}));
-    QCOMPARE(e.view.highlighted, 1);
+    QCOMPARE(e.document.section(), Section::Types);
+    QCOMPARE(e.entries(), (QStringList{"t0", "t1", "種別ここまで"}));
+    QCOMPARE(e.highlighted(), 1);
     QCOMPARE(e.view.name, QStringLiteral("t1"));
-    e.list.switchView();
+    e.switchView();
     e.document.history().redo();
-    QCOMPARE(e.state.section, Section::Types);
+    QCOMPARE(e.document.section(), Section::Types);
     QCOMPARE(e.view.name, QStringLiteral("t1x"));
 }
 
@@ -209,9 +209,9 @@ void TestDocument::directionsOfOneEntryAreOneStep()
     for (int code : {1, 2, 3})
         e.commands.setDirection(code);
     QCOMPARE(e.document.history().count(), 1);
-    QCOMPARE(e.state.table.row(0).direction, QStringLiteral("down"));
+    QCOMPARE(e.table().row(0).direction, QStringLiteral("down"));
     e.document.history().undo();
-    QCOMPARE(e.state.table.row(0).direction, QStringLiteral("n"));
+    QCOMPARE(e.table().row(0).direction, QStringLiteral("n"));
     e.document.history().redo();
     for (int code : {2, 1, 0})
         e.commands.setDirection(code);
@@ -219,7 +219,7 @@ void TestDocument::directionsOfOneEntryAreOneStep()
     QVERIFY(!e.document.isModified());
     // Another entry's direction, or another edit between, is a step of its own.
     e.commands.setDirection(1);
-    e.list.select(1);
+    e.select(1);
     e.commands.setDirection(1);
     e.commands.commitName("01x");
     e.commands.setDirection(2);
@@ -254,12 +254,12 @@ void TestDocument::replaceStartsAFreshHistory()
     e.document.replace(SignTable::splitTemplate(), Section::Types, "/a.madt", "/", "tail");
     QVERIFY(!e.document.isModified());
     QVERIFY(!e.document.history().canUndo());
-    QCOMPARE(e.state.section, Section::Types);
-    QCOMPARE(e.state.tail, QByteArray("tail"));
-    QCOMPARE(e.view.entries, (QStringList{"00空白", "種別ここまで"}));
+    QCOMPARE(e.document.section(), Section::Types);
+    QCOMPARE(e.document.tail(), QByteArray("tail"));
+    QCOMPARE(e.entries(), (QStringList{"00空白", "種別ここまで"}));
     // A single table shows its destinations, whatever was asked.
     e.document.replace(SignTable::singleTemplate(), Section::Types, "/a.madt", "/", QByteArray());
-    QCOMPARE(e.state.section, Section::Destinations);
+    QCOMPARE(e.document.section(), Section::Destinations);
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

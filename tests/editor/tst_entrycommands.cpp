@@ -68,26 +68,26 @@ void TestEntryCommands::addInTypeView()
 {
     Editor e(SignTable::splitTemplate(), Section::Types);
     e.commands.add();
-    QCOMPARE(e.state.table.rowCount(), 6);
-    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("1"));
-    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("0"));
-    QCOMPARE(e.view.entries, (QStringList{"00空白", "00空白", "種別ここまで"}));
-    QVERIFY(e.state.table.isMarkerRow(2));
-    QCOMPARE(e.state.table.row(3).name, QStringLiteral("00空白"));
+    QCOMPARE(e.table().rowCount(), 6);
+    QCOMPARE(e.table().header(SignTable::LastTypeIndex), QStringLiteral("1"));
+    QCOMPARE(e.table().header(SignTable::LastDestinationIndex), QStringLiteral("0"));
+    QCOMPARE(e.entries(), (QStringList{"00空白", "00空白", "種別ここまで"}));
+    QVERIFY(e.table().isMarkerRow(2));
+    QCOMPARE(e.table().row(3).name, QStringLiteral("00空白"));
 }
 
 void TestEntryCommands::addInDestinationView()
 {
     Editor e(SignTable::splitTemplate(), Section::Destinations);
     e.commands.add();
-    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
-    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
-    QCOMPARE(e.state.table.rowCount(), 6);
-    QCOMPARE(e.state.table.row(3).name, QStringLiteral("00空白"));
-    QCOMPARE(e.state.table.row(3).image, QStringLiteral("\\shiro.BMP"));
-    QCOMPARE(e.state.table.row(3).direction, QStringLiteral("n"));
-    QCOMPARE(e.state.table.row(3).conversion, QStringLiteral("n"));
-    QVERIFY(e.state.table.isMarkerRow(4));
+    QCOMPARE(e.table().header(SignTable::LastDestinationIndex), QStringLiteral("1"));
+    QCOMPARE(e.table().header(SignTable::LastTypeIndex), QStringLiteral("0"));
+    QCOMPARE(e.table().rowCount(), 6);
+    QCOMPARE(e.table().row(3).name, QStringLiteral("00空白"));
+    QCOMPARE(e.table().row(3).image, QStringLiteral("\\shiro.BMP"));
+    QCOMPARE(e.table().row(3).direction, QStringLiteral("n"));
+    QCOMPARE(e.table().row(3).conversion, QStringLiteral("n"));
+    QVERIFY(e.table().isMarkerRow(4));
 }
 
 void TestEntryCommands::addSelectsNewFace()
@@ -96,14 +96,14 @@ void TestEntryCommands::addSelectsNewFace()
     table.setHeader(SignTable::StartDestination, "2");
     Editor e(table, Section::Destinations, 1);
     QVERIFY(e.commands.add());
-    QCOMPARE(e.view.entries, (QStringList{"d0", "d1", "00空白", "d2", "行先ここまで"}));
-    QCOMPARE(e.view.highlighted, 2);
+    QCOMPARE(e.entries(), (QStringList{"d0", "d1", "00空白", "d2", "行先ここまで"}));
+    QCOMPARE(e.highlighted(), 2);
     QCOMPARE(e.view.name, QStringLiteral("00空白"));
     // d2 was the start face and still is, one place further down.
-    QCOMPARE(e.state.table.header(SignTable::StartDestination), QStringLiteral("3"));
+    QCOMPARE(e.table().header(SignTable::StartDestination), QStringLiteral("3"));
     // Undone, the entry that was selected is selected again.
     e.document.history().undo();
-    QCOMPARE(e.view.highlighted, 1);
+    QCOMPARE(e.highlighted(), 1);
     QCOMPARE(e.view.name, QStringLiteral("d1"));
 }
 
@@ -233,27 +233,27 @@ void TestEntryCommands::startFaceStaysTheSame()
         e.commands.addPictures({"/drop/p1.png", "/drop/p2.png"});
     else
         e.commands.moveTo(op.toInt());
-    QVERIFY(e.state.table != table);
-    QCOMPARE(e.state.table.header(item), after);
-    QCOMPARE(e.state.table.header(other), QStringLiteral("1"));
+    QVERIFY(e.table() != table);
+    QCOMPARE(e.table().header(item), after);
+    QCOMPARE(e.table().header(other), QStringLiteral("1"));
 }
 
 void TestEntryCommands::addRefusedOnMarker()
 {
     Editor e(SignTable::splitTemplate(), Section::Destinations, 1);
-    const SignTable before = e.state.table;
+    const SignTable before = e.table();
     e.commands.add();
-    QCOMPARE(e.state.table, before);
+    QCOMPARE(e.table(), before);
     QVERIFY(e.host.notices.isEmpty());
 }
 
 void TestEntryCommands::addRefusedAtRowLimit()
 {
     Editor e(makeTable(true, 40, 158)); // 201 rows
-    QCOMPARE(e.state.table.rowCount(), SignTable::MaxRows);
-    const SignTable before = e.state.table;
+    QCOMPARE(e.table().rowCount(), SignTable::MaxRows);
+    const SignTable before = e.table();
     e.commands.add();
-    QCOMPARE(e.state.table, before);
+    QCOMPARE(e.table(), before);
     QCOMPARE(e.host.notices.size(), 1);
     QVERIFY(e.host.notices.first().contains("201"));
 }
@@ -269,33 +269,31 @@ void TestEntryCommands::deleteAsksAboutRow()
     QCOMPARE(e.host.questions.size(), 1);
     QCOMPARE(e.host.questions.first().title, QStringLiteral("削除"));
     QCOMPARE(e.host.questions.first().text, QStringLiteral("5行目「d2」のデータを完全に削除します。よろしいですか？"));
-    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
+    QCOMPARE(e.table().header(SignTable::LastDestinationIndex), QStringLiteral("1"));
     // The start face stood before the deleted entry and stays the start.
-    QCOMPARE(e.state.table.header(SignTable::StartDestination), QStringLiteral("1"));
-    QCOMPARE(e.state.table.header(SignTable::StartType), QStringLiteral("1"));
-    QCOMPARE(e.state.table.rowCount(), 7);
+    QCOMPARE(e.table().header(SignTable::StartDestination), QStringLiteral("1"));
+    QCOMPARE(e.table().header(SignTable::StartType), QStringLiteral("1"));
+    QCOMPARE(e.table().rowCount(), 7);
 
     // In the type view the type count and start number change instead.
-    e.state.section = Section::Types;
-    e.state.selectedIndex = 0;
-    e.list.refresh();
+    e.switchView(); // the types, the first one selected
     e.host.answers = {true};
     e.commands.remove();
     QCOMPARE(e.host.questions.last().text, QStringLiteral("0行目「t0」のデータを完全に削除します。よろしいですか？"));
-    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
-    QCOMPARE(e.state.table.header(SignTable::StartType), QStringLiteral("0"));
-    QCOMPARE(e.view.entries, (QStringList{"t1", "種別ここまで"}));
-    QCOMPARE(e.view.highlighted, 0);
+    QCOMPARE(e.table().header(SignTable::LastTypeIndex), QStringLiteral("0"));
+    QCOMPARE(e.table().header(SignTable::StartType), QStringLiteral("0"));
+    QCOMPARE(e.entries(), (QStringList{"t1", "種別ここまで"}));
+    QCOMPARE(e.highlighted(), 0);
 }
 
 void TestEntryCommands::deleteAnsweredNo()
 {
     Editor e(makeTable(false, 0, 3), Section::Destinations, 1);
-    const SignTable before = e.state.table;
+    const SignTable before = e.table();
     e.host.answers = {false};
     e.commands.remove();
     QCOMPARE(e.host.questions.size(), 1);
-    QCOMPARE(e.state.table, before);
+    QCOMPARE(e.table(), before);
 }
 
 void TestEntryCommands::deleteLastEntrySelectsMarker()
@@ -303,8 +301,8 @@ void TestEntryCommands::deleteLastEntrySelectsMarker()
     Editor e(makeTable(false, 0, 2), Section::Destinations, 1);
     e.host.answers = {true};
     e.commands.remove();
-    QCOMPARE(e.view.entries, (QStringList{"d0", "行先ここまで"}));
-    QCOMPARE(e.view.highlighted, 1);
+    QCOMPARE(e.entries(), (QStringList{"d0", "行先ここまで"}));
+    QCOMPARE(e.highlighted(), 1);
     QVERIFY(!e.view.editingEnabled);
 }
 
@@ -330,7 +328,7 @@ void TestEntryCommands::deleteRefusedSilently()
     e.host.answers = {true};
     e.commands.remove();
     QVERIFY(e.host.questions.isEmpty());
-    QCOMPARE(e.state.table, table);
+    QCOMPARE(e.table(), table);
 }
 
 // A marker's name would end the section at the entry, which could then
@@ -339,10 +337,10 @@ void TestEntryCommands::commitMarkerName()
 {
     for (const QString &name : {QStringLiteral("99設定不可"), QStringLiteral("設定不可")}) {
         Editor e(makeTable(false, 0, 2), Section::Destinations, 1);
-        const SignTable before = e.state.table;
+        const SignTable before = e.table();
         e.commands.commitName(name);
-        QCOMPARE(e.state.table, before);
-        QCOMPARE(e.view.entries.at(1), QStringLiteral("d1"));
+        QCOMPARE(e.table(), before);
+        QCOMPARE(e.entries().at(1), QStringLiteral("d1"));
         QVERIFY(e.view.editingEnabled);
         QCOMPARE(e.host.notices.size(), 1);
         QVERIFY(e.host.notices.first().contains("設定不可"));
@@ -355,7 +353,6 @@ void TestEntryCommands::rowEditsRefuseMarkersAndNoEntry_data()
     QTest::addColumn<int>("selected");
 
     QTest::newRow("end marker selected") << 2 << 2;
-    QTest::newRow("selection past the list") << 2 << 7;
     QTest::newRow("table without rows") << -1 << 0;
 }
 
@@ -369,14 +366,13 @@ void TestEntryCommands::rowEditsRefuseMarkersAndNoEntry()
     SignTable table = makeTable(false, 0, qMax(0, destinations));
     if (destinations < 0)
         table.clearRows();
-    Editor e(table, Section::Destinations, 0);
-    e.state.selectedIndex = selected;
+    Editor e(table, Section::Destinations, selected);
     e.host.choices = {"/elsewhere/a.png"};
     QVERIFY(!e.commands.commitName("01x"));
     QVERIFY(!e.commands.commitPendingName("01x") || !e.commands.isNamePending("01x"));
     e.commands.setDirection(2);
     e.commands.setPicture();
-    QCOMPARE(e.state.table, table);
+    QCOMPARE(e.table(), table);
     QCOMPARE(e.document.history().count(), 0);
     QVERIFY(e.host.notices.isEmpty());
     QCOMPARE(e.host.chooserCalls.size(), 0);
@@ -412,7 +408,7 @@ void TestEntryCommands::pendingName()
     QCOMPARE(e.commands.canCommitPendingName(typed), committed);
     QVERIFY(e.host.notices.isEmpty());
     QCOMPARE(e.commands.commitPendingName(typed), committed);
-    QCOMPARE(e.state.table.row(0).name, stored);
+    QCOMPARE(e.table().row(0).name, stored);
     QCOMPARE(e.document.history().count(), stored == table.row(0).name ? 0 : 1);
     QCOMPARE(e.host.notices.size(), committed ? 0 : 1);
     if (e.document.history().count() == 1)
@@ -426,13 +422,13 @@ void TestEntryCommands::insertUndoneWhereItWent()
     SignTable table = makeTable(false, 0, 2);
     table.setHeader(SignTable::LastDestinationIndex, "9");
     Editor e(table, Section::Destinations, 0);
-    e.document.push(new InsertEntries(e.document, "データ追加", {Section::Destinations, 8}, Section::Destinations, 8,
-                                      {SignRow::newEntry(), SignRow::newEntry()}));
-    QCOMPARE(e.state.table.rowCount(), table.rowCount() + 2);
+    e.document.push(new InsertEntries(e.document, "データ追加", 8, {SignRow::newEntry(), SignRow::newEntry()},
+                                      EntrySelection::one(8)));
+    QCOMPARE(e.table().rowCount(), table.rowCount() + 2);
     e.document.history().undo();
-    QCOMPARE(e.state.table, table);
+    QCOMPARE(e.table(), table);
     e.document.history().redo();
-    QCOMPARE(e.state.table.rowCount(), table.rowCount() + 2);
+    QCOMPARE(e.table().rowCount(), table.rowCount() + 2);
 }
 
 void TestEntryCommands::commitRightAfterStart()
@@ -441,9 +437,9 @@ void TestEntryCommands::commitRightAfterStart()
     // name on view, never a blank the user did not see.
     Editor e(SignTable::startupTable());
     e.commands.commitName(e.view.name);
-    QCOMPARE(e.state.table, SignTable::startupTable());
-    QCOMPARE(e.view.entries.at(0), QStringLiteral("00空白"));
-    QCOMPARE(e.view.highlighted, 0);
+    QCOMPARE(e.table(), SignTable::startupTable());
+    QCOMPARE(e.entries().at(0), QStringLiteral("00空白"));
+    QCOMPARE(e.highlighted(), 0);
     QVERIFY(e.host.notices.isEmpty());
     QVERIFY(!e.document.history().canUndo());
 }
@@ -497,8 +493,8 @@ void TestEntryCommands::commitRefusesUnreadableNames()
     Editor e(makeTable(false, 0, 2), Section::Destinations, 0);
     e.commands.commitName(name);
     const bool accepted = !stored.isEmpty() || name.isEmpty();
-    QCOMPARE(e.state.table.row(0).name, accepted ? stored : QStringLiteral("d0"));
-    QCOMPARE(e.view.entries.at(0), accepted ? stored : QStringLiteral("d0"));
+    QCOMPARE(e.table().row(0).name, accepted ? stored : QStringLiteral("d0"));
+    QCOMPARE(e.entries().at(0), accepted ? stored : QStringLiteral("d0"));
     QCOMPARE(e.view.name, accepted ? stored : QStringLiteral("d0"));
     QCOMPARE(e.host.notices.size(), accepted ? 0 : 1);
 }
@@ -507,16 +503,16 @@ void TestEntryCommands::setDirection()
 {
     Editor e(makeTable(true, 1, 2), Section::Destinations, 1);
     e.commands.setDirection(3);
-    QCOMPARE(e.state.table.row(3).direction, QStringLiteral("down"));
+    QCOMPARE(e.table().row(3).direction, QStringLiteral("down"));
     QCOMPARE(e.view.direction, QStringLiteral("下り"));
     e.commands.setDirection(-1);
-    QCOMPARE(e.state.table.row(3).direction, QStringLiteral("down"));
+    QCOMPARE(e.table().row(3).direction, QStringLiteral("down"));
 }
 
 void TestEntryCommands::setPictureFromAnotherFolder()
 {
     Editor e(makeTable(true, 1, 2), Section::Destinations, 1);
-    e.state.dataFolder = "/data/signs";
+    e.document.markSaved("/data/signs/sign.madt", "/data/signs");
     e.host.choices = {QStringLiteral("/elsewhere/pictures/kyuko.png")};
     e.commands.setPicture();
     QCOMPARE(e.host.chooserCalls.size(), 1);
@@ -524,28 +520,28 @@ void TestEntryCommands::setPictureFromAnotherFolder()
     QCOMPARE(e.host.chooserCalls.first().startFolder, QStringLiteral("/data/signs"));
     QVERIFY(!e.host.chooserCalls.first().save);
     QCOMPARE(e.view.picture, QStringLiteral("\\kyuko.png"));
-    QCOMPARE(e.state.table.row(3).image, QStringLiteral("\\kyuko.png"));
+    QCOMPARE(e.table().row(3).image, QStringLiteral("\\kyuko.png"));
     QCOMPARE(e.host.currentFolder(), QStringLiteral("/elsewhere/pictures"));
 }
 
 void TestEntryCommands::setPictureCancelled()
 {
     Editor e(makeTable(false, 0, 2));
-    const SignTable before = e.state.table;
+    const SignTable before = e.table();
     e.commands.setPicture();
-    QCOMPARE(e.state.table, before);
+    QCOMPARE(e.table(), before);
     QCOMPARE(e.view.picture, QStringLiteral("\\d0.bmp"));
 }
 
 void TestEntryCommands::setPictureRefusesUnstorableName()
 {
     Editor e(makeTable(false, 0, 2));
-    const SignTable before = e.state.table;
+    const SignTable before = e.table();
     e.host.choices = {QStringLiteral("/p/a,b.png"), QString::fromUtf8("/p/😀.png"), QString::fromUtf8("/p/a¥b.png"),
                       QStringLiteral("/p/a\\b.png")};
     for (int i = 0; i < 4; ++i)
         e.commands.setPicture();
-    QCOMPARE(e.state.table, before);
+    QCOMPARE(e.table(), before);
     QCOMPARE(e.view.picture, QStringLiteral("\\d0.bmp"));
     QCOMPARE(e.host.notices.size(), 4);
 }
@@ -555,7 +551,7 @@ void TestEntryCommands::setPictureStoresWindowsForm()
     Editor e(makeTable(false, 0, 2));
     e.host.choices = {QString::fromUtf8("/p/東京〜新宿.png")};
     e.commands.setPicture();
-    QCOMPARE(e.state.table.row(0).image, QString::fromUtf8("\\東京～新宿.png"));
+    QCOMPARE(e.table().row(0).image, QString::fromUtf8("\\東京～新宿.png"));
     QCOMPARE(e.view.picture, QString::fromUtf8("\\東京～新宿.png"));
 }
 
@@ -601,10 +597,10 @@ void TestEntryCommands::move()
 
     Editor e(makeTable(split, split ? 3 : 0, 3), Section(view), selected);
     const QString name = e.view.name;
-    const QString shown = e.view.entries.at(selected);
+    const QString shown = e.entries().at(selected);
     // The start numbers follow their faces (startFaceStaysTheSame); the
     // counts and the rest stay.
-    QStringList header = headerItems(e.state.table);
+    QStringList header = headerItems(e.table());
     header[SignTable::StartDestination] = header[SignTable::StartType] = "*";
     if (op == "up")
         e.commands.moveUp();
@@ -612,45 +608,43 @@ void TestEntryCommands::move()
         e.commands.moveDown();
     else
         e.commands.moveTo(op.toInt());
-    QCOMPARE(rowNames(e.state.table), rows);
-    QStringList headerAfter = headerItems(e.state.table);
+    QCOMPARE(rowNames(e.table()), rows);
+    QStringList headerAfter = headerItems(e.table());
     headerAfter[SignTable::StartDestination] = headerAfter[SignTable::StartType] = "*";
     QCOMPARE(headerAfter, header);
-    QCOMPARE(e.state.selectedIndex, selectedAfter);
-    QCOMPARE(e.view.highlighted, selectedAfter);
+    QCOMPARE(e.selected(), selectedAfter);
+    QCOMPARE(e.highlighted(), selectedAfter);
     QCOMPARE(e.view.name, name);
-    QCOMPARE(e.view.entries.at(selectedAfter), shown);
+    QCOMPARE(e.entries().at(selectedAfter), shown);
     // The whole row moves, picture and all.
-    const int row = e.list.rowOf(selectedAfter);
-    QCOMPARE(e.state.table.row(row).name, e.view.name);
-    QCOMPARE(e.state.table.row(row).image, e.view.picture);
+    const int row = e.document.rowOf(selectedAfter);
+    QCOMPARE(e.table().row(row).name, e.view.name);
+    QCOMPARE(e.table().row(row).image, e.view.picture);
 }
 
 void TestEntryCommands::addPicturesInOrder()
 {
     Editor e(makeTable(true, 1, 3), Section::Destinations, 1);
     e.commands.addPictures({"/drop/03京都.png", "/elsewhere/01東京.bmp", "/drop/02大阪.v2.jpg"});
-    QCOMPARE(rowNames(e.state.table),
+    QCOMPARE(rowNames(e.table()),
              QStringLiteral("t0|99設定不可|d0|d1|01東京|02大阪.v2|03京都|d2|99設定不可|99設定不可"));
-    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("5"));
-    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
-    QCOMPARE(e.state.table.row(4).image, QStringLiteral("\\01東京.bmp"));
-    QCOMPARE(e.state.table.row(5).image, QStringLiteral("\\02大阪.v2.jpg"));
-    QCOMPARE(e.state.table.row(6).direction, QStringLiteral("n"));
-    QCOMPARE(e.state.table.row(6).conversion, QStringLiteral("n"));
+    QCOMPARE(e.table().header(SignTable::LastDestinationIndex), QStringLiteral("5"));
+    QCOMPARE(e.table().header(SignTable::LastTypeIndex), QStringLiteral("0"));
+    QCOMPARE(e.table().row(4).image, QStringLiteral("\\01東京.bmp"));
+    QCOMPARE(e.table().row(5).image, QStringLiteral("\\02大阪.v2.jpg"));
+    QCOMPARE(e.table().row(6).direction, QStringLiteral("n"));
+    QCOMPARE(e.table().row(6).conversion, QStringLiteral("n"));
     // As after Add, the entry that was selected stays selected.
-    QCOMPARE(e.view.highlighted, 1);
+    QCOMPARE(e.highlighted(), 1);
     QCOMPARE(e.view.name, QStringLiteral("d1"));
     QVERIFY(e.host.notices.isEmpty());
 
     // In the type view the type count rises.
-    e.state.section = Section::Types;
-    e.state.selectedIndex = 0;
-    e.list.refresh();
+    e.switchView(); // the types, the first one selected
     e.commands.addPictures({"/drop/10快速.png"});
-    QCOMPARE(e.view.entries, (QStringList{"t0", "10快速", "種別ここまで"}));
-    QCOMPARE(e.state.table.header(SignTable::LastTypeIndex), QStringLiteral("1"));
-    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("5"));
+    QCOMPARE(e.entries(), (QStringList{"t0", "10快速", "種別ここまで"}));
+    QCOMPARE(e.table().header(SignTable::LastTypeIndex), QStringLiteral("1"));
+    QCOMPARE(e.table().header(SignTable::LastDestinationIndex), QStringLiteral("5"));
 }
 
 void TestEntryCommands::addPicturesRefusesUnstorableNames()
@@ -658,9 +652,9 @@ void TestEntryCommands::addPicturesRefusesUnstorableNames()
     Editor e(makeTable(false, 0, 1));
     e.commands.addPictures({"/p/02a,b.png", "/p/01ok.png", "/p/99設定不可.png", QString::fromUtf8("/p/03😀.png"),
                             "/p/04 .png", QString::fromUtf8("/p/05東京〜新宿.png")});
-    QCOMPARE(rowNames(e.state.table), QString::fromUtf8("d0|01ok|05東京～新宿|99設定不可|99設定不可"));
-    QCOMPARE(e.state.table.row(2).image, QString::fromUtf8("\\05東京～新宿.png"));
-    QCOMPARE(e.state.table.header(SignTable::LastDestinationIndex), QStringLiteral("2"));
+    QCOMPARE(rowNames(e.table()), QString::fromUtf8("d0|01ok|05東京～新宿|99設定不可|99設定不可"));
+    QCOMPARE(e.table().row(2).image, QString::fromUtf8("\\05東京～新宿.png"));
+    QCOMPARE(e.table().header(SignTable::LastDestinationIndex), QStringLiteral("2"));
     // One notice names every file left out.
     QCOMPARE(e.host.notices.size(), 1);
     for (const char *file : {"02a,b.png", "99設定不可.png", "03😀.png", "04 .png"})
@@ -671,9 +665,9 @@ void TestEntryCommands::addPicturesRefusesUnstorableNames()
 void TestEntryCommands::addPicturesRefusedOnMarker()
 {
     Editor e(makeTable(false, 0, 2), Section::Destinations, 2);
-    const SignTable before = e.state.table;
+    const SignTable before = e.table();
     e.commands.addPictures({"/p/01a.png"});
-    QCOMPARE(e.state.table, before);
+    QCOMPARE(e.table(), before);
     QVERIFY(e.host.notices.isEmpty());
 }
 
@@ -693,17 +687,17 @@ void TestEntryCommands::addPicturesRowLimit()
     QFETCH(bool, added);
 
     Editor e(makeTable(true, 40, 153));
-    QCOMPARE(e.state.table.rowCount(), 196);
-    const SignTable before = e.state.table;
+    QCOMPARE(e.table().rowCount(), 196);
+    const SignTable before = e.table();
     QStringList paths;
     for (int i = 0; i < dropped; ++i)
         paths.append(QString("/p/%1.png").arg(i, 2, 10, QChar('0')));
     e.commands.addPictures(paths);
     if (added) {
-        QCOMPARE(e.state.table.rowCount(), SignTable::MaxRows);
+        QCOMPARE(e.table().rowCount(), SignTable::MaxRows);
         QVERIFY(e.host.notices.isEmpty());
     } else {
-        QCOMPARE(e.state.table, before);
+        QCOMPARE(e.table(), before);
         QCOMPARE(e.host.notices.size(), 1);
         QVERIFY(e.host.notices.first().contains(QStringLiteral("201行")));
         QVERIFY(e.host.notices.first().contains(QStringLiteral("あと5件")));

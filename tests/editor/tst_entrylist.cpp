@@ -17,7 +17,7 @@ private slots:
     void selectMarkerDisablesEditing();
     void unknownDirectionShowsItsCode();
     void viewSwitch();
-    void storedIndexBeyondListSelectsLast();
+    void selectionStaysInsideTheList();
     void noRowsShowsNoEntry();
     void countsNotMatchingRows_data();
     void countsNotMatchingRows();
@@ -25,18 +25,23 @@ private slots:
 
 void TestEntryList::startShowsFirstEntry()
 {
-    EditorState state;
+    Document document;
     FakeView view;
-    EntryList list(state, view);
-    list.refresh();
-    QCOMPARE(view.entries, (QStringList{"00空白", "行先ここまで"}));
-    QCOMPARE(view.highlighted, 0);
+    EntryListModel model(document);
+    EntryFields fields(document, view);
+    fields.refresh();
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.index(0).data().toString(), QStringLiteral("00空白"));
+    QCOMPARE(model.index(1).data().toString(), QStringLiteral("行先ここまで"));
+    QCOMPARE(model.selectionModel()->selectedRows(), QModelIndexList{model.index(0)});
+    QCOMPARE(model.selectionModel()->currentIndex(), model.index(0));
     QCOMPARE(view.name, QStringLiteral("00空白"));
     QCOMPARE(view.picture, QStringLiteral("\\shiro.BMP"));
     QCOMPARE(view.direction, QStringLiteral("設定なし"));
     QCOMPARE(view.directionCode, 0);
     QVERIFY(view.editingEnabled);
-    QCOMPARE(list.currentRow(), 2); // the first destination entry of the startup table
+    QVERIFY(view.nameEditable);
+    QCOMPARE(document.selectedRows(), QList<int>{2}); // the first destination entry of the startup table
 }
 
 void TestEntryList::rowMapping_data()
@@ -60,7 +65,7 @@ void TestEntryList::rowMapping()
     QFETCH(int, row);
 
     Editor e(table, Section(view));
-    QCOMPARE(e.list.rowOf(index), row);
+    QCOMPARE(e.document.rowOf(index), row);
 }
 
 void TestEntryList::sectionTexts_data()
@@ -86,8 +91,8 @@ void TestEntryList::sectionTexts()
     QFETCH(QStringList, texts);
 
     Editor e(table, Section(view));
-    QCOMPARE(e.view.entries, texts);
-    QCOMPARE(e.view.highlighted, 0);
+    QCOMPARE(e.entries(), texts);
+    QCOMPARE(e.highlighted(), 0);
 }
 
 void TestEntryList::selectShowsFields()
@@ -95,8 +100,9 @@ void TestEntryList::selectShowsFields()
     SignTable table = makeTable(true, 2, 3);
     table.setRowField(5, &SignRow::direction, "out");
     Editor e(table);
-    e.list.select(2);
-    QCOMPARE(e.state.selectedIndex, 2);
+    e.select(2);
+    QCOMPARE(e.selected(), 2);
+    QCOMPARE(e.highlighted(), 2);
     QCOMPARE(e.view.name, QStringLiteral("d2"));
     QCOMPARE(e.view.picture, QStringLiteral("\\d2.bmp"));
     QCOMPARE(e.view.direction, QStringLiteral("回送"));
@@ -106,62 +112,67 @@ void TestEntryList::selectShowsFields()
 void TestEntryList::selectMarkerDisablesEditing()
 {
     Editor e(SignTable::splitTemplate());
-    e.list.select(1);
+    e.select(1);
     QCOMPARE(e.view.name, QStringLiteral("99設定不可"));
     QVERIFY(!e.view.editingEnabled);
-    e.list.select(0);
+    QVERIFY(!e.view.nameEditable);
+    e.select(0);
     QVERIFY(e.view.editingEnabled);
+    QVERIFY(e.view.nameEditable);
 }
 
 void TestEntryList::unknownDirectionShowsItsCode()
 {
-    EditorState state;
-    state.table = makeTable(false, 0, 2);
-    state.table.setRowField(0, &SignRow::direction, "up");
-    state.table.setRowField(1, &SignRow::direction, "sideways");
-    FakeView view;
-    EntryList list(state, view);
-    list.select(0);
-    QCOMPARE(view.direction, QStringLiteral("上り"));
-    QCOMPARE(view.directionCode, 2);
+    SignTable table = makeTable(false, 0, 2);
+    table.setRowField(0, &SignRow::direction, "up");
+    table.setRowField(1, &SignRow::direction, "sideways");
+    Editor e(table);
+    QCOMPARE(e.view.direction, QStringLiteral("上り"));
+    QCOMPARE(e.view.directionCode, 2);
     // An unknown code is shown as it is, with no item of the chooser
     // highlighted, never as the label of the entry seen before.
-    list.select(1);
-    QCOMPARE(view.direction, QStringLiteral("sideways"));
-    QCOMPARE(view.directionCode, -1);
-    QCOMPARE(view.name, QStringLiteral("d1"));
+    e.select(1);
+    QCOMPARE(e.view.direction, QStringLiteral("sideways"));
+    QCOMPARE(e.view.directionCode, -1);
+    QCOMPARE(e.view.name, QStringLiteral("d1"));
 }
 
 void TestEntryList::viewSwitch()
 {
-    EditorState state;
-    state.table = SignTable::singleTemplate();
-    FakeView view;
-    EntryList list(state, view);
-    list.refresh();
-    state.selectedIndex = 1;
-    list.switchView();
-    QCOMPARE(state.section, Section::Destinations);
-    QCOMPARE(state.selectedIndex, 1);
+    Editor e(SignTable::singleTemplate());
+    e.select(1);
+    e.switchView();
+    QCOMPARE(e.document.section(), Section::Destinations);
+    QCOMPARE(e.selected(), 1);
 
-    state.table = makeTable(true, 2, 3);
-    list.switchView();
-    QCOMPARE(state.section, Section::Types);
-    QCOMPARE(state.selectedIndex, 0);
-    QCOMPARE(view.entries, (QStringList{"t0", "t1", "種別ここまで"}));
-    list.select(1);
-    list.switchView();
-    QCOMPARE(state.section, Section::Destinations);
-    QCOMPARE(state.selectedIndex, 0);
-    QCOMPARE(view.entries.first(), QStringLiteral("d0"));
-    QCOMPARE(view.name, QStringLiteral("d0"));
+    e.load(makeTable(true, 2, 3));
+    e.switchView();
+    QCOMPARE(e.document.section(), Section::Types);
+    QCOMPARE(e.selected(), 0);
+    QCOMPARE(e.entries(), (QStringList{"t0", "t1", "種別ここまで"}));
+    QCOMPARE(e.highlighted(), 0);
+    e.select(1);
+    e.switchView();
+    QCOMPARE(e.document.section(), Section::Destinations);
+    QCOMPARE(e.selected(), 0);
+    QCOMPARE(e.entries().first(), QStringLiteral("d0"));
+    QCOMPARE(e.view.name, QStringLiteral("d0"));
 }
 
-void TestEntryList::storedIndexBeyondListSelectsLast()
+// A selection stays inside the list: an end marker alone or entries only,
+// never none, never past the end.
+void TestEntryList::selectionStaysInsideTheList()
 {
-    Editor e(makeTable(false, 0, 2), Section::Destinations, 7);
-    QCOMPARE(e.view.highlighted, 2);
-    QCOMPARE(e.state.selectedIndex, 2);
+    Editor e(makeTable(false, 0, 3), Section::Destinations, 1);
+    e.select(7);
+    QCOMPARE(e.document.selection(), EntrySelection::one(1));
+    e.document.select(EntrySelection::of({0, 3, 2}, 3));
+    QCOMPARE(e.document.selection().positions, (QList<int>{0, 2}));
+    QCOMPARE(e.highlights(), (QList<int>{0, 2}));
+    e.document.select(EntrySelection());
+    QCOMPARE(e.document.selection().positions, (QList<int>{0, 2}));
+    e.select(3);
+    QCOMPARE(e.highlights(), QList<int>{3});
     QCOMPARE(e.view.name, QStringLiteral("99設定不可"));
 }
 
@@ -172,10 +183,10 @@ void TestEntryList::noRowsShowsNoEntry()
     Editor e(table);
     QCOMPARE(e.view.name, QStringLiteral("d0"));
 
-    e.state.table.clearRows();
-    e.list.refresh();
-    QVERIFY(e.view.entries.isEmpty());
-    QCOMPARE(e.view.highlighted, -1);
+    table.clearRows();
+    e.load(table);
+    QVERIFY(e.entries().isEmpty());
+    QCOMPARE(e.highlighted(), -1);
     QCOMPARE(e.view.name, QString());
     QCOMPARE(e.view.picture, QString());
     QCOMPARE(e.view.direction, QString());
@@ -222,24 +233,26 @@ void TestEntryList::countsNotMatchingRows()
     QFETCH(QString, layout);
     QFETCH(int, view);
 
-    EditorState state;
-    state.table = makeTable(true, 1, 2); // six rows
-    state.table.setHeader(SignTable::LastTypeIndex, n5);
-    state.table.setHeader(SignTable::LastDestinationIndex, n6);
-    state.table.setHeader(SignTable::LayoutCode, layout);
-    state.section = Section(view);
-    state.selectedIndex = 3;
-    FakeView fake;
-    EntryList list(state, fake);
-    list.refresh();
-    QVERIFY(fake.entries.size() <= state.table.rowCount());
-    if (!fake.entries.isEmpty()) {
-        QVERIFY(fake.highlighted >= 0 && fake.highlighted < fake.entries.size());
-        QCOMPARE(state.selectedIndex, fake.highlighted);
-        QVERIFY(list.currentRow() >= 0 && list.currentRow() < state.table.rowCount());
+    SignTable table = makeTable(true, 1, 2); // six rows
+    table.setHeader(SignTable::LastTypeIndex, n5);
+    table.setHeader(SignTable::LastDestinationIndex, n6);
+    table.setHeader(SignTable::LayoutCode, layout);
+    Editor e(table, Section(view), 3);
+    QVERIFY(e.entries().size() <= table.rowCount());
+    if (!e.entries().isEmpty()) {
+        QVERIFY(e.highlighted() >= 0 && e.highlighted() < e.entries().size());
+        QCOMPARE(e.selected(), e.highlighted());
+        const int row = e.document.rowOf(e.selected());
+        QVERIFY(row >= 0 && row < table.rowCount());
     }
-    list.switchView();
-    QVERIFY(fake.entries.size() <= state.table.rowCount());
+    // The commands keep inside the table too.
+    e.host.answers = {true};
+    e.commands.add();
+    e.commands.remove();
+    e.commands.moveDown();
+    QVERIFY(e.entries().size() <= e.table().rowCount());
+    e.switchView();
+    QVERIFY(e.entries().size() <= e.table().rowCount());
 }
 
 QTEST_APPLESS_MAIN(TestEntryList)

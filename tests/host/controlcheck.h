@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,10 +22,10 @@ inline QString caption(QWidget *widget)
         return frame->title();
     if (auto *edit = qobject_cast<QLineEdit *>(widget))
         return edit->text();
-    if (auto *list = qobject_cast<QListWidget *>(widget)) {
+    if (auto *list = qobject_cast<QAbstractItemView *>(widget)) {
         QStringList items;
-        for (int i = 0; i < list->count(); ++i)
-            items.append(list->item(i)->text());
+        for (int i = 0; i < list->model()->rowCount(); ++i)
+            items.append(list->model()->index(i, 0).data().toString());
         return items.join(u'|');
     }
     return QString();

@@ -1,5 +1,4 @@
 #include "editor/document.h"
-#include "editor/editorstate.h"
 #include "editor/tables.h"
 #include "host/controlcheck.h"
 #include "host/fakehost.h"
@@ -59,7 +58,11 @@ private:
     }
     void press(const char *name) { find<QPushButton>(name)->click(); }
 
-    EditorState &state() { return m_document->state(); }
+    // The document as a file opened would leave it.
+    void load(const SignTable &table, const QString &dataFolder)
+    {
+        m_document->replace(table, Section::Destinations, QString(), dataFolder, QByteArray());
+    }
 
     Document *m_document = nullptr;
     FakeHost m_host;
@@ -117,7 +120,10 @@ void TestSettingsDialog::controls()
 
 void TestSettingsDialog::focusOrder()
 {
-    state().table = makeTable(true, 2, 2);
+    {
+        SignTable table = makeTable(true, 2, 2);
+        load(table, QString());
+    }
     m_dialog->open();
     QCOMPARE(m_dialog->focusWidget(), find<QWidget>("Text1"));
     const QStringList order{"Text1",  "Command1", "Combo1",  "Command2", "Command3",
@@ -133,7 +139,10 @@ void TestSettingsDialog::focusOrder()
 
 void TestSettingsDialog::singleTemplate()
 {
-    state().table = SignTable::singleTemplate();
+    {
+        SignTable table = SignTable::singleTemplate();
+        load(table, QString());
+    }
     m_dialog->open();
     QVERIFY(m_dialog->isVisible());
     QVERIFY(!m_main->isEnabled());
@@ -150,18 +159,21 @@ void TestSettingsDialog::singleTemplate()
 
     press("Command2");
     for (int i = 1; i <= 4; ++i)
-        QCOMPARE(state().table.header(i), QStringLiteral("0"));
-    QCOMPARE(state().table, SignTable::singleTemplate());
+        QCOMPARE(m_document->table().header(i), QStringLiteral("0"));
+    QCOMPARE(m_document->table(), SignTable::singleTemplate());
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_main->isEnabled());
 }
 
 void TestSettingsDialog::ledToRollSign()
 {
-    state().table = makeTable(true, 3, 4);
-    state().table.setHeader(SignTable::LayoutCode, "2");
-    state().table.setHeader(SignTable::StartType, "2");
-    state().table.setHeader(SignTable::StartDestination, "1");
+    {
+        SignTable table = makeTable(true, 3, 4);
+        table.setHeader(SignTable::LayoutCode, "2");
+        table.setHeader(SignTable::StartType, "2");
+        table.setHeader(SignTable::StartDestination, "1");
+        load(table, QString());
+    }
     m_dialog->open();
     QVERIFY(find<QRadioButton>("Option1")->isChecked());
     QCOMPARE(items(find<QComboBox>("Combo1")), (QStringList{"0", "1", "2"}));
@@ -172,9 +184,9 @@ void TestSettingsDialog::ledToRollSign()
     find<QRadioButton>("Option2")->click();
     find<QComboBox>("Combo2")->setCurrentIndex(3);
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::LayoutCode), QStringLiteral("1"));
-    QCOMPARE(state().table.header(SignTable::StartDestination), QStringLiteral("3"));
-    QCOMPARE(state().table.header(SignTable::StartType), QStringLiteral("2"));
+    QCOMPARE(m_document->table().header(SignTable::LayoutCode), QStringLiteral("1"));
+    QCOMPARE(m_document->table().header(SignTable::StartDestination), QStringLiteral("3"));
+    QCOMPARE(m_document->table().header(SignTable::StartType), QStringLiteral("2"));
 
     m_dialog->open();
     QVERIFY(find<QRadioButton>("Option2")->isChecked());
@@ -182,8 +194,10 @@ void TestSettingsDialog::ledToRollSign()
 
 void TestSettingsDialog::browseFromAnotherFolder()
 {
-    state().table = SignTable::splitTemplate();
-    state().dataFolder = "/data";
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, "/data");
+    }
     m_host.moveTo("/now/here");
     m_dialog->open();
     m_host.choices = {QStringLiteral("/far/away/bg.png")};
@@ -194,12 +208,15 @@ void TestSettingsDialog::browseFromAnotherFolder()
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("/far/away/bg.png"));
     QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\bg.png"));
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\bg.png"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("\\bg.png"));
 }
 
 void TestSettingsDialog::browseCancelledAndRefused()
 {
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     m_dialog->open();
     press("Command1"); // cancelled
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
@@ -208,46 +225,54 @@ void TestSettingsDialog::browseCancelledAndRefused()
     QCOMPARE(m_host.notices.size(), 1);
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("0"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("0"));
 }
 
 void TestSettingsDialog::noPicture()
 {
-    state().table = SignTable::splitTemplate();
-    state().table.setHeader(SignTable::Background, "\\bg.bmp");
-    state().dataFolder = "/data";
+    {
+        SignTable table = SignTable::splitTemplate();
+        table.setHeader(SignTable::Background, "\\bg.bmp");
+        load(table, "/data");
+    }
     m_dialog->open();
     press("Command4");
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("無し"));
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("0"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("0"));
 }
 
 void TestSettingsDialog::backWritesNothing()
 {
-    state().table = makeTable(true, 2, 2);
-    const SignTable before = state().table;
+    {
+        SignTable table = makeTable(true, 2, 2);
+        load(table, QString());
+    }
+    const SignTable before = m_document->table();
     m_dialog->open();
     m_host.choices = {QStringLiteral("/x/bg.bmp")};
     press("Command1");
     find<QRadioButton>("Option1")->click();
     find<QComboBox>("Combo1")->setCurrentIndex(1);
     press("Command3");
-    QCOMPARE(state().table, before);
+    QCOMPARE(m_document->table(), before);
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_main->isEnabled() && m_main->isVisible());
 }
 
 void TestSettingsDialog::closeRequestActsAsBack()
 {
-    state().table = makeTable(true, 2, 2);
-    const SignTable before = state().table;
+    {
+        SignTable table = makeTable(true, 2, 2);
+        load(table, QString());
+    }
+    const SignTable before = m_document->table();
     m_dialog->open();
     find<QRadioButton>("Option1")->click();
     QVERIFY(!m_dialog->close());
     QVERIFY(!m_dialog->isVisible());
     QVERIFY(m_main->isEnabled());
-    QCOMPARE(state().table, before);
+    QCOMPARE(m_document->table(), before);
 }
 
 void TestSettingsDialog::abandonedBrowseLeavesNoTrace_data()
@@ -266,15 +291,17 @@ void TestSettingsDialog::abandonedBrowseLeavesNoTrace()
     QFETCH(QString, dataFolder);
     QFETCH(bool, closeRequest);
 
-    state().table = SignTable::splitTemplate();
-    state().dataFolder = dataFolder;
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, dataFolder);
+    }
     const QString shownA = dataFolder.isEmpty() ? QString() : QStringLiteral("/data/a.png");
 
     m_dialog->open();
     m_host.choices = {QStringLiteral("/p/a.png")};
     press("Command1");
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\a.png"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("\\a.png"));
 
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), shownA);
@@ -287,39 +314,47 @@ void TestSettingsDialog::abandonedBrowseLeavesNoTrace()
     else
         press("Command3");
     QVERIFY(!m_dialog->isVisible());
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\a.png"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("\\a.png"));
     QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\a.png"));
 
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), shownA);
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\a.png"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("\\a.png"));
 }
 
 void TestSettingsDialog::layoutWrittenOnlyForSplitTables()
 {
     // The option stays checked from the split table; the single table that
     // follows has no layout choice and must keep its own code.
-    state().table = makeTable(true, 2, 2);
-    state().table.setHeader(SignTable::LayoutCode, "2");
+    {
+        SignTable table = makeTable(true, 2, 2);
+        table.setHeader(SignTable::LayoutCode, "2");
+        load(table, QString());
+    }
     m_dialog->open();
     find<QRadioButton>("Option2")->click();
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::LayoutCode), QStringLiteral("1"));
+    QCOMPARE(m_document->table().header(SignTable::LayoutCode), QStringLiteral("1"));
 
-    state().table = makeTable(false, 0, 2);
+    {
+        SignTable table = makeTable(false, 0, 2);
+        load(table, QString());
+    }
     m_dialog->open();
     QVERIFY(!find<QGroupBox>("Frame3")->isEnabled());
     QVERIFY(find<QRadioButton>("Option2")->isChecked());
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::LayoutCode), QStringLiteral("0"));
+    QCOMPARE(m_document->table().header(SignTable::LayoutCode), QStringLiteral("0"));
 }
 
 void TestSettingsDialog::backgroundShownFromDataFolder()
 {
-    state().table = SignTable::splitTemplate();
-    state().table.setHeader(SignTable::Background, "\\haikei.bmp");
-    state().dataFolder = "/data/signs";
+    {
+        SignTable table = SignTable::splitTemplate();
+        table.setHeader(SignTable::Background, "\\haikei.bmp");
+        load(table, "/data/signs");
+    }
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), QStringLiteral("/data/signs/haikei.bmp"));
     QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\haikei.bmp"));
@@ -327,41 +362,46 @@ void TestSettingsDialog::backgroundShownFromDataFolder()
 
     // The stored name is kept between openings, also where no data folder
     // is known and the path cannot be shown.
-    state().dataFolder.clear();
-    state().table.setHeader(SignTable::Background, "\\haikei.bmp");
+    load(m_document->table(), QString());
     m_dialog->open();
     QCOMPARE(find<QLineEdit>("Text1")->text(), QString());
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\haikei.bmp"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("\\haikei.bmp"));
 }
 
 void TestSettingsDialog::nothingTypedIsStored()
 {
     // A background named by a table, no data folder and no browse yet: 決定
     // must not store a placeholder or an empty name.
-    state().table = SignTable::splitTemplate();
-    state().table.setHeader(SignTable::Background, "\\bg.bmp");
+    {
+        SignTable table = SignTable::splitTemplate();
+        table.setHeader(SignTable::Background, "\\bg.bmp");
+        load(table, QString());
+    }
     m_dialog->open();
     QCOMPARE(m_dialog->storedBackground(), QStringLiteral("\\bg.bmp"));
     QTest::keyClicks(find<QLineEdit>("Text1"), "typed.bmp");
     QCOMPARE(find<QLineEdit>("Text1")->text(), QString());
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\bg.bmp"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("\\bg.bmp"));
 }
 
 void TestSettingsDialog::startNumberBeyondItems()
 {
-    state().table = makeTable(true, 2, 2);
-    state().table.setHeader(SignTable::StartDestination, "7");
-    state().table.setHeader(SignTable::StartType, "-1");
-    state().table.setHeader(SignTable::LastDestinationIndex, "2000000000"); // far beyond the rows
+    {
+        SignTable table = makeTable(true, 2, 2);
+        table.setHeader(SignTable::StartDestination, "7");
+        table.setHeader(SignTable::StartType, "-1");
+        table.setHeader(SignTable::LastDestinationIndex, "2000000000"); // far beyond the rows
+        load(table, QString());
+    }
     m_dialog->open();
     QCOMPARE(find<QComboBox>("Combo2")->currentIndex(), -1);
     QCOMPARE(find<QComboBox>("Combo1")->currentIndex(), -1);
-    QVERIFY(find<QComboBox>("Combo2")->count() <= state().table.rowCount());
+    QVERIFY(find<QComboBox>("Combo2")->count() <= m_document->table().rowCount());
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::StartDestination), QStringLiteral("7"));
-    QCOMPARE(state().table.header(SignTable::StartType), QStringLiteral("-1"));
+    QCOMPARE(m_document->table().header(SignTable::StartDestination), QStringLiteral("7"));
+    QCOMPARE(m_document->table().header(SignTable::StartType), QStringLiteral("-1"));
 }
 
 // Without a data folder the dialog cannot show the picture's path; what it
@@ -375,12 +415,12 @@ void TestSettingsDialog::undoneBrowseIsNotStoredAgain()
         press("Command1");
         press("Command2");
     }
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\q.png"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("\\q.png"));
     m_document->history().undo();
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\bg.png"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("\\bg.png"));
     m_dialog->open();
     press("Command2");
-    QCOMPARE(state().table.header(SignTable::Background), QStringLiteral("\\bg.png"));
+    QCOMPARE(m_document->table().header(SignTable::Background), QStringLiteral("\\bg.png"));
     QVERIFY(m_document->history().canRedo());
 }
 

@@ -1,5 +1,4 @@
 #include "editor/document.h"
-#include "editor/editorstate.h"
 #include "editor/tables.h"
 #include "host/controlcheck.h"
 #include "host/fakehost.h"
@@ -61,7 +60,11 @@ private:
 
     QTemporaryDir m_dir;
     QtHost m_qtHost;
-    EditorState &state() { return m_document->state(); }
+    // The document as a file opened would leave it.
+    void load(const SignTable &table, const QString &dataFolder)
+    {
+        m_document->replace(table, Section::Destinations, QString(), dataFolder, QByteArray());
+    }
 
     Document *m_document = nullptr;
     FakeHost m_host;
@@ -152,7 +155,10 @@ void TestSignPositionWindow::tabOrder()
 
 void TestSignPositionWindow::openOnSplitTemplate()
 {
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     m_window->open();
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_main->isVisible());
@@ -166,19 +172,25 @@ void TestSignPositionWindow::openOnSplitTemplate()
 
 void TestSignPositionWindow::oneRightPressStoresOne()
 {
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     m_window->open();
     press("Command7");
     QCOMPARE(m_window->positions().at(SignPositionWindow::TypeX), 10);
     press("Command8");
-    QCOMPARE(state().table.header(SignTable::TypeSignX), QStringLiteral("1"));
+    QCOMPARE(m_document->table().header(SignTable::TypeSignX), QStringLiteral("1"));
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
 }
 
 void TestSignPositionWindow::bigStepUpStoresNine()
 {
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     m_window->open();
     press("Command10");
     QCOMPARE(find<QPushButton>("Command10")->text(), QStringLiteral("幕移動数１"));
@@ -186,8 +198,8 @@ void TestSignPositionWindow::bigStepUpStoresNine()
     QCOMPARE(m_window->positions().at(SignPositionWindow::DestinationY), 135);
     QCOMPARE(find<QLabel>("makuI")->y(), 9);
     press("Command8");
-    QCOMPARE(state().table.header(SignTable::DestinationSignY), QStringLiteral("9"));
-    QCOMPARE(state().table.header(SignTable::DestinationSignX), QStringLiteral("141"));
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignY), QStringLiteral("9"));
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignX), QStringLiteral("141"));
 
     m_window->open();
     press("Command10");
@@ -195,19 +207,22 @@ void TestSignPositionWindow::bigStepUpStoresNine()
     QCOMPARE(m_window->step(), 15);
     press("Command3", 2);
     press("Command8");
-    QCOMPARE(state().table.header(SignTable::DestinationSignY), QStringLiteral("11"));
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignY), QStringLiteral("11"));
 }
 
 void TestSignPositionWindow::negativePosition()
 {
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     m_window->open();
     press("Command6");
     press("Command4", 3);
     QCOMPARE(find<QLabel>("makuS")->x(), -1); // -10 twips: two thirds of a pixel
     press("Command8");
-    QCOMPARE(state().table.header(SignTable::TypeSignX), QStringLiteral("-1"));
-    QCOMPARE(state().table.header(SignTable::DestinationSignX), QStringLiteral("139"));
+    QCOMPARE(m_document->table().header(SignTable::TypeSignX), QStringLiteral("-1"));
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignX), QStringLiteral("139"));
 
     m_window->open();
     QCOMPARE(m_window->positions().at(SignPositionWindow::TypeX), -15);
@@ -216,10 +231,16 @@ void TestSignPositionWindow::negativePosition()
 
 void TestSignPositionWindow::singleLayoutHidesTypeSign()
 {
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     m_window->open();
     press("Command9");
-    state().table = SignTable::singleTemplate();
+    {
+        SignTable table = SignTable::singleTemplate();
+        load(table, QString());
+    }
     m_window->open();
     QVERIFY(find<QLabel>("makuS")->isHidden());
     for (const char *name : {"Command6", "Command1", "Command2", "Command7"})
@@ -228,7 +249,10 @@ void TestSignPositionWindow::singleLayoutHidesTypeSign()
         QVERIFY(find<QPushButton>(name)->isEnabled());
     press("Command9");
 
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     m_window->open();
     QVERIFY(!find<QLabel>("makuS")->isHidden());
     QVERIFY(find<QPushButton>("Command6")->isEnabled());
@@ -236,11 +260,13 @@ void TestSignPositionWindow::singleLayoutHidesTypeSign()
 
 void TestSignPositionWindow::loadsPictures()
 {
-    state().table = makeTable(true, 1, 1);
-    state().table.setRowField(0, &SignRow::image, "\\kaisoku.png");
-    state().table.setRowField(2, &SignRow::image, "\\shiro.BMP"); // the file is shiro.bmp
-    state().table.setHeader(SignTable::Background, "\\haikei.png");
-    state().dataFolder = m_dir.path();
+    {
+        SignTable table = makeTable(true, 1, 1);
+        table.setRowField(0, &SignRow::image, "\\kaisoku.png");
+        table.setRowField(2, &SignRow::image, "\\shiro.BMP"); // the file is shiro.bmp
+        table.setHeader(SignTable::Background, "\\haikei.png");
+        load(table, m_dir.path());
+    }
     m_window->open();
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
     QStringList requests = m_host.pictureRequests; // read side by side
@@ -263,10 +289,12 @@ void TestSignPositionWindow::firstDestinationAfterTypeSection()
 {
     // Three type entries: the type section ends at row 3 and the first
     // destination entry is row N5 + 2 = 4.
-    state().table = makeTable(true, 3, 2);
-    QCOMPARE(state().table.header(SignTable::LastTypeIndex), QStringLiteral("2"));
-    state().table.setHeader(SignTable::Background, "\\haikei.png");
-    state().dataFolder = "/data";
+    {
+        SignTable table = makeTable(true, 3, 2);
+        table.setHeader(SignTable::Background, "\\haikei.png");
+        load(table, "/data");
+    }
+    QCOMPARE(m_document->table().header(SignTable::LastTypeIndex), QStringLiteral("2"));
     m_host.pictureLoader = [](const QString &, const QString &name, QImage *picture) {
         *picture = QImage(name == "\\d0.bmp" ? QSize(70, 20) : QSize(50, 10), QImage::Format_RGB32);
         return true;
@@ -318,10 +346,12 @@ void TestSignPositionWindow::missingPictures()
     QFETCH(QString, dataFolder);
 
     QVERIFY(QDir(m_dir.path()).mkpath("inner"));
-    state().table = SignTable::singleTemplate();
-    state().table.setHeader(SignTable::Background, background);
-    state().table.setRowField(0, &SignRow::image, destination);
-    state().dataFolder = dataFolder.isEmpty() ? QString() : m_dir.filePath("inner");
+    {
+        SignTable table = SignTable::singleTemplate();
+        table.setHeader(SignTable::Background, background);
+        table.setRowField(0, &SignRow::image, destination);
+        load(table, dataFolder.isEmpty() ? QString() : m_dir.filePath("inner"));
+    }
     if (!dataFolder.isEmpty()) {
         QFile::remove(m_dir.filePath("inner/shiro.bmp"));
         QVERIFY(QFile::copy(m_dir.filePath("shiro.bmp"), m_dir.filePath("inner/shiro.bmp")));
@@ -330,21 +360,24 @@ void TestSignPositionWindow::missingPictures()
         if (!QFileInfo(m_dir.filePath("inner/zero.bmp")).isSymLink())
             QVERIFY(QFile::link("/dev/zero", m_dir.filePath("inner/zero.bmp")));
     }
-    const SignTable before = state().table;
+    const SignTable before = m_document->table();
     m_window->open();
     QCOMPARE(m_host.notices, QStringList{"画像が見つかりません。同じフォルダ内に登録した画像を入れてください"});
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
-    QCOMPARE(state().table, before);
+    QCOMPARE(m_document->table(), before);
 }
 
 void TestSignPositionWindow::positionsBeyondSixteenBits()
 {
-    state().table = SignTable::splitTemplate();
-    state().table.setHeader(SignTable::TypeSignX, "2184"); // 32760 twips
-    state().table.setHeader(SignTable::TypeSignY, "-2184"); // -32760 twips
-    state().table.setHeader(SignTable::DestinationSignX, "99999999999999999999");
-    state().table.setHeader(SignTable::DestinationSignY, "39abc");
+    {
+        SignTable table = SignTable::splitTemplate();
+        table.setHeader(SignTable::TypeSignX, "2184"); // 32760 twips
+        table.setHeader(SignTable::TypeSignY, "-2184"); // -32760 twips
+        table.setHeader(SignTable::DestinationSignX, "99999999999999999999");
+        table.setHeader(SignTable::DestinationSignY, "39abc");
+        load(table, QString());
+    }
     m_window->open();
     press("Command7"); // 32770 would not fit
     press("Command1");
@@ -352,15 +385,15 @@ void TestSignPositionWindow::positionsBeyondSixteenBits()
     QCOMPARE(m_window->positions().at(SignPositionWindow::TypeY), -32760);
     press("Command5");
     press("Command8");
-    QCOMPARE(state().table.header(SignTable::TypeSignX), QStringLiteral("2184"));
-    QCOMPARE(state().table.header(SignTable::TypeSignY), QStringLiteral("-2184"));
-    QCOMPARE(state().table.header(SignTable::DestinationSignX), QStringLiteral("99999999999999999999"));
-    QCOMPARE(state().table.header(SignTable::DestinationSignY), QStringLiteral("39abc"));
+    QCOMPARE(m_document->table().header(SignTable::TypeSignX), QStringLiteral("2184"));
+    QCOMPARE(m_document->table().header(SignTable::TypeSignY), QStringLiteral("-2184"));
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignX), QStringLiteral("99999999999999999999"));
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignY), QStringLiteral("39abc"));
 
     m_window->open();
     press("Command6"); // back inside the range
     press("Command8");
-    QCOMPARE(state().table.header(SignTable::TypeSignX), QStringLiteral("2183"));
+    QCOMPARE(m_document->table().header(SignTable::TypeSignX), QStringLiteral("2183"));
 }
 
 void TestSignPositionWindow::movesBackTowardSixteenBits_data()
@@ -405,8 +438,11 @@ void TestSignPositionWindow::movesBackTowardSixteenBits()
     QFETCH(QString, stored);
 
     const int item = header - SignTable::TypeSignX;
-    state().table = SignTable::splitTemplate();
-    state().table.setHeader(header, pixels);
+    {
+        SignTable table = SignTable::splitTemplate();
+        table.setHeader(header, pixels);
+        load(table, QString());
+    }
     m_window->open();
     const qint64 start = m_window->positions().at(item);
 
@@ -419,16 +455,19 @@ void TestSignPositionWindow::movesBackTowardSixteenBits()
     press(inward.toLatin1().constData());
     QCOMPARE(m_window->positions().at(item), moved.toLongLong());
     press("Command8");
-    QCOMPARE(state().table.header(header), stored);
+    QCOMPARE(m_document->table().header(header), stored);
 }
 
 void TestSignPositionWindow::backAndCloseRequestWriteNothing()
 {
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     m_window->open();
     press("Command7", 30);
     press("Command9");
-    QCOMPARE(state().table, SignTable::splitTemplate());
+    QCOMPARE(m_document->table(), SignTable::splitTemplate());
     QVERIFY(m_main->isVisible());
 
     m_window->open();
@@ -436,12 +475,15 @@ void TestSignPositionWindow::backAndCloseRequestWriteNothing()
     QVERIFY(!m_window->close());
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
-    QCOMPARE(state().table, SignTable::splitTemplate());
+    QCOMPARE(m_document->table(), SignTable::splitTemplate());
 }
 
 void TestSignPositionWindow::stepsKeptBetweenOpenings()
 {
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     m_window->open();
     press("Command10");
     press("Command9");
@@ -454,7 +496,10 @@ void TestSignPositionWindow::stepsKeptBetweenOpenings()
 // opening still starts on the first arrow.
 void TestSignPositionWindow::opensOnFirstArrow()
 {
-    state().table = SignTable::splitTemplate();
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
     for (const char *closer : {"Command8", "Command9"}) {
         m_window->open();
         QCOMPARE(m_window->focusWidget(), find<QWidget>("Bup"));
@@ -471,9 +516,11 @@ void TestSignPositionWindow::opensOnFirstArrow()
 // until another one has begun, which only reads side by side get past.
 void TestSignPositionWindow::picturesAreReadSideBySide()
 {
-    state().table = SignTable::splitTemplate();
-    state().table.setHeader(SignTable::Background, "\\haikei.png");
-    state().dataFolder = "/data";
+    {
+        SignTable table = SignTable::splitTemplate();
+        table.setHeader(SignTable::Background, "\\haikei.png");
+        load(table, "/data");
+    }
     // The workers of earlier openings are free again before this one.
     QThreadPool::globalInstance()->waitForDone();
     QSemaphore started;

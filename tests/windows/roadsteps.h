@@ -9,7 +9,8 @@
 #include <QTemporaryDir>
 
 #include <QApplication>
-#include <QListWidget>
+
+#include "windows/listview.h"
 
 // Steps the roads on the real X server share.
 
@@ -24,22 +25,16 @@ inline void pressOnFocus(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoMo
 // The texts of the entry list, the highlighted one in brackets.
 inline QStringList entryTexts(const QWidget &window)
 {
-    QStringList texts;
-    const auto *list = window.findChild<QListWidget *>(QStringLiteral("List1"));
-    for (int i = 0; i < list->count(); ++i) {
-        const QString text = list->item(i)->text();
-        texts.append(list->item(i)->isSelected() ? "[" + text + "]" : text);
-    }
-    return texts;
+    return itemTexts(window.findChild<QAbstractItemView *>(QStringLiteral("List1")));
 }
 
 // Drags the entry at row of List1 with the mouse, through the toolkit's own
 // drag loop, and lets it go on the lower half of the entry at onto.
-inline void dragEntry(QListWidget *list1, int row, int onto)
+inline void dragEntry(QAbstractItemView *list1, int row, int onto)
 {
     QWidget *viewport = list1->viewport();
-    const QPoint from = list1->visualItemRect(list1->item(row)).center();
-    const QRect target = list1->visualItemRect(list1->item(onto));
+    const QPoint from = itemRect(list1, row).center();
+    const QRect target = itemRect(list1, onto);
     const QPoint to(target.center().x(), target.bottom() - 1);
     // The drag loop runs inside the move that starts it; the rest of the
     // gesture comes from within it.

@@ -2,6 +2,7 @@
 // added, renamed, given directions and pictures, saved, compared byte for
 // byte with what the display program expects, and opened again.
 #include "host/fakehost.h"
+#include "windows/listview.h"
 #include "windows/mainwindow.h"
 #include "windows/newdocumentdialog.h"
 #include "windows/savedfile.h"
@@ -38,8 +39,8 @@ private:
 
 void TestEndToEnd::clickEntry(int row)
 {
-    auto *list = find<QListWidget>("List1");
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    auto *list = find<QAbstractItemView>("List1");
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, itemRect(list, row).center());
 }
 
 void TestEndToEnd::edit(int row, const QString &name, int direction, const QString &picture)
@@ -60,9 +61,9 @@ void TestEndToEnd::edit(int row, const QString &name, int direction, const QStri
 QStringList TestEndToEnd::entries() const
 {
     QStringList texts;
-    auto *list = find<QListWidget>("List1");
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
+    auto *list = find<QAbstractItemView>("List1");
+    for (int i = 0; i < itemCount(list); ++i)
+        texts.append(itemText(list, i));
     return texts;
 }
 

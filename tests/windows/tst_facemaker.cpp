@@ -133,10 +133,9 @@ void TestFaceMaker::cleanup()
 
 void TestFaceMaker::selectEntry(Section section, int index)
 {
-    if (m_window->state().section != section)
-        m_window->entryList().switchView();
-    QCOMPARE(m_window->state().section, section);
-    m_window->entryList().select(index);
+    m_window->document().showSection(section);
+    QCOMPARE(m_window->document().section(), section);
+    m_window->document().select(EntrySelection::one(index));
 }
 
 void TestFaceMaker::defaultsForTheSelectedEntry()
@@ -176,7 +175,7 @@ void TestFaceMaker::makesTheFaceAsOneStep()
     const QImage face = QImage(made).convertToFormat(QImage::Format_RGB32);
     QCOMPARE(face.size(), QSize(480, 120));
     QCOMPARE(face, preview.convertToFormat(QImage::Format_RGB32)); // what the preview showed
-    const int row = m_window->entryList().rowOf(3);
+    const int row = m_window->document().rowOf(3);
     QCOMPARE(imageOf(row), QStringLiteral("\\04大船.bmp"));
     QVERIFY(m_window->document().isModified());
 
@@ -202,9 +201,9 @@ void TestFaceMaker::replacingAsks()
     const QString existing = picture("04大船.bmp");
     writeBytes(existing, "not replaced");
     // 02品川 shows that file too: the question says so.
-    m_window->document().push(new ChangeRowItem(m_window->document(), QStringLiteral("画像の変更"),
-                                                m_window->entryList().rowOf(1), &SignRow::image,
-                                                QStringLiteral("\\04大船.BMP")));
+    m_window->document().push(new ChangeRowItems(m_window->document(), QStringLiteral("画像の変更"),
+                                                 m_window->document().rowOf(1), &SignRow::image,
+                                                 QStringLiteral("\\04大船.BMP")));
     m_window->document().history().clear();
     selectEntry(Section::Destinations, 3);
     action("makum")->trigger();
@@ -216,7 +215,7 @@ void TestFaceMaker::replacingAsks()
                  QStringLiteral("「02品川」もこの画像を使っています。置き換えると、その幕の画像も変わります。")),
              qPrintable(m_host->questions.constFirst().text));
     QCOMPARE(m_host->questions.constFirst().preset, Host::Preset::No);
-    const int row = m_window->entryList().rowOf(3);
+    const int row = m_window->document().rowOf(3);
     if (answer) {
         QCOMPARE(bitsPerPixel(existing), 24);
         QCOMPARE(imageOf(row), QStringLiteral("\\04大船.bmp"));
@@ -241,7 +240,7 @@ void TestFaceMaker::replacesTheFileWhateverItsCase()
     QCOMPARE(m_host->questions.size(), 1);
     QCOMPARE(bitsPerPixel(picture("04大船.BMP")), 24);
     QVERIFY(!QDir(m_dir->path()).entryList(QDir::Files).contains(QStringLiteral("04大船.bmp")));
-    QCOMPARE(imageOf(m_window->entryList().rowOf(3)), QStringLiteral("\\04大船.BMP"));
+    QCOMPARE(imageOf(m_window->document().rowOf(3)), QStringLiteral("\\04大船.BMP"));
 }
 
 void TestFaceMaker::longNameKeepsTheWindowOnScreen()
@@ -256,7 +255,7 @@ void TestFaceMaker::longNameKeepsTheWindowOnScreen()
     const QString longName = QStringLiteral("01") + QString(120, QChar(0x99c5)); // 駅…
     find<QLineEdit>("komeH")->setText(longName);
     find<QPushButton>("komeK")->click();
-    QCOMPARE(m_window->document().table().row(m_window->entryList().rowOf(0)).name, longName);
+    QCOMPARE(m_window->document().table().row(m_window->document().rowOf(0)).name, longName);
     action("makum")->trigger();
     QCOMPARE(dialog()->sizeHint().width(), width);
     QCOMPARE(find<QLineEdit>("mojiT")->text(), longName.mid(2));

@@ -5,6 +5,7 @@
 #include "faces/facefonts.h"
 #include "host/fakehost.h"
 #include "windows/facemakerdialog.h"
+#include "windows/listview.h"
 #include "windows/mainwindow.h"
 #include "windows/roadsteps.h"
 #include "windows/savedfile.h"
@@ -46,12 +47,12 @@ void TestFaceRoad::makeFaceSaveCompare()
     if (QTest::currentTestFailed())
         return;
     openThroughMenu(form, host, opened, dir);
-    QCOMPARE(form.state().section, Section::Destinations);
+    QCOMPARE(form.document().section(), Section::Destinations);
 
     // The right button on 02大阪 opens its menu, where 幕画像の作成… is
     // clicked. The menu runs a loop of its own; the click comes from within.
-    auto *list = form.findChild<QListWidget *>(QStringLiteral("List1"));
-    const QPoint onEntry = list->visualItemRect(list->item(1)).center();
+    auto *list = form.findChild<QAbstractItemView *>(QStringLiteral("List1"));
+    const QPoint onEntry = itemRect(list, 1).center();
     bool menuSeen = false;
     QTimer poll;
     poll.setInterval(50);
@@ -79,7 +80,7 @@ void TestFaceRoad::makeFaceSaveCompare()
     QApplication::sendEvent(viewport, &request);
     QTest::mouseRelease(viewport, Qt::RightButton, {}, onEntry);
     QVERIFY(menuSeen);
-    QCOMPARE(form.state().selectedIndex, 1);
+    QCOMPARE(form.document().selection().first(), 1);
 
     auto *dialog = form.findChild<FaceMakerDialog *>();
     QVERIFY(dialog);

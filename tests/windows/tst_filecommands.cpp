@@ -4,6 +4,7 @@
 #include "signdata/cp932.h"
 #include "signdata/madtfile.h"
 #include "windows/filecommands.h"
+#include "windows/listview.h"
 #include "windows/mainwindow.h"
 #include "windows/newdocumentdialog.h"
 
@@ -12,7 +13,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -24,12 +24,27 @@ QByteArray readBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QStringList listTexts(QListWidget *list)
+QStringList listTexts(QAbstractItemView *list)
 {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
+    for (int i = 0; i < itemCount(list); ++i)
+        texts.append(itemText(list, i));
     return texts;
+}
+
+// What a document holds, to compare after a command that must change
+// nothing.
+struct Held
+{
+    SignTable table;
+    QString filePath;
+    QString dataFolder;
+    Section section;
+};
+
+Held held(const Document &document)
+{
+    return {document.table(), document.filePath(), document.dataFolder(), document.section()};
 }
 
 } // namespace
@@ -155,10 +170,8 @@ void TestFileCommands::newDialogLayout()
 
 void TestFileCommands::newSingleAndSplit()
 {
-    EditorState &state = m_window->state();
-    state.section = Section::Types;
-    state.dataFolder = "/kept";
-    state.filePath = "/kept/a.madt";
+    m_window->document().replace(m_window->document().table(), Section::Types, "/kept/a.madt", "/kept", QByteArray());
+    const Document &state = m_window->document();
     m_host->takeChoice(Host::Chooser::DataFile, "/kept/a.madt");
     action("Uhozonf")->setEnabled(true);
 
@@ -166,22 +179,22 @@ void TestFileCommands::newSingleAndSplit()
     m_window->newDocumentDialog().findChild<QPushButton *>("Command2")->click();
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_window->newDocumentDialog().isVisible());
-    QCOMPARE(state.table, SignTable::splitTemplate());
-    QCOMPARE(state.section, Section::Types); // a split document keeps the view
-    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00空白", "種別ここまで"}));
+    QCOMPARE(state.table(), SignTable::splitTemplate());
+    QCOMPARE(state.section(), Section::Types); // a split document keeps the view
+    QCOMPARE(listTexts(find<QAbstractItemView>("List1")), (QStringList{"00空白", "種別ここまで"}));
     QVERIFY(!action("Uhozonf")->isEnabled());
     QCOMPARE(m_host->rememberedPath(Host::Chooser::DataFile), QString());
     // The data folder stays, where pictures are found; the new document
     // has no file until it is saved.
-    QCOMPARE(state.dataFolder, QStringLiteral("/kept"));
-    QVERIFY(state.filePath.isEmpty());
+    QCOMPARE(state.dataFolder(), QStringLiteral("/kept"));
+    QVERIFY(state.filePath().isEmpty());
 
     action("newda")->trigger();
     m_window->newDocumentDialog().findChild<QPushButton *>("Command1")->click();
-    QCOMPARE(state.table, SignTable::singleTemplate());
-    QCOMPARE(state.section, Section::Destinations);
-    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00空白", "行先ここまで"}));
-    QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
+    QCOMPARE(state.table(), SignTable::singleTemplate());
+    QCOMPARE(state.section(), Section::Destinations);
+    QCOMPARE(listTexts(find<QAbstractItemView>("List1")), (QStringList{"00空白", "行先ここまで"}));
+    QCOMPARE(currentRow(find<QAbstractItemView>("List1")), 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
 }
 
@@ -189,23 +202,23 @@ void TestFileCommands::newCancelAndCloseRequest()
 {
     m_window->findChild<QPushButton *>("tsuika")->click(); // adds a row
     m_host->saveAnswers = {Host::SaveAnswer::Discard, Host::SaveAnswer::Discard};
-    EditorState &state = m_window->state();
-    state.selectedIndex = 1;
-    const SignTable before = state.table;
+    m_window->document().select(EntrySelection::one(1));
+    const Document &state = m_window->document();
+    const SignTable before = state.table();
 
     action("newda")->trigger();
     m_window->newDocumentDialog().findChild<QPushButton *>("Command3")->click();
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_window->newDocumentDialog().isVisible());
-    QCOMPARE(state.table, before);
-    QCOMPARE(find<QListWidget>("List1")->currentRow(), 1);
+    QCOMPARE(state.table(), before);
+    QCOMPARE(currentRow(find<QAbstractItemView>("List1")), 1);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
 
     action("newda")->trigger();
     QVERIFY(!m_window->newDocumentDialog().close()); // the window manager's close acts as cancel
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_window->newDocumentDialog().isVisible());
-    QCOMPARE(state.table, before);
+    QCOMPARE(state.table(), before);
 }
 
 void TestFileCommands::openReadsFile()
@@ -214,15 +227,15 @@ void TestFileCommands::openReadsFile()
     const QString path = writeTable("signs.madt", table);
     m_host->moveTo("/before");
     openPath(path);
-    const EditorState &state = m_window->state();
+    const Document &state = m_window->document();
     QCOMPARE(m_host->chooserCalls.last().startFolder, QStringLiteral("/before"));
     QCOMPARE(m_host->chooserCalls.last().chooser, Host::Chooser::DataFile);
     QVERIFY(!m_host->chooserCalls.last().save);
-    QCOMPARE(state.table, table);
-    QCOMPARE(state.filePath, path);
-    QCOMPARE(state.dataFolder, m_dir->path());
+    QCOMPARE(state.table(), table);
+    QCOMPARE(state.filePath(), path);
+    QCOMPARE(state.dataFolder(), m_dir->path());
     QVERIFY(action("Uhozonf")->isEnabled());
-    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "d1", "d2", "行先ここまで"}));
+    QCOMPARE(listTexts(find<QAbstractItemView>("List1")), (QStringList{"d0", "d1", "d2", "行先ここまで"}));
     QVERIFY(m_host->questions.isEmpty());
 }
 
@@ -241,23 +254,23 @@ void TestFileCommands::openSameFileAsks()
     m_window->newDocumentDialog().findChild<QPushButton *>("Command1")->click();
     openPath(path);
     QCOMPARE(m_host->questions.size(), 1);
-    QCOMPARE(m_window->state().table, makeTable(false, 0, 2));
+    QCOMPARE(m_window->document().table(), makeTable(false, 0, 2));
 }
 
 void TestFileCommands::openSameFileNo()
 {
     const QString path = writeTable("signs.madt", makeTable(false, 0, 2));
     openPath(path);
-    m_window->findChild<QListWidget *>("List1")->setCurrentRow(1);
+    selectRow(m_window->findChild<QAbstractItemView *>("List1"), 1);
     m_window->findChild<QPushButton *>("tsuika")->click();
-    const SignTable edited = m_window->state().table;
-    const QStringList texts = listTexts(find<QListWidget>("List1"));
+    const SignTable edited = m_window->document().table();
+    const QStringList texts = listTexts(find<QAbstractItemView>("List1"));
     find<QLineEdit>("komeH")->setText("typed, not committed");
 
     m_host->answers = {false};
     openPath(path);
-    QCOMPARE(m_window->state().table, edited);
-    QCOMPARE(listTexts(find<QListWidget>("List1")), texts);
+    QCOMPARE(m_window->document().table(), edited);
+    QCOMPARE(listTexts(find<QAbstractItemView>("List1")), texts);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("typed, not committed"));
 }
 
@@ -268,14 +281,14 @@ void TestFileCommands::openWrongVersion()
     action("newda")->trigger();
     m_window->newDocumentDialog().findChild<QPushButton *>("Command2")->click();
     QVERIFY(!action("Uhozonf")->isEnabled());
-    const EditorState before = m_window->state();
+    const Held before = held(m_window->document());
 
     const QString old = writeFile("old.madt", "ma,0,0,0\r\n");
     openPath(old);
     QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
-    QCOMPARE(m_window->state().table, before.table);
-    QVERIFY(m_window->state().filePath.isEmpty());
-    QCOMPARE(m_window->state().dataFolder, before.dataFolder);
+    QCOMPARE(m_window->document().table(), before.table);
+    QVERIFY(m_window->document().filePath().isEmpty());
+    QCOMPARE(m_window->document().dataFolder(), before.dataFolder);
     // Overwriting now would replace the first document's file unasked.
     QVERIFY(!action("Uhozonf")->isEnabled());
     QCOMPARE(m_host->rememberedPath(Host::Chooser::DataFile), old);
@@ -301,16 +314,16 @@ void TestFileCommands::openFailures()
 
     const QString good = writeTable("good.madt", makeTable(true, 1, 2));
     openPath(good);
-    const EditorState before = m_window->state();
+    const Held before = held(m_window->document());
     const QString path = bytes.isEmpty() ? m_dir->filePath(name) : writeFile(name, bytes);
     m_host->moveTo("/elsewhere"); // where a real chooser would have moved
     openPath(path);
     QCOMPARE(m_host->notices.size(), 1);
     QVERIFY2(m_host->notices.first().contains(message), qPrintable(m_host->notices.first()));
-    QCOMPARE(m_window->state().table, before.table);
-    QCOMPARE(m_window->state().filePath, before.filePath);
-    QCOMPARE(m_window->state().dataFolder, before.dataFolder);
-    QCOMPARE(m_window->state().section, before.section);
+    QCOMPARE(m_window->document().table(), before.table);
+    QCOMPARE(m_window->document().filePath(), before.filePath);
+    QCOMPARE(m_window->document().dataFolder(), before.dataFolder);
+    QCOMPARE(m_window->document().section(), before.section);
     QVERIFY(action("Uhozonf")->isEnabled());
 }
 
@@ -320,25 +333,25 @@ void TestFileCommands::openResetsViewForSingleLayout()
     const QString single = writeTable("single.madt", makeTable(false, 0, 1));
     openPath(split);
     find<QPushButton>("Command4")->click();
-    find<QListWidget>("List1")->setCurrentRow(2);
-    QCOMPARE(m_window->state().section, Section::Types);
-    QCOMPARE(m_window->state().selectedIndex, 2);
+    selectRow(find<QAbstractItemView>("List1"), 2);
+    QCOMPARE(m_window->document().section(), Section::Types);
+    QCOMPARE(m_window->document().selection().first(), 2);
 
     openPath(single);
-    QCOMPARE(m_window->state().section, Section::Destinations);
-    QCOMPARE(m_window->state().selectedIndex, 0);
-    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "行先ここまで"}));
+    QCOMPARE(m_window->document().section(), Section::Destinations);
+    QCOMPARE(m_window->document().selection().first(), 0);
+    QCOMPARE(listTexts(find<QAbstractItemView>("List1")), (QStringList{"d0", "行先ここまで"}));
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("d0"));
 
     // A split table keeps the view but starts at its first entry.
     openPath(split);
     find<QPushButton>("Command4")->click();
-    find<QListWidget>("List1")->setCurrentRow(2);
+    selectRow(find<QAbstractItemView>("List1"), 2);
     m_host->answers = {true};
     openPath(split);
-    QCOMPARE(m_window->state().section, Section::Types);
-    QCOMPARE(m_window->state().selectedIndex, 0);
-    QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
+    QCOMPARE(m_window->document().section(), Section::Types);
+    QCOMPARE(m_window->document().selection().first(), 0);
+    QCOMPARE(currentRow(find<QAbstractItemView>("List1")), 0);
 }
 
 void TestFileCommands::openFileWithoutRows_data()
@@ -364,16 +377,16 @@ void TestFileCommands::openFileWithoutRows()
     openPath(writeTable("full.madt", table));
     if (typeView)
         find<QPushButton>("Command4")->click();
-    find<QListWidget>("List1")->setCurrentRow(1);
+    selectRow(find<QAbstractItemView>("List1"), 1);
     QVERIFY(!find<QLineEdit>("komeH")->text().isEmpty());
     QVERIFY(!find<QLineEdit>("jidoS")->text().isEmpty());
 
     const QString path = writeFile("header.madt", bytes);
     openPath(path);
     QVERIFY(m_host->notices.isEmpty());
-    QCOMPARE(m_window->state().table.rowCount(), 0);
-    QCOMPARE(m_window->state().section, typeView ? Section::Types : Section::Destinations);
-    QCOMPARE(find<QListWidget>("List1")->count(), 0);
+    QCOMPARE(m_window->document().table().rowCount(), 0);
+    QCOMPARE(m_window->document().section(), typeView ? Section::Types : Section::Destinations);
+    QCOMPARE(itemCount(find<QAbstractItemView>("List1")), 0);
     for (const char *name : {"komeH", "jidoS"})
         QCOMPARE(find<QLineEdit>(name)->text(), QString());
     QCOMPARE(find<QLabel>("Label1")->text(), QString());
@@ -383,7 +396,7 @@ void TestFileCommands::openFileWithoutRows()
     find<QPushButton>("tsuika")->click();
     m_host->answers = {true};
     find<QPushButton>("Command2")->click();
-    QCOMPARE(m_window->state().table.rowCount(), 0);
+    QCOMPARE(m_window->document().table().rowCount(), 0);
     QVERIFY(m_host->questions.isEmpty());
     QVERIFY(m_host->notices.isEmpty());
 
@@ -405,8 +418,8 @@ void TestFileCommands::openCancelledChangesNothing()
     QCOMPARE(m_host->chooserCalls.size(), 1);
     SignTable named = SignTable::startupTable();
     named.setRowField(2, &SignRow::name, QStringLiteral("typed"));
-    QCOMPARE(m_window->state().table, named);
-    QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
+    QCOMPARE(m_window->document().table(), named);
+    QCOMPARE(currentRow(find<QAbstractItemView>("List1")), 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("typed"));
     QVERIFY(!action("Uhozonf")->isEnabled());
 }
@@ -421,12 +434,12 @@ void TestFileCommands::openFromCommandLine()
     m_window->fileCommands().openFile("named.madt");
     QVERIFY(QDir::setCurrent(workingFolder));
 
-    const EditorState &state = m_window->state();
-    QCOMPARE(state.table, table);
-    QCOMPARE(state.filePath, path);
-    QCOMPARE(state.dataFolder, m_dir->path());
+    const Document &state = m_window->document();
+    QCOMPARE(state.table(), table);
+    QCOMPARE(state.filePath(), path);
+    QCOMPARE(state.dataFolder(), m_dir->path());
     QVERIFY(action("Uhozonf")->isEnabled());
-    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"d0", "d1", "行先ここまで"}));
+    QCOMPARE(listTexts(find<QAbstractItemView>("List1")), (QStringList{"d0", "d1", "行先ここまで"}));
     QVERIFY(m_host->chooserCalls.isEmpty());
     // The chooser is left as 開く leaves it: the same file asks again.
     QCOMPARE(m_host->rememberedPath(Host::Chooser::DataFile), path);
@@ -439,8 +452,8 @@ void TestFileCommands::openFromCommandLine()
     const QString old = writeFile("old.madt", "ma,0,0,0\r\n");
     fresh.fileCommands().openFile(old);
     QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
-    QCOMPARE(fresh.state().table, SignTable::startupTable());
-    QVERIFY(fresh.state().filePath.isEmpty());
+    QCOMPARE(fresh.document().table(), SignTable::startupTable());
+    QVERIFY(fresh.document().filePath().isEmpty());
     QVERIFY(!fresh.findChild<QAction *>("Uhozonf")->isEnabled());
 }
 
@@ -450,8 +463,8 @@ void TestFileCommands::saveThenOverwriteGiveSameBytes()
     m_host->choices.push_back(path);
     action("hozonf")->trigger();
     QVERIFY(m_host->chooserCalls.last().save);
-    QCOMPARE(m_window->state().filePath, path);
-    QCOMPARE(m_window->state().dataFolder, m_dir->path());
+    QCOMPARE(m_window->document().filePath(), path);
+    QCOMPARE(m_window->document().dataFolder(), m_dir->path());
     QVERIFY(action("Uhozonf")->isEnabled());
     const QByteArray saved = readBytes(path);
     QCOMPARE(saved, readBytes(MAKUEDIT_TEST_DATA "/startup.madt"));
@@ -476,27 +489,30 @@ void TestFileCommands::saveFailureKeepsState()
     openPath(good);
     const QByteArray goodBytes = readBytes(good);
 
-    // A name the file cannot carry: the save is refused and reported.
-    m_window->state().table.setRowField(0, &SignRow::name, QString::fromUtf8("😀"));
-    m_window->entryList().showSelected(0);
+    // A name the file cannot carry (no edit makes one; a table made
+    // elsewhere may hold one): the save is refused and reported.
+    SignTable unwritable = makeTable(false, 0, 2);
+    unwritable.setRowField(0, &SignRow::name, QString::fromUtf8("😀"));
+    m_window->document().replace(unwritable, Section::Destinations, good, m_dir->path(), QByteArray());
     m_host->choices.push_back(m_dir->filePath("other.madt"));
     action("hozonf")->trigger();
     QCOMPARE(m_host->notices.size(), 1);
     QVERIFY(!QFile::exists(m_dir->filePath("other.madt")));
-    QCOMPARE(m_window->state().filePath, good);
+    QCOMPARE(m_window->document().filePath(), good);
 
     action("Uhozonf")->trigger();
     QCOMPARE(m_host->notices.size(), 2);
     QCOMPARE(readBytes(good), goodBytes);
 
     // A folder that cannot be written to.
-    m_window->state().table.setRowField(0, &SignRow::name, "00ok");
+    unwritable.setRowField(0, &SignRow::name, "00ok");
+    m_window->document().replace(unwritable, Section::Destinations, good, m_dir->path(), QByteArray());
     m_host->choices.push_back(m_dir->filePath("no/such/folder/x.madt"));
     m_host->moveTo("/no/such/folder");
     action("hozonf")->trigger();
     QCOMPARE(m_host->notices.size(), 3);
-    QCOMPARE(m_window->state().filePath, good);
-    QCOMPARE(m_window->state().dataFolder, m_dir->path());
+    QCOMPARE(m_window->document().filePath(), good);
+    QCOMPARE(m_window->document().dataFolder(), m_dir->path());
 }
 
 void TestFileCommands::savingKeepsTail_data()
@@ -535,7 +551,7 @@ void TestFileCommands::savingKeepsTail()
     const QString path = writeFile("tail.madt", bytes);
     openPath(path);
     QVERIFY2(m_host->notices.isEmpty(), qPrintable(m_host->notices.join('\n')));
-    QCOMPARE(listTexts(find<QListWidget>("List1")), (QStringList{"00A", "行先ここまで"}));
+    QCOMPARE(listTexts(find<QAbstractItemView>("List1")), (QStringList{"00A", "行先ここまで"}));
     QVERIFY(QFile::remove(path));
     action("Uhozonf")->trigger();
     QCOMPARE(readBytes(path), bytes);
@@ -562,7 +578,7 @@ void TestFileCommands::openTooManyRowsTells()
     QByteArray bytes;
     QVERIFY(Cp932::encode(text, &bytes));
     openPath(writeFile("long.madt", bytes));
-    QCOMPARE(m_window->state().table.rowCount(), 212);
+    QCOMPARE(m_window->document().table().rowCount(), 212);
     QCOMPARE(m_host->notices.size(), 1);
     QVERIFY2(m_host->notices.first().contains("212") && m_host->notices.first().contains("201"),
              qPrintable(m_host->notices.first()));
@@ -575,7 +591,7 @@ void TestFileCommands::exitAnswers()
     QCOMPARE(m_host->questions.size(), 1);
     QCOMPARE(m_host->questions.first().title, QStringLiteral("終了"));
     QCOMPARE(m_host->quitCount, 0);
-    QCOMPARE(m_window->state().table, SignTable::startupTable());
+    QCOMPARE(m_window->document().table(), SignTable::startupTable());
     m_host->answers = {true};
     action("sofend")->trigger();
     QCOMPARE(m_host->quitCount, 1);
@@ -611,7 +627,7 @@ void TestFileCommands::unsavedWorkAsks()
     if (hasFile)
         openPath(own);
     m_window->findChild<QPushButton *>("tsuika")->click();
-    const SignTable edited = m_window->state().table;
+    const SignTable edited = m_window->document().table();
     QVERIFY(m_window->document().isModified());
     const QString saveAs = m_dir->filePath("saved-as.madt");
     m_host->saveAnswers = {Host::SaveAnswer(answer)};
@@ -647,13 +663,13 @@ void TestFileCommands::unsavedWorkAsks()
     if (command == "new") {
         QCOMPARE(m_window->newDocumentDialog().isVisible(), goesOn);
     } else if (command == "open" || command == "drop") {
-        QCOMPARE(m_window->state().table, goesOn ? makeTable(true, 1, 1) : edited);
+        QCOMPARE(m_window->document().table(), goesOn ? makeTable(true, 1, 1) : edited);
         QCOMPARE(m_window->document().isModified(), !goesOn);
     } else {
         QCOMPARE(m_host->quitCount, goesOn ? 1 : 0);
     }
     if (!goesOn)
-        QCOMPARE(m_window->state().table, edited);
+        QCOMPARE(m_window->document().table(), edited);
 }
 
 // Unchanged, or changed and undone back to the saved point: no question

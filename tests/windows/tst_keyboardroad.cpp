@@ -84,14 +84,14 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
 
     // Backwards once round the window: the focus passes both lists and
     // must leave the table and the fields as they were.
-    const SignTable opened = form.state().table;
+    const SignTable opened = form.document().table();
     const QStringList backwards{"Command3", "Command1", "jidoS", "Command2", "Command4", "picS",
                                 "komeK",    "komeH",    "List2", "List1",    "tsuika"};
     for (const QString &name : backwards) {
         backtab();
         QCOMPARE(focused(), name);
     }
-    QCOMPARE(form.state().table, opened);
+    QCOMPARE(form.document().table(), opened);
     QCOMPARE(field("jidoS"), QStringLiteral("回送"));
     QCOMPARE(field("komeH"), QStringLiteral("01東京"));
 

@@ -4,6 +4,7 @@
 #include "editor/tables.h"
 #include "host/fakehost.h"
 #include "signdata/madtfile.h"
+#include "windows/listview.h"
 #include "windows/mainwindow.h"
 
 #include <QtTest>
@@ -15,7 +16,6 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -51,7 +51,7 @@ private:
     {
         return m_window->findChild<T *>(QLatin1String(name));
     }
-    QListWidget *list1() const { return find<QListWidget>("List1"); }
+    QAbstractItemView *list1() const { return find<QAbstractItemView>("List1"); }
     void load(const SignTable &table, Section section = Section::Destinations, int selected = 0);
     QStringList entries() const;
     QString touch(const QString &name, const QByteArray &bytes = "x");
@@ -87,18 +87,13 @@ void TestListEditing::cleanup()
 
 void TestListEditing::load(const SignTable &table, Section section, int selected)
 {
-    m_window->state().table = table;
-    m_window->state().section = section;
-    m_window->state().selectedIndex = selected;
-    m_window->entryList().refresh();
+    m_window->document().replace(table, section, QString(), QString(), QByteArray());
+    m_window->document().select(EntrySelection::one(selected));
 }
 
 QStringList TestListEditing::entries() const
 {
-    QStringList texts;
-    for (int i = 0; i < list1()->count(); ++i)
-        texts.append(list1()->item(i)->isSelected() ? "[" + list1()->item(i)->text() + "]" : list1()->item(i)->text());
-    return texts;
+    return itemTexts(list1());
 }
 
 QString TestListEditing::touch(const QString &name, const QByteArray &bytes)
@@ -150,7 +145,7 @@ bool TestListEditing::dropOnList1(QMimeData *mime, const QPoint &pos)
 
 void TestListEditing::hover(int row)
 {
-    const QPoint pos = list1()->visualItemRect(list1()->item(row)).center();
+    const QPoint pos = itemRect(list1(), row).center();
     QHelpEvent event(QEvent::ToolTip, pos, list1()->viewport()->mapToGlobal(pos));
     QCoreApplication::sendEvent(list1()->viewport(), &event);
     // A picture not yet kept is read in the background; the tip says so
@@ -184,20 +179,19 @@ void TestListEditing::moveByKeys()
     QFETCH(QStringList, after);
 
     load(makeTable(true, 2, 3), Section(view));
-    const QStringList header{m_window->state().table.header(SignTable::LastTypeIndex),
-                             m_window->state().table.header(SignTable::LastDestinationIndex)};
-    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {},
-                      list1()->visualItemRect(list1()->item(clicked)).center());
+    const QStringList header{m_window->document().table().header(SignTable::LastTypeIndex),
+                             m_window->document().table().header(SignTable::LastDestinationIndex)};
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, itemRect(list1(), clicked).center());
     const QString name = find<QLineEdit>("komeH")->text();
     QTest::keyClick(list1(), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(entries(), after);
     QCOMPARE(find<QLineEdit>("komeH")->text(), name);
-    QCOMPARE(list1()->currentRow(), m_window->state().selectedIndex);
-    QCOMPARE((QStringList{m_window->state().table.header(SignTable::LastTypeIndex),
-                          m_window->state().table.header(SignTable::LastDestinationIndex)}),
+    QCOMPARE(currentRow(list1()), m_window->document().selection().first());
+    QCOMPARE((QStringList{m_window->document().table().header(SignTable::LastTypeIndex),
+                          m_window->document().table().header(SignTable::LastDestinationIndex)}),
              header);
     // The other section is untouched.
-    const SignTable &table = m_window->state().table;
+    const SignTable &table = m_window->document().table();
     QCOMPARE(view == 0 ? table.row(0).name : table.row(3).name, view == 0 ? "t0" : "d0");
 }
 
@@ -229,41 +223,40 @@ void TestListEditing::dragMoves()
     QFETCH(QStringList, after);
 
     load(makeTable(false, 0, 4));
-    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {},
-                      list1()->visualItemRect(list1()->item(dragged)).center());
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, itemRect(list1(), dragged).center());
     QPoint pos;
     if (onto >= 0) {
-        const QRect rect = list1()->visualItemRect(list1()->item(onto));
+        const QRect rect = itemRect(list1(), onto);
         pos = QPoint(rect.center().x(), lowerHalf ? rect.bottom() - 1 : rect.top() + 1);
     } else {
-        const QRect last = list1()->visualItemRect(list1()->item(list1()->count() - 1));
+        const QRect last = itemRect(list1(), itemCount(list1()) - 1);
         pos = QPoint(last.center().x(), last.bottom() + last.height());
     }
-    QVERIFY(dropOnList1(MainWindow::entryDragData(dragged), pos));
+    QVERIFY(dropOnList1(MainWindow::entryDragData({dragged}), pos));
     QCOMPARE(entries(), after);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QString("d%1").arg(dragged));
-    QCOMPARE(m_window->state().table.header(SignTable::LastDestinationIndex), QStringLiteral("3"));
+    QCOMPARE(m_window->document().table().header(SignTable::LastDestinationIndex), QStringLiteral("3"));
 
     // A marker is never dragged, a drag that is not of the selected entry
     // moves nothing, and an entry drag from another process is no move.
-    const SignTable before = m_window->state().table;
-    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(4)).center());
-    dropOnList1(MainWindow::entryDragData(4), list1()->visualItemRect(list1()->item(0)).center());
-    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(2)).center());
-    dropOnList1(MainWindow::entryDragData(1), list1()->visualItemRect(list1()->item(0)).topLeft());
+    const SignTable before = m_window->document().table();
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, itemRect(list1(), 4).center());
+    dropOnList1(MainWindow::entryDragData({4}), itemRect(list1(), 0).center());
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, itemRect(list1(), 2).center());
+    dropOnList1(MainWindow::entryDragData({1}), itemRect(list1(), 0).topLeft());
     auto *foreign = new QMimeData;
     foreign->setData("application/x-makuedit-entry", "1 0");
-    QVERIFY(!dropOnList1(foreign, list1()->visualItemRect(list1()->item(2)).center()));
-    QCOMPARE(m_window->state().table, before);
+    QVERIFY(!dropOnList1(foreign, itemRect(list1(), 2).center()));
+    QCOMPARE(m_window->document().table(), before);
 }
 
 void TestListEditing::dropPictures()
 {
     load(makeTable(true, 1, 2), Section::Destinations, 0);
     const QStringList paths{touch("02大阪.png"), touch("notes.txt"), touch("01東京.BMP"), touch("other.madt")};
-    QVERIFY(dropOnList1(files(paths), list1()->visualItemRect(list1()->item(1)).center()));
+    QVERIFY(dropOnList1(files(paths), itemRect(list1(), 1).center()));
     QCOMPARE(entries(), (QStringList{"[d0]", "01東京", "02大阪", "d1", "行先ここまで"}));
-    const SignTable &table = m_window->state().table;
+    const SignTable &table = m_window->document().table();
     QCOMPARE(table.row(3).image, QStringLiteral("\\01東京.BMP"));
     QCOMPARE(table.row(4).image, QStringLiteral("\\02大阪.png"));
     QCOMPARE(table.header(SignTable::LastDestinationIndex), QStringLiteral("3"));
@@ -275,9 +268,9 @@ void TestListEditing::dropPictures()
 void TestListEditing::dropPicturesBeyondRowLimit()
 {
     load(makeTable(true, 40, 156)); // 199 rows: two more fit
-    const SignTable before = m_window->state().table;
+    const SignTable before = m_window->document().table();
     QVERIFY(dropOnList1(files({touch("a.png"), touch("b.png"), touch("c.png")}), QPoint(5, 5)));
-    QCOMPARE(m_window->state().table, before);
+    QCOMPARE(m_window->document().table(), before);
     QCOMPARE(m_host->notices.size(), 1);
     QVERIFY2(m_host->notices.first().contains(QStringLiteral("あと2件")), qPrintable(m_host->notices.first()));
 }
@@ -309,13 +302,13 @@ void TestListEditing::dropNothingUsable()
     QFETCH(QStringList, urls);
 
     load(makeTable(false, 0, 2));
-    const SignTable before = m_window->state().table;
+    const SignTable before = m_window->document().table();
     QStringList paths = urls;
     for (const QString &name : names)
         paths.append(touch(name));
     QVERIFY(!dropOnList1(files(paths), QPoint(5, 5)));
     QVERIFY(!dropOn(m_window, files(paths), QPoint(5, 5)));
-    QCOMPARE(m_window->state().table, before);
+    QCOMPARE(m_window->document().table(), before);
     QVERIFY(m_host->notices.isEmpty());
 }
 
@@ -324,12 +317,12 @@ void TestListEditing::dropNothingUsable()
 void TestListEditing::dropPicturesWithMarkerSelected()
 {
     load(makeTable(false, 0, 2), Section::Destinations, 2);
-    const SignTable before = m_window->state().table;
+    const SignTable before = m_window->document().table();
     QVERIFY(!dropOnList1(files({touch("01a.png")}), QPoint(5, 5)));
-    QCOMPARE(m_window->state().table, before);
+    QCOMPARE(m_window->document().table(), before);
     QVERIFY(m_host->notices.isEmpty());
     // Once an entry is selected, the same drop is taken.
-    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, list1()->visualItemRect(list1()->item(0)).center());
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, {}, itemRect(list1(), 0).center());
     QVERIFY(dropOnList1(files({touch("01a.png")}), QPoint(5, 5)));
     QCOMPARE(entries(), (QStringList{"[d0]", "01a", "d1", "行先ここまで"}));
 }
@@ -338,13 +331,13 @@ void TestListEditing::dropPicturesWithMarkerSelected()
 void TestListEditing::dataFileWithPictureOnWindow()
 {
     load(makeTable(false, 0, 2));
-    const SignTable before = m_window->state().table;
+    const SignTable before = m_window->document().table();
     const QString path = m_dir->filePath("signs.madt");
     QString error;
     QVERIFY(MadtFile::write(path, makeTable(true, 1, 1), &error));
     QVERIFY(!dropOn(m_window, files({path, touch("01a.png")}), QPoint(5, 5)));
-    QCOMPARE(m_window->state().table, before);
-    QVERIFY(m_window->state().filePath.isEmpty());
+    QCOMPARE(m_window->document().table(), before);
+    QVERIFY(m_window->document().filePath().isEmpty());
     QVERIFY(m_host->notices.isEmpty() && m_host->questions.isEmpty());
 }
 
@@ -372,9 +365,9 @@ void TestListEditing::dropDataFile()
     QString error;
     QVERIFY(MadtFile::write(path, table, &error));
     QVERIFY(dropOn(target, files({path}), QPoint(5, 5)));
-    QCOMPARE(m_window->state().table, table);
-    QCOMPARE(m_window->state().filePath, path);
-    QCOMPARE(m_window->state().dataFolder, m_dir->path());
+    QCOMPARE(m_window->document().table(), table);
+    QCOMPARE(m_window->document().filePath(), path);
+    QCOMPARE(m_window->document().dataFolder(), m_dir->path());
     QVERIFY(m_window->findChild<QAction *>("Uhozonf")->isEnabled());
     QCOMPARE(entries(), (QStringList{"[d0]", "d1", "行先ここまで"}));
     QVERIFY(m_host->questions.isEmpty());
@@ -383,22 +376,22 @@ void TestListEditing::dropDataFile()
     // Dropped again after an edit, the changes dropped: No to the same
     // file keeps the edit.
     m_window->findChild<QPushButton *>("tsuika")->click();
-    const SignTable edited = m_window->state().table;
+    const SignTable edited = m_window->document().table();
     m_host->saveAnswers = {Host::SaveAnswer::Discard, Host::SaveAnswer::Discard};
     m_host->answers = {false};
     QVERIFY(dropOn(target, files({path}), QPoint(5, 5)));
     QCOMPARE(m_host->questions.size(), 1);
     QCOMPARE(m_host->questions.first().title, QStringLiteral("同じファイルを開きます"));
-    QCOMPARE(m_window->state().table, edited);
+    QCOMPARE(m_window->document().table(), edited);
     m_host->answers = {true};
     QVERIFY(dropOn(target, files({path}), QPoint(5, 5)));
-    QCOMPARE(m_window->state().table, table);
+    QCOMPARE(m_window->document().table(), table);
 
     const QString old = touch("old.madt", "ma,0,0,0\r\n");
     QVERIFY(dropOn(target, files({old}), QPoint(5, 5)));
     QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
-    QCOMPARE(m_window->state().table, table);
-    QCOMPARE(m_window->state().filePath, path);
+    QCOMPARE(m_window->document().table(), table);
+    QCOMPARE(m_window->document().filePath(), path);
 }
 
 void TestListEditing::pictureTip_data()
@@ -425,7 +418,7 @@ void TestListEditing::pictureTip()
     QFETCH(QString, text);
 
     load(makeTable(false, 0, 2));
-    m_window->state().dataFolder = m_dir->path();
+    m_window->document().markSaved(m_dir->filePath("sign.madt"), m_dir->path());
     if (onDisk == "file")
         touch("d1.bmp");
     else if (onDisk == "pipe")
@@ -448,7 +441,7 @@ void TestListEditing::pictureTip()
     QVERIFY(!tip()->isVisible());
     hover(1);
     QVERIFY(tip()->isVisible());
-    const QPoint pos = list1()->visualItemRect(list1()->item(0)).center();
+    const QPoint pos = itemRect(list1(), 0).center();
     QMouseEvent move(QEvent::MouseMove, pos, list1()->viewport()->mapToGlobal(pos), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(list1()->viewport(), &move);
@@ -458,7 +451,7 @@ void TestListEditing::pictureTip()
 void TestListEditing::pictureTipCache()
 {
     load(makeTable(false, 0, 2));
-    m_window->state().dataFolder = m_dir->path();
+    m_window->document().markSaved(m_dir->filePath("sign.madt"), m_dir->path());
     m_host->pictureLoader = [](const QString &, const QString &, QImage *image) {
         *image = QImage(800, 400, QImage::Format_RGB32);
         return true;
@@ -471,12 +464,12 @@ void TestListEditing::pictureTipCache()
     QCOMPARE(tip()->pixmap().size(), QSize(400, 200));
 
     // Another data folder holds other pictures under the same names.
-    m_window->state().dataFolder = m_dir->filePath("sub");
+    m_window->document().markSaved(m_dir->filePath("sub/sign.madt"), m_dir->filePath("sub"));
     hover(0);
     QCOMPARE(m_host->pictureRequests, (QStringList{"\\d0.bmp", "\\d1.bmp", "\\d0.bmp"}));
 
     // A new picture name is loaded, after a drop as after 画像.
-    m_window->state().dataFolder = m_dir->path();
+    m_window->document().markSaved(m_dir->filePath("sign.madt"), m_dir->path());
     QVERIFY(dropOnList1(files({touch("01new.png")}), QPoint(5, 5)));
     hover(1);
     QCOMPARE(m_host->pictureRequests.last(), QStringLiteral("\\01new.png"));
@@ -487,7 +480,7 @@ void TestListEditing::pictureTipCache()
 void TestListEditing::pictureTipReadsInTheBackground()
 {
     load(makeTable(false, 0, 2));
-    m_window->state().dataFolder = m_dir->path();
+    m_window->document().markSaved(m_dir->filePath("sign.madt"), m_dir->path());
     QSemaphore gate;
     m_host->pictureLoader = [&gate](const QString &, const QString &name, QImage *image) {
         const bool slow = name == QStringLiteral("\\d0.bmp");
@@ -497,7 +490,7 @@ void TestListEditing::pictureTipReadsInTheBackground()
         return true;
     };
     auto rest = [this](int row) {
-        const QPoint pos = list1()->visualItemRect(list1()->item(row)).center();
+        const QPoint pos = itemRect(list1(), row).center();
         QHelpEvent event(QEvent::ToolTip, pos, list1()->viewport()->mapToGlobal(pos));
         QCoreApplication::sendEvent(list1()->viewport(), &event);
     };

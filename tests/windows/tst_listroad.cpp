@@ -83,7 +83,7 @@ void TestListRoad::reorderDropSave()
         urls.append(QUrl::fromLocalFile(path));
     QMimeData mime;
     mime.setUrls(urls);
-    auto *viewport = form.findChild<QListWidget *>("List1")->viewport();
+    auto *viewport = form.findChild<QAbstractItemView *>("List1")->viewport();
     const QPoint at(10, 10);
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(viewport, &enter);
@@ -103,8 +103,8 @@ void TestListRoad::reorderDropSave()
         picture->fill(Qt::darkBlue);
         return true;
     };
-    auto *list = form.findChild<QListWidget *>("List1");
-    const QPoint pos = list->visualItemRect(list->item(1)).center();
+    auto *list = form.findChild<QAbstractItemView *>("List1");
+    const QPoint pos = itemRect(list, 1).center();
     QHelpEvent help(QEvent::ToolTip, pos, viewport->mapToGlobal(pos));
     QCoreApplication::sendEvent(viewport, &help);
     auto *tip = form.findChild<QLabel *>("pictureTip");
@@ -135,7 +135,7 @@ void TestListRoad::mouseDragMoves()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     openThroughMenu(form, m_host, QStringLiteral(MAKUEDIT_TEST_DATA "/keyboard-road.madt"), dir);
-    dragEntry(form.findChild<QListWidget *>("List1"), 0, 2);
+    dragEntry(form.findChild<QAbstractItemView *>("List1"), 0, 2);
     QTRY_COMPARE(entryTexts(*m_window), (QStringList{"02大阪", "03京都", "[01東京]", "行先ここまで"}));
 }
 

@@ -3,6 +3,7 @@
 #include "host/fakehost.h"
 #include "settings/settingsdialog.h"
 #include "settings/signpositionwindow.h"
+#include "windows/listview.h"
 #include "windows/mainwindow.h"
 #include "windows/newdocumentdialog.h"
 
@@ -92,19 +93,19 @@ void TestMainWindow::cleanup()
 
 void TestMainWindow::click(int row)
 {
-    auto *list = find<QListWidget>("List1");
-    const QRect rect = list->visualItemRect(list->item(row));
+    auto *list = find<QAbstractItemView>("List1");
+    const QRect rect = itemRect(list, row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 void TestMainWindow::clickList1(int row, Qt::KeyboardModifiers modifiers)
 {
-    auto *list = find<QListWidget>("List1");
+    auto *list = find<QAbstractItemView>("List1");
     QPoint point;
     if (row >= 0) {
-        point = list->visualItemRect(list->item(row)).center();
+        point = itemRect(list, row).center();
     } else {
-        const QRect last = list->visualItemRect(list->item(list->count() - 1));
+        const QRect last = itemRect(list, itemCount(list) - 1);
         point = QPoint(last.center().x(), last.bottom() + last.height());
         QVERIFY(point.y() < list->viewport()->height());
         QVERIFY(!list->indexAt(point).isValid());
@@ -123,10 +124,10 @@ void TestMainWindow::startState()
 
     // The first entry is highlighted and shown, so that the commands act on
     // an entry the user sees.
-    auto *list = find<QListWidget>("List1");
+    auto *list = find<QAbstractItemView>("List1");
     QCOMPARE(caption(list), QStringLiteral("00空白|行先ここまで"));
-    QCOMPARE(list->currentRow(), 0);
-    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(0)});
+    QCOMPARE(currentRow(list), 0);
+    QCOMPARE(selectedRows(list), QList<int>{0});
     QCOMPARE(find<QListWidget>("List2")->currentRow(), 0);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
@@ -134,18 +135,18 @@ void TestMainWindow::startState()
     for (const char *name : {"List2", "komeK", "picS"})
         QVERIFY(m_window->findChild<QWidget *>(name)->isEnabled());
     QCOMPARE(QApplication::focusWidget(), find<QPushButton>("tsuika"));
-    QCOMPARE(m_window->state().table, SignTable::startupTable());
-    QCOMPARE(m_window->state().selectedIndex, 0);
-    QCOMPARE(m_window->state().section, Section::Destinations);
+    QCOMPARE(m_window->document().table(), SignTable::startupTable());
+    QCOMPARE(m_window->document().selection(), EntrySelection::one(0));
+    QCOMPARE(m_window->document().section(), Section::Destinations);
 
     // 決定 right after start keeps the name on view.
     find<QPushButton>("komeK")->click();
-    QCOMPARE(m_window->state().table, SignTable::startupTable());
+    QCOMPARE(m_window->document().table(), SignTable::startupTable());
     // The add command works on view index 0, row 2 of the startup table.
     find<QPushButton>("tsuika")->click();
-    QCOMPARE(m_window->state().table.header(SignTable::LastDestinationIndex), QStringLiteral("1"));
-    QCOMPARE(m_window->state().table.rowCount(), 6);
-    QVERIFY(m_window->state().table.isMarkerRow(4));
+    QCOMPARE(m_window->document().table().header(SignTable::LastDestinationIndex), QStringLiteral("1"));
+    QCOMPARE(m_window->document().table().rowCount(), 6);
+    QVERIFY(m_window->document().table().isMarkerRow(4));
 }
 
 void TestMainWindow::menu()
@@ -185,19 +186,21 @@ void TestMainWindow::menu()
 
 void TestMainWindow::controls_data()
 {
+    // The entry panel lies over the whole client area (see controls()):
+    // its controls stand where the window's layout puts them.
     addControlColumns();
-    addControlRow("tsuika", "client", "データ追加", 120, 120, 1215, 375);
-    addControlRow("Command2", "client", "削除", 1320, 120, 1335, 375);
+    addControlRow("tsuika", "entryPanel", "データ追加", 120, 120, 1215, 375);
+    addControlRow("Command2", "entryPanel", "削除", 1320, 120, 1335, 375);
     addControlRow("Command1", "client", "位置調整", 2760, 120, 1215, 375);
     addControlRow("Command3", "client", "全体の設定", 3960, 120, 1095, 375);
-    addControlRow("Command4", "client", "種別／行先切り替え", 120, 480, 2535, 375);
-    addControlRow("jidoS", "client", "設定なし", 2760, 600, 1095, 270);
-    addControlRow("List2", "client", "設定なし|回送|上り|下り|上下", 2760, 840, 1095, 960);
-    addControlRow("List1", "client", "00空白|行先ここまで", 120, 960, 2535, 2055);
-    addControlRow("komeH", "client", "00空白", 2760, 1920, 2295, 270);
-    addControlRow("komeK", "client", "決定", 2760, 2160, 1215, 375);
-    addControlRow("Label1", "client", "\\shiro.BMP", 2760, 2520, 2295, 255);
-    addControlRow("picS", "client", "画像", 2760, 2760, 1215, 375);
+    addControlRow("Command4", "entryPanel", "種別／行先切り替え", 120, 480, 2535, 375);
+    addControlRow("jidoS", "entryPanel", "設定なし", 2760, 600, 1095, 270);
+    addControlRow("List2", "entryPanel", "設定なし|回送|上り|下り|上下", 2760, 840, 1095, 960);
+    addControlRow("List1", "entryPanel", "00空白|行先ここまで", 120, 960, 2535, 2055);
+    addControlRow("komeH", "entryPanel", "00空白", 2760, 1920, 2295, 270);
+    addControlRow("komeK", "entryPanel", "決定", 2760, 2160, 1215, 375);
+    addControlRow("Label1", "entryPanel", "\\shiro.BMP", 2760, 2520, 2295, 255);
+    addControlRow("picS", "entryPanel", "画像", 2760, 2760, 1215, 375);
     addControlRow("Label2", "client", "makuedit  方向幕データ編集  Ver.1.0", 120, 3240, 4935, 255);
 }
 
@@ -208,7 +211,11 @@ void TestMainWindow::controls()
     QFETCH(QString, text);
     QFETCH(QRect, twips);
 
-    m_window->centralWidget()->setObjectName(parent);
+    m_window->centralWidget()->setObjectName("client");
+    auto *panel = m_window->findChild<QWidget *>("entryPanel");
+    QVERIFY(panel);
+    QCOMPARE(panel->parentWidget(), m_window->centralWidget());
+    QCOMPARE(panel->geometry(), m_window->centralWidget()->rect());
     checkControl(m_window, name, parent, text, twips);
 }
 
@@ -226,26 +233,27 @@ void TestMainWindow::tabOrder()
 
 void TestMainWindow::listFont()
 {
-    const QFontInfo info(find<QListWidget>("List1")->font());
+    const QFontInfo info(find<QAbstractItemView>("List1")->font());
     const QStringList accepted{"ＭＳ Ｐゴシック", "IPAPGothic", "IPA Pゴシック"};
     QVERIFY2(accepted.contains(info.family()), qPrintable(info.family()));
-    QCOMPARE(find<QListWidget>("List1")->font().pointSizeF(), 14.25);
+    QCOMPARE(find<QAbstractItemView>("List1")->font().pointSizeF(), 14.25);
 }
 
 void TestMainWindow::clickSelectsEntry()
 {
-    EditorState &state = m_window->state();
-    state.table.setRowField(2, &SignRow::direction, "up");
+    SignTable table = SignTable::startupTable();
+    table.setRowField(2, &SignRow::direction, "up");
+    m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
     click(1);
     click(0);
-    QCOMPARE(state.selectedIndex, 0);
+    QCOMPARE(m_window->document().selection(), EntrySelection::one(0));
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
     QCOMPARE(find<QLabel>("Label1")->text(), QStringLiteral("\\shiro.BMP"));
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("上り"));
 
     // The arrow keys select as a click does.
-    QTest::keyClick(find<QListWidget>("List1"), Qt::Key_Down);
-    QCOMPARE(state.selectedIndex, 1);
+    QTest::keyClick(find<QAbstractItemView>("List1"), Qt::Key_Down);
+    QCOMPARE(m_window->document().selection(), EntrySelection::one(1));
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("設定不可"));
 }
 
@@ -267,20 +275,22 @@ void TestMainWindow::markerSelection()
 // of its items, the highlighted one included, sets that direction.
 void TestMainWindow::directionChooserShowsEntryCode()
 {
-    m_window->findChild<QPushButton *>("tsuika")->click(); // a second destination entry
-    m_window->findChild<QPushButton *>("tsuika")->click(); // and a third
-    EditorState &state = m_window->state();
-    state.table.setRowField(4, &SignRow::direction, "sideways");
+    // Three destination entries, the third with a code of its own.
+    SignTable table = SignTable::startupTable();
+    table.insertEntries(Section::Destinations, 1, {SignRow::newEntry(), SignRow::newEntry()});
+    table.setRowField(4, &SignRow::direction, "sideways");
+    m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
+    const Document &state = m_window->document();
     click(0);
     auto *list2 = find<QListWidget>("List2");
     list2->setCurrentRow(1);
-    QCOMPARE(state.table.row(2).direction, QStringLiteral("out"));
+    QCOMPARE(state.table().row(2).direction, QStringLiteral("out"));
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("回送"));
     click(1);
     QCOMPARE(list2->currentRow(), 0);
     QCOMPARE(list2->selectedItems(), QList<QListWidgetItem *>{list2->item(0)});
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
-    QCOMPARE(state.table.row(3).direction, QStringLiteral("n"));
+    QCOMPARE(state.table().row(3).direction, QStringLiteral("n"));
     click(0);
     QCOMPARE(list2->currentRow(), 1);
 
@@ -288,15 +298,20 @@ void TestMainWindow::directionChooserShowsEntryCode()
     click(2);
     QVERIFY(list2->selectedItems().isEmpty());
     QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("sideways"));
-    QCOMPARE(state.table.row(4).direction, QStringLiteral("sideways"));
+    QCOMPARE(state.table().row(4).direction, QStringLiteral("sideways"));
+    // A click on an item sets its code.
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(list2->item(0)).center());
+    QCOMPARE(state.table().row(4).direction, QStringLiteral("n"));
+    QCOMPARE(list2->currentRow(), 0);
 
-    // A click on the highlighted item sets the code it shows (the table is
-    // changed behind the chooser's back to see the write).
+    // A click on the highlighted item sets the code it shows, which the
+    // entry has already: nothing is recorded.
     click(1);
     QCOMPARE(list2->currentRow(), 0);
-    state.table.setRowField(3, &SignRow::direction, "weird");
+    const int steps = m_window->document().history().count();
     QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(list2->item(0)).center());
-    QCOMPARE(state.table.row(3).direction, QStringLiteral("n"));
+    QCOMPARE(state.table().row(3).direction, QStringLiteral("n"));
+    QCOMPARE(m_window->document().history().count(), steps);
 }
 
 void TestMainWindow::focusAloneEditsNothing_data()
@@ -336,36 +351,37 @@ void TestMainWindow::focusAloneEditsNothing()
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     // The table's first destination entry has a direction that "n" would
     // overwrite.
-    m_window->state().table.setRowField(2, &SignRow::direction, direction);
-    m_window->entryList().refresh();
+    SignTable table = SignTable::startupTable();
+    table.setRowField(2, &SignRow::direction, direction);
+    m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
     const int code = direction == "up" ? 2 : -1;
     const QString shown = direction == "up" ? QStringLiteral("上り") : direction;
-    const SignTable before = m_window->state().table;
+    const SignTable before = m_window->document().table();
     m_window->findChild<QWidget *>(from)->setFocus(Qt::OtherFocusReason);
     for (int i = 0; i < presses; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, backwards ? Qt::ShiftModifier : Qt::NoModifier);
-    auto *list = qobject_cast<QListWidget *>(QApplication::focusWidget());
+    auto *list = qobject_cast<QAbstractItemView *>(QApplication::focusWidget());
     QVERIFY(list);
     QCOMPARE(list->objectName(), to);
 
-    QCOMPARE(m_window->state().table, before);
+    QCOMPARE(m_window->document().table(), before);
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("00空白"));
     QCOMPARE(find<QLineEdit>("jidoS")->text(), shown);
-    QCOMPARE(find<QListWidget>("List1")->currentRow(), 0);
+    QCOMPARE(currentRow(find<QAbstractItemView>("List1")), 0);
     QCOMPARE(find<QListWidget>("List2")->currentRow(), code);
     QCOMPARE(find<QListWidget>("List2")->selectedItems().size(), code < 0 ? 0 : 1);
 
     QTest::keyClick(list, Qt::Key_Down);
     if (to == "List1") {
-        QCOMPARE(list->currentRow(), 1);
+        QCOMPARE(currentRow(list), 1);
         QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("設定不可"));
     } else if (code < 0) {
-        QCOMPARE(list->currentRow(), 0);
-        QCOMPARE(m_window->state().table.row(2).direction, QStringLiteral("n"));
+        QCOMPARE(currentRow(list), 0);
+        QCOMPARE(m_window->document().table().row(2).direction, QStringLiteral("n"));
         QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("設定なし"));
     } else {
-        QCOMPARE(list->currentRow(), 3);
-        QCOMPARE(m_window->state().table.row(2).direction, QStringLiteral("down"));
+        QCOMPARE(currentRow(list), 3);
+        QCOMPARE(m_window->document().table().row(2).direction, QStringLiteral("down"));
     }
 }
 
@@ -388,26 +404,26 @@ void TestMainWindow::highlightStaysOnEntryInUse()
 
     find<QPushButton>("tsuika")->click(); // a second destination entry
     click(1);
-    QCOMPARE(m_window->state().selectedIndex, 1);
-    auto *list = find<QListWidget>("List1");
+    QCOMPARE(m_window->document().selection().first(), 1);
+    auto *list = find<QAbstractItemView>("List1");
     clickList1(clickedRow, modifiers);
-    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
-    QCOMPARE(list->currentRow(), 1);
-    QCOMPARE(m_window->state().selectedIndex, 1);
+    QCOMPARE(selectedRows(list), QList<int>{1});
+    QCOMPARE(currentRow(list), 1);
+    QCOMPARE(m_window->document().selection().first(), 1);
 
     // The arrow keys move on from the highlighted entry.
     QTest::keyClick(list, Qt::Key_Up);
-    QCOMPARE(m_window->state().selectedIndex, 0);
+    QCOMPARE(m_window->document().selection().first(), 0);
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(m_window->state().selectedIndex, 1);
+    QCOMPARE(m_window->document().selection().first(), 1);
     clickList1(clickedRow, modifiers);
-    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+    QCOMPARE(selectedRows(list), QList<int>{1});
 
     find<QLineEdit>("komeH")->setText(QStringLiteral("02大阪"));
     find<QPushButton>("komeK")->click();
-    QCOMPARE(m_window->state().table.row(3).name, QStringLiteral("02大阪"));
-    QCOMPARE(list->item(1)->text(), QStringLiteral("02大阪"));
-    QCOMPARE(list->selectedItems(), QList<QListWidgetItem *>{list->item(1)});
+    QCOMPARE(m_window->document().table().row(3).name, QStringLiteral("02大阪"));
+    QCOMPARE(itemText(list, 1), QStringLiteral("02大阪"));
+    QCOMPARE(selectedRows(list), QList<int>{1});
 }
 
 void TestMainWindow::settingsWindowsHandBack_data()
@@ -450,18 +466,19 @@ void TestMainWindow::settingsWindowsHandBack()
 
 void TestMainWindow::viewSwitchButton()
 {
-    auto *list = find<QListWidget>("List1");
+    auto *list = find<QAbstractItemView>("List1");
     find<QPushButton>("Command4")->click();
-    QCOMPARE(m_window->state().section, Section::Types);
+    QCOMPARE(m_window->document().section(), Section::Types);
     QCOMPARE(caption(list), QStringLiteral("00空白|種別ここまで"));
-    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(currentRow(list), 0);
     find<QPushButton>("Command4")->click();
-    QCOMPARE(m_window->state().section, Section::Destinations);
+    QCOMPARE(m_window->document().section(), Section::Destinations);
     QCOMPARE(caption(list), QStringLiteral("00空白|行先ここまで"));
 
-    m_window->state().table = SignTable::singleTemplate();
+    m_window->document().replace(SignTable::singleTemplate(), Section::Destinations, QString(), QString(),
+                                 QByteArray());
     find<QPushButton>("Command4")->click();
-    QCOMPARE(m_window->state().section, Section::Destinations);
+    QCOMPARE(m_window->document().section(), Section::Destinations);
 }
 
 void TestMainWindow::closeRequestAsksExit()
@@ -502,7 +519,7 @@ void TestMainWindow::undoAndRedoKeys()
     QAction *undoAction = find<QAction>("undom");
     QAction *redoAction = find<QAction>("redom");
     find<QPushButton>("tsuika")->click();
-    const SignTable added = m_window->state().table;
+    const SignTable added = m_window->document().table();
     QVERIFY(added != SignTable::startupTable());
     QCOMPARE(undoAction->text(), QStringLiteral("元に戻す: データ追加"));
     QVERIFY(undoAction->isEnabled());
@@ -511,15 +528,15 @@ void TestMainWindow::undoAndRedoKeys()
     QWidget *target = m_window->findChild<QWidget *>(focus);
     target->setFocus();
     QTest::keySequence(target, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    QCOMPARE(m_window->state().table, SignTable::startupTable());
-    QCOMPARE(caption(find<QListWidget>("List1")), QStringLiteral("00空白|行先ここまで"));
+    QCOMPARE(m_window->document().table(), SignTable::startupTable());
+    QCOMPARE(caption(find<QAbstractItemView>("List1")), QStringLiteral("00空白|行先ここまで"));
     QVERIFY(!undoAction->isEnabled());
     QCOMPARE(undoAction->text(), QStringLiteral("元に戻す"));
     QCOMPARE(redoAction->text(), QStringLiteral("やり直し: データ追加"));
 
     QTest::keySequence(target, redo);
-    QCOMPARE(m_window->state().table, added);
-    QCOMPARE(caption(find<QListWidget>("List1")), QStringLiteral("00空白|00空白|行先ここまで"));
+    QCOMPARE(m_window->document().table(), added);
+    QCOMPARE(caption(find<QAbstractItemView>("List1")), QStringLiteral("00空白|00空白|行先ここまで"));
     QVERIFY(!redoAction->isEnabled());
 }
 
@@ -532,7 +549,7 @@ void TestMainWindow::nameFieldKeepsItsOwnUndo()
     name->setFocus();
     QTest::keyClicks(name, "01a");
     find<QPushButton>("komeK")->click();
-    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("00空白01a"));
+    QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("00空白01a"));
     QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: 名前の変更"));
 
     name->setFocus();
@@ -545,7 +562,7 @@ void TestMainWindow::nameFieldKeepsItsOwnUndo()
     QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     QCOMPARE(name->text(), QStringLiteral("00空白01ab"));
     // The document kept its name throughout.
-    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("00空白01a"));
+    QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("00空白01a"));
     QVERIFY(find<QAction>("undom")->isEnabled());
 }
 
@@ -558,16 +575,16 @@ void TestMainWindow::typedNameSurvivesOtherEdits()
     name->setText("01typed");
     auto *list2 = find<QListWidget>("List2");
     QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(list2->item(3)).center());
-    QCOMPARE(m_window->state().table.row(2).direction, QStringLiteral("down"));
+    QCOMPARE(m_window->document().table().row(2).direction, QStringLiteral("down"));
     QCOMPARE(name->text(), QStringLiteral("01typed"));
     m_host->choices = {"/elsewhere/a.png"};
     find<QPushButton>("picS")->click();
-    QCOMPARE(m_window->state().table.row(2).image, QStringLiteral("\\a.png"));
+    QCOMPARE(m_window->document().table().row(2).image, QStringLiteral("\\a.png"));
     QCOMPARE(name->text(), QStringLiteral("01typed"));
     find<QAction>("undom")->trigger();
     QCOMPARE(name->text(), QStringLiteral("01typed"));
     find<QPushButton>("komeK")->click();
-    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("01typed"));
+    QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("01typed"));
     // Undoing the name shows the name it had.
     find<QAction>("undom")->trigger();
     QCOMPARE(name->text(), QStringLiteral("00空白"));
@@ -577,7 +594,7 @@ void TestMainWindow::typedNameSurvivesOtherEdits()
     click(0);
     m_host->answers = {true};
     find<QPushButton>("Command2")->click();
-    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("00空白"));
+    QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("00空白"));
     QCOMPARE(name->text(), QStringLiteral("00空白"));
 }
 
@@ -612,7 +629,7 @@ void TestMainWindow::fileKeys()
     const int chooserCalls = int(m_host->chooserCalls.size());
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    auto *list = find<QListWidget>("List1");
+    auto *list = find<QAbstractItemView>("List1");
     list->setFocus();
     QTest::keySequence(list, keys);
     if (expected == "overwrite") {
@@ -635,7 +652,7 @@ void TestMainWindow::enterInNameFieldCommits()
     name->setFocus();
     name->setText("01Enter");
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(m_window->state().table.row(2).name, QStringLiteral("01Enter"));
+    QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("01Enter"));
     QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: 名前の変更"));
     auto *direction = find<QLineEdit>("jidoS");
     QVERIFY(direction->isReadOnly());
@@ -660,12 +677,13 @@ void TestMainWindow::listsShowTheFocus()
     QFETCH(bool, highlighted);
 
     if (!highlighted) {
-        m_window->state().table.setRowField(2, &SignRow::direction, "sideways");
-        m_window->entryList().refresh();
+        SignTable table = SignTable::startupTable();
+        table.setRowField(2, &SignRow::direction, "sideways");
+        m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
     }
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    auto *widget = find<QListWidget>(list.toLatin1().constData());
+    auto *widget = find<QAbstractItemView>(list.toLatin1().constData());
     QCOMPARE(widget->currentIndex().isValid(), highlighted);
     find<QPushButton>("tsuika")->setFocus();
     const QImage without = widget->grab().toImage();
@@ -698,16 +716,18 @@ void TestMainWindow::settingsWindowsAreOneStep()
     QFETCH(QStringList, presses);
     QFETCH(QString, step);
 
-    EditorState &state = m_window->state();
-    state.table.setHeader(SignTable::Background, "\\bg.png");
-    state.table.setHeader(SignTable::StartDestination, "1");
+    SignTable table = SignTable::startupTable();
+    table.setHeader(SignTable::Background, "\\bg.png");
+    table.setHeader(SignTable::StartDestination, "1");
+    m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
+    const Document &state = m_window->document();
     m_window->findChild<QPushButton *>("tsuika")->click(); // a second destination
     m_window->findChild<QPushButton *>("tsuika")->click(); // and a third
     m_host->pictureLoader = [](const QString &, const QString &, QImage *picture) {
         *picture = QImage(8, 8, QImage::Format_RGB32);
         return true;
     };
-    const SignTable before = state.table;
+    const SignTable before = state.table();
     const int steps = m_window->document().history().count();
     const bool settings = opener == "Command3";
     find<QPushButton>(opener.toLatin1().constData())->click();
@@ -719,15 +739,15 @@ void TestMainWindow::settingsWindowsAreOneStep()
     QVERIFY(!window->isVisible());
 
     if (step.isEmpty()) {
-        QCOMPARE(state.table, before);
+        QCOMPARE(state.table(), before);
         QCOMPARE(m_window->document().history().count(), steps);
         return;
     }
-    QVERIFY(state.table != before);
+    QVERIFY(state.table() != before);
     QCOMPARE(m_window->document().history().count(), steps + 1);
     QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: ") + step);
     find<QAction>("undom")->trigger();
-    QCOMPARE(state.table, before);
+    QCOMPARE(state.table(), before);
 }
 
 void TestMainWindow::typedNameCommittedBeforeLeaving_data()
@@ -755,7 +775,7 @@ void TestMainWindow::typedNameCommittedBeforeLeaving()
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     auto *name = find<QLineEdit>("komeH");
-    auto *list = find<QListWidget>("List1");
+    auto *list = find<QAbstractItemView>("List1");
     const QString typed = refused ? QStringLiteral("01設定不可") : QStringLiteral("01東京駅");
     name->setFocus();
     name->selectAll();
@@ -787,11 +807,11 @@ void TestMainWindow::typedNameCommittedBeforeLeaving()
         // Told as 決定 tells it, once the click or key is over.
         QTRY_COMPARE(m_host->notices.size(), 1);
         QVERIFY(m_host->notices.first().contains("設定不可"));
-        QCOMPARE(m_window->state().table, table);
+        QCOMPARE(m_window->document().table(), table);
         QCOMPARE(history.count(), 0);
-        QCOMPARE(m_window->state().section, Section::Destinations);
-        QCOMPARE(m_window->state().selectedIndex, 0);
-        QCOMPARE(list->currentRow(), 0);
+        QCOMPARE(m_window->document().section(), Section::Destinations);
+        QCOMPARE(m_window->document().selection().first(), 0);
+        QCOMPARE(currentRow(list), 0);
         QCOMPARE(name->text(), typed);
         QVERIFY(m_host->questions.isEmpty());
         QCOMPARE(m_host->saveQuestions, 0);
@@ -805,7 +825,7 @@ void TestMainWindow::typedNameCommittedBeforeLeaving()
     QCOMPARE(history.command(0)->text(), QStringLiteral("名前の変更"));
     // Whatever followed, the face kept its name.
     bool named = false;
-    for (const SignRow &row : m_window->state().table.rows())
+    for (const SignRow &row : m_window->document().table().rows())
         named = named || row.name == typed;
     QVERIFY(named);
     QCOMPARE(m_host->quitCount, 0);
@@ -891,21 +911,22 @@ void TestMainWindow::addedFaceIsNamedByTyping()
 {
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window));
-    m_window->document().replace(makeTable(false, 0, 2), Section::Destinations, QString(), QString(), QByteArray());
-    m_window->state().table.setHeader(SignTable::StartDestination, "1");
+    SignTable table = makeTable(false, 0, 2);
+    table.setHeader(SignTable::StartDestination, "1");
+    m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
     click(0);
     find<QPushButton>("tsuika")->click();
     auto *name = find<QLineEdit>("komeH");
-    QCOMPARE(m_window->state().selectedIndex, 1);
-    QCOMPARE(find<QListWidget>("List1")->currentRow(), 1);
+    QCOMPARE(m_window->document().selection().first(), 1);
+    QCOMPARE(currentRow(find<QAbstractItemView>("List1")), 1);
     QCOMPARE(QApplication::focusWidget(), name);
     QCOMPARE(name->selectedText(), QStringLiteral("00空白"));
     for (const QChar c : QStringLiteral("01新"))
         QTest::sendKeyEvent(QTest::Click, name, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::keyClick(name, Qt::Key_Return);
-    QCOMPARE(m_window->state().table.row(1).name, QStringLiteral("01新"));
+    QCOMPARE(m_window->document().table().row(1).name, QStringLiteral("01新"));
     // The start face still names d1, one place down.
-    QCOMPARE(m_window->state().table.header(SignTable::StartDestination), QStringLiteral("2"));
+    QCOMPARE(m_window->document().table().header(SignTable::StartDestination), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestMainWindow)

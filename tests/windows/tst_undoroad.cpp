@@ -65,8 +65,8 @@ void TestUndoRoad::click(const char *name)
 
 void TestUndoRoad::clickItem(const char *list, int row)
 {
-    auto *widget = m_window->findChild<QListWidget *>(QLatin1String(list));
-    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(row)).center());
+    auto *widget = m_window->findChild<QAbstractItemView *>(QLatin1String(list));
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, itemRect(widget, row).center());
 }
 
 void TestUndoRoad::editUndoSave()
@@ -79,8 +79,8 @@ void TestUndoRoad::editUndoSave()
     if (QTest::currentTestFailed())
         return;
     openThroughMenu(form, m_host, opened, dir);
-    const SignTable start = form.state().table;
-    auto *list1 = form.findChild<QListWidget *>("List1");
+    const SignTable start = form.document().table();
+    auto *list1 = form.findChild<QAbstractItemView *>("List1");
     auto *undo = form.findChild<QAction *>("undom");
 
     // 02大阪: 下り by the mouse, renamed by the keyboard.
@@ -117,7 +117,7 @@ void TestUndoRoad::editUndoSave()
     settings.findChild<QComboBox *>("Combo2")->setCurrentIndex(3);
     QTest::mouseClick(settings.findChild<QPushButton *>("Command2"), Qt::LeftButton);
     QCOMPARE(undo->text(), QStringLiteral("元に戻す: 全体の設定"));
-    const SignTable edited = form.state().table;
+    const SignTable edited = form.document().table();
     QVERIFY(form.document().isModified());
 
     // Back with Ctrl+Z to the file as opened; the destination steps bring
@@ -131,7 +131,7 @@ void TestUndoRoad::editUndoSave()
         ++presses;
     }
     QCOMPARE(presses, 7);
-    QCOMPARE(form.state().table, start);
+    QCOMPARE(form.document().table(), start);
     QVERIFY(!form.document().isModified());
     QCOMPARE(entryTexts(form), (QStringList{"01東京", "[02大阪]", "03京都", "行先ここまで"}));
     saveAndCompare(form, m_host, dir.filePath("undone.madt"), opened);
@@ -140,7 +140,7 @@ void TestUndoRoad::editUndoSave()
     for (int i = 0; i < presses; ++i)
         pressOnFocus(i % 2 ? Qt::Key_Y : Qt::Key_Z,
                      i % 2 ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(form.state().table, edited);
+    QCOMPARE(form.document().table(), edited);
     QCOMPARE(entryTexts(form), (QStringList{"[11普通]", "種別ここまで"}));
     form.findChild<QAction *>("Uhozonf")->trigger();
     QCOMPARE(readBytes(dir.filePath("undone.madt")), MadtFile::encode(edited, nullptr));
@@ -173,7 +173,7 @@ void TestUndoRoad::unsavedWorkAsks()
         return;
     openThroughMenu(form, m_host, own, dir);
     click("tsuika");
-    const SignTable edited = form.state().table;
+    const SignTable edited = form.document().table();
 
     m_host.saveAnswers = {Host::SaveAnswer(answer)};
     // The file that takes its place is a copy too: a save gone wrong must
@@ -201,7 +201,7 @@ void TestUndoRoad::unsavedWorkAsks()
     }
     QCOMPARE(m_host.saveQuestions, 1);
     const bool goesOn = answer != int(Host::SaveAnswer::Cancel);
-    QCOMPARE(form.state().table == edited, !goesOn);
+    QCOMPARE(form.document().table() == edited, !goesOn);
     QCOMPARE(readBytes(own) == readBytes(opened), answer != int(Host::SaveAnswer::Save));
     QVERIFY(form.isVisible());
 }

@@ -24,7 +24,6 @@
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -156,9 +155,8 @@ int main(int argc, char *argv[])
     // with its Latin name; the window is taken as it stands before 作成.
     FaceMakerDialog &maker = form1.faceMakerDialog();
     const auto fill = [&](Section section, int index, const char *preset, const QSize &size, const char *latin) {
-        if (form1.state().section != section)
-            form1.entryList().switchView();
-        form1.entryList().select(index);
+        form1.document().showSection(section);
+        form1.document().select(EntrySelection::one(index));
         form1.findChild<QAction *>(QStringLiteral("makum"))->trigger();
         auto *presets = maker.findChild<QComboBox *>(QStringLiteral("iroC"));
         const int chosen = presets->findText(QString::fromUtf8(preset));
@@ -183,7 +181,7 @@ int main(int argc, char *argv[])
     if (host.notices.size() == 1 && host.notices.constFirst().startsWith(QStringLiteral("幕画像を")))
         host.notices.clear();
 
-    form1.findChild<QListWidget *>(QStringLiteral("List1"))->setCurrentRow(1);
+    form1.document().select(EntrySelection::one(1));
     ok = save(form1, output) && ok;
 
     form1.findChild<QAction *>(QStringLiteral("newda"))->trigger();
