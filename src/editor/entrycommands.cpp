@@ -3,12 +3,16 @@
 #include "editor/document.h"
 #include "editor/editcommands.h"
 #include "editor/entryfields.h"
+#include "editor/faceclipboard.h"
 #include "host/host.h"
+#include "host/picturepath.h"
 #include "host/pictureplacement.h"
 #include "signdata/cp932.h"
 #include "signdata/facename.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -253,4 +257,137 @@ void EntryCommands::addPictures(const QStringList &paths)
                                           m_document.selection()));
     if (!refused.isEmpty())
         m_host.notify(QStringLiteral("次のファイルは追加しませんでした。\n") + refused.join(u'\n'));
+}
+
+void EntryCommands::copy()
+{
+    QList<SignRow> faces;
+    for (const int row : m_document.selectedRows())
+        faces.append(m_document.table().row(row));
+    if (!faces.isEmpty())
+        m_host.putOnClipboard(FaceClipboard::encode(faces, m_document.dataFolder()));
+}
+
+void EntryCommands::cut()
+{
+    const QList<int> positions = selectedEntries();
+    if (!canRemove())
+        return;
+    copy();
+    m_document.push(new RemoveEntries(m_document, QStringLiteral("切り取り"), positions,
+                                      EntrySelection::one(positions.constFirst())));
+}
+
+int EntryCommands::pastePosition() const
+{
+    const QList<int> positions = selectedEntries();
+    if (!positions.isEmpty())
+        return positions.constLast() + 1;
+    // The end marker alone: the faces go in before it, at the section's end.
+    return m_document.selection().isEmpty() ? -1 : m_document.selection().first();
+}
+
+bool EntryCommands::canPaste() const
+{
+    return pastePosition() >= 0 && FaceClipboard::canDecode(m_host.clipboardData());
+}
+
+void EntryCommands::paste()
+{
+    const int position = pastePosition();
+    if (position < 0)
+        return;
+    std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(m_host.clipboardData());
+    if (!pasted)
+        return;
+    QList<SignRow> &faces = pasted->faces;
+    QStringList told;
+    if (!pasted->refused.isEmpty())
+        told.append(QStringLiteral("次の行は貼り付けませんでした。\n") + pasted->refused.join(u'\n'));
+    const int fit = m_document.table().roomForRows();
+    if (faces.size() > fit) {
+        told.prepend(QStringLiteral("データファイルに保存できるのは%1行までです。あと%2件しか貼り付けられないので、"
+                                    "%3件の幕はどれも貼り付けませんでした")
+                         .arg(SignTable::MaxRows)
+                         .arg(fit)
+                         .arg(faces.size()));
+        m_host.notify(told.join(QStringLiteral("\n\n")));
+        return;
+    }
+    if (pasted->ownForm)
+        placePictures(faces, pasted->dataFolder, &told);
+    if (!faces.isEmpty()) {
+        const int last = position + int(faces.size()) - 1;
+        m_document.push(new InsertEntries(m_document, QStringLiteral("貼り付け"), position, faces,
+                                          EntrySelection::range(position, last, position)));
+    }
+    if (!told.isEmpty())
+        m_host.notify(told.join(QStringLiteral("\n\n")));
+}
+
+void EntryCommands::placePictures(QList<SignRow> &faces, const QString &from, QStringList *told)
+{
+    const QString &to = m_document.dataFolder();
+    const auto folder = [](const QString &path) {
+        const QFileInfo info(path);
+        return info.exists() ? info.canonicalFilePath() : QDir::cleanPath(info.absoluteFilePath());
+    };
+    // Copied in an editor without a data folder, or pasted into one without:
+    // the names stay as they are, as for pictures named in text.
+    if (from.isEmpty() || to.isEmpty() || folder(from) == folder(to))
+        return;
+    QStringList sources; // each picture once
+    QStringList sourceOf; // of each face
+    for (const SignRow &face : std::as_const(faces)) {
+        const QString source = PicturePath::resolve(from, face.image);
+        sourceOf.append(source);
+        if (!source.isEmpty() && !sources.contains(source))
+            sources.append(source);
+    }
+    if (sources.isEmpty())
+        return;
+    QStringList refused;
+    const QList<std::optional<PicturePlacement::Placed>> placed
+        = PicturePlacement::placeAll(m_host, sources, to, &refused);
+    bool copied = false;
+    for (qsizetype i = 0; i < faces.size(); ++i) {
+        const QString &source = sourceOf.at(i);
+        if (source.isEmpty())
+            continue;
+        const std::optional<PicturePlacement::Placed> &place = placed.at(sources.indexOf(source));
+        QString problem;
+        if (const std::optional<QString> inside = PicturePath::nameInside(source, to, &problem)) {
+            faces[i].image = *inside;
+        } else if (place && place->path != source) {
+            // Copied in: named as it lies there now.
+            faces[i].image = place->storedName;
+            copied = true;
+        }
+    }
+    if (copied && picturesWritten)
+        picturesWritten();
+    if (!refused.isEmpty())
+        told->append(QStringLiteral("次の画像はコピーしませんでした。\n") + refused.join(u'\n'));
+}
+
+bool EntryCommands::canSelectAll() const
+{
+    for (int position = 0; position < m_document.shownCount(); ++position) {
+        if (m_document.isEntry(position))
+            return true;
+    }
+    return false;
+}
+
+void EntryCommands::selectAll()
+{
+    QList<int> positions;
+    for (int position = 0; position < m_document.shownCount(); ++position) {
+        if (m_document.isEntry(position))
+            positions.append(position);
+    }
+    if (positions.isEmpty())
+        return;
+    const int current = m_document.selection().current;
+    m_document.select({positions, positions.contains(current) ? current : positions.constFirst()});
 }

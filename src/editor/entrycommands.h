@@ -5,6 +5,8 @@
 
 #include "signdata/signtable.h"
 
+#include <functional>
+
 class Document;
 class EntryFields;
 class Host;
@@ -57,11 +59,36 @@ public:
     // nothing is added.
     void addPictures(const QStringList &paths);
 
+    // The selected entries on the clipboard (see FaceClipboard); cut takes
+    // them out as well, as one step, where 削除 would (without its
+    // question).
+    void copy();
+    void cut();
+    // Puts in the faces the clipboard holds behind the last selected entry,
+    // or at the end of the section when its end marker is selected, as one
+    // step, and selects them. Lines that cannot be faces are told in one
+    // notice and left out; when the rest would not fit in the file's rows,
+    // nothing is put in. Pictures of faces copied in another data folder
+    // that lie outside this one are offered for copying in, as 画像 offers.
+    void paste();
+    // Selects every entry of the section on view.
+    void selectAll();
+
     // True when the selection can take new entries behind it.
     bool canAddBehindSelection() const;
     // True when the selected entries may be deleted: entries, and not all of
     // their section.
     bool canRemove() const;
+    bool canCopy() const { return canAddBehindSelection(); }
+    bool canCut() const { return canRemove(); }
+    // True when there is a place to paste and the clipboard holds faces or
+    // text.
+    bool canPaste() const;
+    bool canSelectAll() const;
+
+    // Called after picture files were copied into the data folder, which may
+    // have replaced pictures the views keep.
+    std::function<void()> picturesWritten;
 
 private:
     // The row of the one entry selected alone; -1 otherwise.
@@ -69,6 +96,13 @@ private:
     // The positions of the selected entries, markers never among them.
     QList<int> selectedEntries() const;
     void changeItems(const QString &text, QString SignRow::*field, const QString &value);
+    // Where pasted faces go in: behind the last selected entry, or at the
+    // selected end marker; -1 with nothing selected.
+    int pastePosition() const;
+    // The pictures of faces from another data folder, copied in when the
+    // user says so and named as this folder has them; what could not be
+    // copied is added to told.
+    void placePictures(QList<SignRow> &faces, const QString &from, QStringList *told);
     // Tells the user the rows are full; false then.
     bool checkRoom(int wanted);
 

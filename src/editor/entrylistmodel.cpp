@@ -176,22 +176,30 @@ void EntryListModel::showSelection()
 
 void EntryListModel::selectedInView()
 {
-    QList<int> positions;
-    for (const QModelIndex &index : m_selectionModel.selectedRows())
-        positions.append(index.row());
-    const EntrySelection next = EntrySelection::of(positions, m_selectionModel.currentIndex().row());
+    const auto inView = [this] {
+        QList<int> positions;
+        for (const QModelIndex &index : m_selectionModel.selectedRows())
+            positions.append(index.row());
+        return EntrySelection::of(positions, m_selectionModel.currentIndex().row());
+    };
+    const EntrySelection next = inView();
     if (next == m_document.selection())
         return;
+    // Never none: the document's stays.
+    if (next.isEmpty()) {
+        putSelection();
+        return;
+    }
+    // Whatever is done before the selection moves (a typed name stored)
+    // leaves the view's selection as it is until the document has it.
+    const QScopedValueRollback selecting(m_selecting, true);
     if (beforeSelecting && !beforeSelecting(next)) {
         QTimer::singleShot(0, this, &EntryListModel::showSelection);
         return;
     }
-    {
-        const QScopedValueRollback selecting(m_selecting, true);
-        m_document.select(next);
-    }
+    m_document.select(next);
     // Kept inside the list (no marker among entries, never none): the view
     // shows it as the document keeps it, its own current item left alone.
-    if (m_document.selection().positions != next.positions)
+    if (inView().positions != m_document.selection().positions)
         putSelection();
 }

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString makeFaceTitle = QStringLiteral("幕画像の作成");
@@ -108,6 +110,11 @@ QString FaceCommands::styleProblem(const FaceStyle &style) const
     return {};
 }
 
+int FaceCommands::selectedCount() const
+{
+    return int(m_document.selectedRows().size());
+}
+
 bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
 {
     if (!canMakeFace() || !checkDataFolder())
@@ -117,6 +124,8 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
         return false;
     }
     m_style = style;
+    if (selectedCount() > 1)
+        return makeSelectedFaces(style);
     const int row = selectedRow();
     const QString folder = m_document.dataFolder();
     const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, m_document.table().row(row).name);
@@ -148,6 +157,103 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
     if (m_document.table().row(row).image != own.storedName)
         m_document.push(new ChangeRowItems(m_document, makeFaceTitle, row, &SignRow::image, own.storedName));
     return true;
+}
+
+bool FaceCommands::makeSelectedFaces(const FaceStyle &style)
+{
+    const SignTable &table = m_document.table();
+    const QString folder = m_document.dataFolder();
+    // A file to make, and the selected faces it is made for.
+    struct Face
+    {
+        QString path;
+        QString storedName;
+        FaceText text;
+        QList<int> rows;
+        bool occupied = false;
+    };
+    QList<Face> faces;
+    QStringList notMade; // "name: reason"
+    for (const int row : m_document.selectedRows()) {
+        const QString &name = table.row(row).name;
+        const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, name);
+        const QFileInfo existing(own.path);
+        const bool occupied = existing.exists() || existing.isSymLink();
+        // A named pipe, a device, a folder or a dangling link of the name is
+        // never written over.
+        if (own.notAFile || (occupied && !existing.isFile())) {
+            notMade.append(QStringLiteral("%1: 「%2」は画像ファイルではないので置き換えられません")
+                               .arg(name, existing.fileName()));
+            continue;
+        }
+        // A blank face (「00空白」) shows nothing, as a roll sign's does.
+        const QString line = FaceText::fromName(name);
+        const FaceText text{FaceText::isBlankName(line) ? QString() : line, {}};
+        // Names that lead to one file make it once; another text would draw
+        // over the first face's picture.
+        const auto same
+            = std::find_if(faces.begin(), faces.end(), [&](const Face &face) { return face.path == own.path; });
+        if (same != faces.end()) {
+            if (same->text.line == text.line)
+                same->rows.append(row);
+            else
+                notMade.append(QStringLiteral("%1: 「%2」は「%3」の画像になるので作りませんでした")
+                                   .arg(name, existing.fileName(), table.row(same->rows.constFirst()).name));
+            continue;
+        }
+        faces.append({own.path, own.storedName, text, {row}, occupied});
+    }
+
+    // Files there already are replaced only when the user says so, once for all.
+    QStringList existing;
+    QList<Replaced> replaced;
+    for (const Face &face : std::as_const(faces)) {
+        if (face.occupied) {
+            existing.append(QFileInfo(face.path).fileName());
+            replaced.append({face.path, face.rows});
+        }
+    }
+    if (!existing.isEmpty()) {
+        const QString some = existing.mid(0, 3).join(QStringLiteral("」「"));
+        const bool replace = m_host.ask(QStringLiteral("「%1」%2はすでにあります（%3個）。置き換えますか？")
+                                                .arg(some, existing.size() > 3 ? QStringLiteral("など") : QString())
+                                                .arg(existing.size())
+                                            + sharedNote(otherFacesShowing(table, folder, replaced)),
+                                        makeFaceTitle, Host::Preset::No);
+        if (!replace) {
+            for (const Face &face : std::as_const(faces)) {
+                if (face.occupied)
+                    notMade.append(QStringLiteral("%1: 「%2」がすでにあるので残しました")
+                                       .arg(table.row(face.rows.constFirst()).name, QFileInfo(face.path).fileName()));
+            }
+            faces.removeIf([](const Face &face) { return face.occupied; });
+        }
+    }
+
+    ChangeRowItems::Values pictures;
+    int made = 0;
+    for (const Face &face : std::as_const(faces)) {
+        FacePlan::Job job;
+        job.text = face.text;
+        job.path = face.path;
+        job.replaces = face.occupied;
+        QString error;
+        if (!FacePlan::make(job, style, &error)) {
+            notMade.append(QStringLiteral("%1: %2").arg(table.row(face.rows.constFirst()).name, error));
+            continue;
+        }
+        ++made;
+        for (const int row : face.rows) {
+            if (table.row(row).image != face.storedName)
+                pictures.append({row, face.storedName});
+        }
+    }
+    if (made > 0 && picturesWritten)
+        picturesWritten();
+    if (!pictures.isEmpty())
+        m_document.push(new ChangeRowItems(m_document, makeFaceTitle, &SignRow::image, pictures));
+    m_host.notify(summary(made, notMade, false));
+    return made > 0;
 }
 
 void FaceCommands::makeMissing(const Progress &progress)
@@ -232,6 +338,11 @@ void FaceCommands::makeMissing(const Progress &progress)
     if (!pictures.isEmpty())
         m_document.push(new ChangeRowItems(m_document, makeMissingTitle, &SignRow::image, pictures));
 
+    m_host.notify(summary(made, notMade, stopped));
+}
+
+QString FaceCommands::summary(int made, const QStringList &notMade, bool stopped)
+{
     QString summary = QStringLiteral("幕画像を%1枚作りました。").arg(made);
     if (stopped)
         summary += QStringLiteral("\n途中で取りやめました。残りは作っていません。");
@@ -241,5 +352,5 @@ void FaceCommands::makeMissing(const Progress &progress)
         if (notMade.size() > listedInSummary)
             summary += QStringLiteral("\nほか%1件").arg(notMade.size() - listedInSummary);
     }
-    m_host.notify(summary);
+    return summary;
 }

@@ -4,6 +4,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ public:
 
     // True when an entry is selected, not an end marker.
     bool canMakeFace() const;
+    // How many entries are selected.
+    int selectedCount() const;
     // Says so, and is false, when there is no data folder to put pictures in.
     bool checkDataFolder();
     // What the window offers for the selected entry: its name's text, and
@@ -40,6 +43,9 @@ public:
     // after the face, asking before an existing file is replaced, and sets
     // the entry's picture to it. False when nothing was made (refused,
     // declined or failed, the user told why); the style is remembered.
+    // With several entries selected, each face is drawn from its own name
+    // (text is the first one's), one question asked for all the files there
+    // already, the pictures set as one edit, and a summary told.
     bool makeFace(const FaceText &text, const FaceStyle &style);
 
     // Called before each face, with how many are done of how many, and
@@ -62,6 +68,9 @@ private:
     QString styleProblem(const FaceStyle &style) const;
     // The row of the first selected entry, -1 with none.
     int selectedRow() const;
+    bool makeSelectedFaces(const FaceStyle &style);
+    // What was made and what not, and why, for the notice at the end.
+    static QString summary(int made, const QStringList &notMade, bool stopped);
 
     Document &m_document;
     Host &m_host;

@@ -2,9 +2,11 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QImage;
+class QMimeData;
 
 // Everything the windows take from the desktop: the two file choosers, the
 // question and notice boxes, picture loading, and ending the process. Tests
@@ -66,6 +68,15 @@ public:
     // false when it is missing, leads outside the folder, is no regular file
     // or cannot be read. Called from worker threads too, several at once.
     virtual bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) = 0;
+
+    // The desktop's clipboard, shared with other programs: what is put there
+    // (the host takes it) stays to be pasted, here or elsewhere, until
+    // something else takes its place. What it holds now, or nothing.
+    virtual void putOnClipboard(QMimeData *data) = 0;
+    virtual const QMimeData *clipboardData() const = 0;
+    // Run whenever what the clipboard holds changes, by this program or
+    // another; set by the window that offers pasting.
+    std::function<void()> clipboardChanged;
 
     // Ends the process without saving anything.
     virtual void quit() = 0;

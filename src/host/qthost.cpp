@@ -3,6 +3,7 @@
 #include "host/picturepath.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -21,7 +22,25 @@ constexpr int pictureAllocationLimitMiB = 256;
 
 } // namespace
 
-QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath())) { }
+QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath()))
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &m_clipboardWatch, [this] {
+            if (clipboardChanged)
+                clipboardChanged();
+        });
+    }
+}
+
+void QtHost::putOnClipboard(QMimeData *data)
+{
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+const QMimeData *QtHost::clipboardData() const
+{
+    return QGuiApplication::clipboard()->mimeData();
+}
 
 QWidget *QtHost::dialogParent() const
 {

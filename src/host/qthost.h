@@ -2,6 +2,8 @@
 
 #include "host/host.h"
 
+#include <QObject>
+
 class QWidget;
 
 // The host on the desktop: Qt's file dialog and message boxes, QImageReader
@@ -22,6 +24,8 @@ public:
     SaveAnswer askToSave() override;
     std::optional<QString> chooseColour(const QString &initial, const QString &title) override;
     bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) override;
+    void putOnClipboard(QMimeData *data) override;
+    const QMimeData *clipboardData() const override;
     void quit() override;
 
     // Reads a picture file, refusing one too large to decode safely.
@@ -37,4 +41,6 @@ private:
     QWidget *dialogParent() const;
 
     QWidget *m_dialogParent = nullptr;
+    // Where the clipboard's news is heard; it goes with the host.
+    QObject m_clipboardWatch;
 };

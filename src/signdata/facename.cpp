@@ -23,6 +23,9 @@ QString FaceName::problem(const QString &name)
         return QStringLiteral("名前にダブルクォーテーション(\")は使えません");
     if (hasBlankEnds(name))
         return QStringLiteral("名前の最初と最後に空白や制御文字は使えません");
+    // Faces copied as text are a line each, their items divided by tabs.
+    if (name.contains(u'\t'))
+        return QStringLiteral("名前にタブは使えません");
     // A marker's name among the entries would end the section there, and
     // the entry could never be renamed or deleted again.
     if (SignTable::isMarkerName(name))

@@ -144,9 +144,11 @@ void EntryListWidget::followCurrent()
 QItemSelectionModel::SelectionFlags EntryListWidget::selectionCommand(const QModelIndex &index,
                                                                       const QEvent *event) const
 {
-    if (m_following)
+    // A click beside the items takes nothing away; the document refuses a
+    // selection of none (a Ctrl+click on the only item selected).
+    if (m_following || !index.isValid())
         return QItemSelectionModel::NoUpdate;
-    return ChoiceView<QListView>::selectionCommand(index, event);
+    return QListView::selectionCommand(index, event);
 }
 
 int EntryListWidget::count() const

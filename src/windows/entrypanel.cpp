@@ -77,7 +77,9 @@ void EntryPanel::createControls()
     m_list = new EntryListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
     m_list->setGeometry(Twips::rect(120, 960, 2535, 2055));
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Shift+click and Shift+arrows select a range, Ctrl+click adds or
+    // takes one; the document keeps the end marker out of a block.
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setFont(Controls::japaneseFont(14.25));
     m_list->setEntryModel(&m_model);
 

@@ -176,13 +176,22 @@ void FaceMakerDialog::openForSelectedEntry()
     // A long name is shortened here, so that the window stays on the screen;
     // the text field scrolls.
     const QString name = m_commands.selectedName();
-    m_entryLabel->setText(m_entryLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, previewBox.width() * 3 / 4));
+    const QString shown = m_entryLabel->fontMetrics().elidedText(name, Qt::ElideMiddle, previewBox.width() * 3 / 4);
+    // With several faces each is drawn from its own name: the text shown is
+    // the first one's, as the preview.
+    const int count = m_commands.selectedCount();
+    m_entryLabel->setText(count > 1 ? QStringLiteral("%1 ほか%2個").arg(shown).arg(count - 1) : shown);
     m_entryLabel->setToolTip(name);
     m_textEdit->setText(text.line);
     m_subTextEdit->setText(text.subLine);
+    m_textEdit->setEnabled(count <= 1);
+    m_subTextEdit->setEnabled(count <= 1);
     showStyle(style);
     m_textEdit->selectAll();
-    m_textEdit->setFocus(Qt::OtherFocusReason);
+    if (count > 1)
+        m_makeButton->setFocus(Qt::OtherFocusReason);
+    else
+        m_textEdit->setFocus(Qt::OtherFocusReason);
     show();
     raise();
     activateWindow();

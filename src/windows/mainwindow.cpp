@@ -70,6 +70,7 @@ MainWindow::~MainWindow()
 {
     // The views go before the document they follow; the history, cleared
     // as it goes, would still signal the menu of a window half gone.
+    m_host.clipboardChanged = nullptr;
     disconnect(&m_document, nullptr, this, nullptr);
     disconnect(&m_document.history(), nullptr, this, nullptr);
     disconnect(m_panel, nullptr, this, nullptr);
@@ -79,6 +80,16 @@ MainWindow::~MainWindow()
 bool MainWindow::finishTyping()
 {
     return m_panel->finishTyping();
+}
+
+void MainWindow::enableEditItems()
+{
+    const EntryCommands &entries = m_panel->commands();
+    m_cutAction->setEnabled(entries.canCut());
+    m_copyAction->setEnabled(entries.canCopy());
+    m_pasteAction->setEnabled(entries.canPaste());
+    m_selectAllAction->setEnabled(entries.canSelectAll());
+    m_makeFaceAction->setEnabled(m_faceCommands.canMakeFace());
 }
 
 void MainWindow::showTitle()
@@ -248,12 +259,46 @@ void MainWindow::createMenus()
     connect(m_undoAction, &QAction::triggered, &history, &QUndoStack::undo);
     connect(m_redoAction, &QAction::triggered, &history, &QUndoStack::redo);
 
+    // The selected entries as a block; the keys act on the text instead in
+    // the name field, as in any text field.
+    editMenu->addSeparator();
+    m_cutAction = add(editMenu, "kirim", "切り取り(&T)");
+    m_cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    m_copyAction = add(editMenu, "copym", "コピー(&C)");
+    m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_pasteAction = add(editMenu, "harim", "貼り付け(&P)");
+    m_pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    editMenu->addSeparator();
+    m_selectAllAction = add(editMenu, "subem", "すべて選択(&A)");
+    m_selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    EntryCommands &entries = m_panel->commands();
+    connect(m_cutAction, &QAction::triggered, this, [this, &entries] {
+        if (finishTyping())
+            entries.cut();
+    });
+    connect(m_copyAction, &QAction::triggered, this, [this, &entries] {
+        if (finishTyping())
+            entries.copy();
+    });
+    connect(m_pasteAction, &QAction::triggered, this, [this, &entries] {
+        if (finishTyping())
+            entries.paste();
+    });
+    connect(m_selectAllAction, &QAction::triggered, this, [this, &entries] {
+        if (finishTyping())
+            entries.selectAll();
+    });
+    // What another program copies may be pasted at once.
+    m_host.clipboardChanged = [this] { enableEditItems(); };
+    entries.picturesWritten = [this] { m_panel->pictureTip().forgetPictures(); };
+
     editMenu->addSeparator();
     m_makeFaceAction = add(editMenu, "makum", "幕画像の作成…");
     m_makeMissingFacesAction = add(editMenu, "matomem", "画像のない幕をまとめて作成");
     // Never for an end marker: the menu tells so before it is chosen.
-    connect(editMenu, &QMenu::aboutToShow, this,
-            [this] { m_makeFaceAction->setEnabled(m_faceCommands.canMakeFace()); });
+    connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::enableEditItems);
+    connect(&m_document, &Document::changed, this, &MainWindow::enableEditItems);
+    enableEditItems();
     connect(m_makeFaceAction, &QAction::triggered, this, &MainWindow::makeFace);
     // A face made may have replaced a picture a tip keeps.
     m_faceCommands.picturesWritten = [this] { m_panel->pictureTip().forgetPictures(); };

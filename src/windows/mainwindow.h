@@ -58,6 +58,8 @@ private:
     bool finishTyping();
     // The file's name, with a mark while there is something to save.
     void showTitle();
+    // The 編集 items that act on entries are enabled only where they act.
+    void enableEditItems();
     void createMenus();
     // 幕画像の作成… for the selected entry, and all missing faces at once
     // behind a progress window that can stop them.
@@ -77,6 +79,10 @@ private:
     QAction *m_saveUnderNameAction = nullptr; // Ctrl+S while there is no file
     QAction *m_undoAction = nullptr;
     QAction *m_redoAction = nullptr;
+    QAction *m_cutAction = nullptr;
+    QAction *m_copyAction = nullptr;
+    QAction *m_pasteAction = nullptr;
+    QAction *m_selectAllAction = nullptr;
     QAction *m_makeFaceAction = nullptr;
     QAction *m_makeMissingFacesAction = nullptr;
 

@@ -3,12 +3,14 @@
 #include "host/host.h"
 
 #include <QList>
+#include <QMimeData>
 #include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A host that answers from a script and records what the windows asked.
@@ -106,6 +108,24 @@ public:
             pictureRequests.append(storedName);
         }
         return pictureLoader && pictureLoader(dataFolder, storedName, picture);
+    }
+
+    // The clipboard as a value; putting something there tells the window,
+    // as a copy in another program would.
+    std::unique_ptr<QMimeData> clipboard;
+    void putOnClipboard(QMimeData *data) override
+    {
+        clipboard.reset(data);
+        if (clipboardChanged)
+            clipboardChanged();
+    }
+    const QMimeData *clipboardData() const override { return clipboard.get(); }
+    // Text copied in another program.
+    void putTextOnClipboard(const QString &text)
+    {
+        auto *data = new QMimeData;
+        data->setText(text);
+        putOnClipboard(data);
     }
 
     void quit() override { ++quitCount; }

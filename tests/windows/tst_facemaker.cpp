@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressDialog>
@@ -75,6 +76,7 @@ private slots:
     void makesAllMissingFaces();
     void makingAllAsksOnceBeforeReplacing();
     void stoppingKeepsWhatWasMade();
+    void makesEachSelectedFace();
 
 private:
     template<typename T>
@@ -402,6 +404,49 @@ void TestFaceMaker::stoppingKeepsWhatWasMade()
     QVERIFY(!QFile::exists(picture("shiro.BMP")));
     QCOMPARE(imageOf(6), QStringLiteral("\\03横浜.bmp"));
     QCOMPARE(m_window->document().history().count(), 1);
+}
+
+// With several entries selected each face is drawn from its own name, in
+// the look chosen once; the files there already are asked about once, and
+// the pictures change as one step.
+void TestFaceMaker::makesEachSelectedFace()
+{
+    writeBytes(picture("03横浜.bmp"), "old");
+    m_window->document().select(EntrySelection::range(1, 3, 1)); // 02品川, 03横浜, 04大船
+    action("makum")->trigger();
+    QVERIFY(dialog()->isVisible());
+    QCOMPARE(find<QLabel>("makuL")->text(), QStringLiteral("02品川 ほか2個"));
+    QCOMPARE(find<QLineEdit>("mojiT")->text(), QStringLiteral("品川"));
+    QVERIFY(!find<QLineEdit>("mojiT")->isEnabled());
+    QVERIFY(!find<QLineEdit>("eijiT")->isEnabled());
+    find<QSpinBox>("habaS")->setValue(300);
+    m_host->answers = {true};
+    find<QPushButton>("sakusei")->click();
+    QVERIFY(!dialog()->isVisible());
+    QCOMPARE(m_host->questions.size(), 1);
+    QVERIFY(m_host->questions.constFirst().text.startsWith(QStringLiteral("「03横浜.bmp」はすでにあります（1個）")));
+    QCOMPARE(m_host->notices, QStringList{"幕画像を3枚作りました。"});
+    for (const char *name : {"02品川.bmp", "03横浜.bmp", "04大船.bmp"}) {
+        QCOMPARE(bitsPerPixel(picture(name)), 24);
+        QCOMPARE(QImageReader(picture(name)).size(), QSize(300, 120));
+    }
+    // Each face its own text: 品川 and 大船 differ.
+    QVERIFY(QImage(picture("02品川.bmp")) != QImage(picture("04大船.bmp")));
+    QCOMPARE(imageOf(m_window->document().rowOf(1)), QStringLiteral("\\02品川.bmp"));
+    QCOMPARE(imageOf(m_window->document().rowOf(2)), QStringLiteral("\\03横浜.bmp"));
+    QCOMPARE(imageOf(m_window->document().rowOf(3)), QStringLiteral("\\04大船.bmp"));
+    QCOMPARE(m_window->document().history().count(), 1);
+    action("undom")->trigger();
+    QCOMPARE(imageOf(m_window->document().rowOf(1)), QStringLiteral("\\d1.bmp"));
+    QCOMPARE(imageOf(m_window->document().rowOf(2)), QStringLiteral("\\shiro.BMP"));
+    QCOMPARE(m_window->document().selection().positions, (QList<int>{1, 2, 3}));
+
+    // One alone: the text typed is the face's, as before.
+    m_window->document().select(EntrySelection::one(0));
+    action("makum")->trigger();
+    QVERIFY(find<QLineEdit>("mojiT")->isEnabled());
+    QCOMPARE(find<QLabel>("makuL")->text(), QStringLiteral("01東京"));
+    find<QPushButton>("modoru")->click();
 }
 
 QTEST_MAIN(TestFaceMaker)

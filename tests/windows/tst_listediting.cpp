@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -44,8 +45,14 @@ private slots:
     void pictureTip();
     void pictureTipCache();
     void pictureTipReadsInTheBackground();
+    void selectBlock_data();
+    void selectBlock();
+    void blockByMouseAndKeys();
+    void dragBlock();
+    void copyAndPasteByKeys();
 
 private:
+    void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     template<typename T>
     T *find(const char *name) const
     {
@@ -83,6 +90,11 @@ void TestListEditing::cleanup()
     delete m_window;
     delete m_host;
     delete m_dir;
+}
+
+void TestListEditing::click(int row, Qt::KeyboardModifiers modifiers)
+{
+    QTest::mouseClick(list1()->viewport(), Qt::LeftButton, modifiers, itemRect(list1(), row).center());
 }
 
 void TestListEditing::load(const SignTable &table, Section section, int selected)
@@ -507,6 +519,165 @@ void TestListEditing::pictureTipReadsInTheBackground()
     rest(0);
     QTRY_COMPARE(tip()->pixmap().size(), QSize(40, 20));
     QCOMPARE(m_host->pictureRequests.size(), 3);
+}
+
+void TestListEditing::selectBlock_data()
+{
+    QTest::addColumn<QString>("gesture"); // clicks and keys, one after the other
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("Shift+click a range") << "click 1, shift 3"
+                                         << QStringList{"d0", "[d1]", "[d2]", "[d3]", "行先ここまで"};
+    QTest::newRow("Shift+click up") << "click 3, shift 1" << QStringList{"d0", "[d1]", "[d2]", "[d3]", "行先ここまで"};
+    QTest::newRow("Ctrl+click adds") << "click 0, ctrl 2" << QStringList{"[d0]", "d1", "[d2]", "d3", "行先ここまで"};
+    QTest::newRow("Ctrl+click takes away")
+        << "click 0, shift 2, ctrl 1" << QStringList{"[d0]", "d1", "[d2]", "d3", "行先ここまで"};
+    QTest::newRow("Ctrl+click the only one keeps it")
+        << "click 1, ctrl 1" << QStringList{"d0", "[d1]", "d2", "d3", "行先ここまで"};
+    QTest::newRow("Shift+click onto the marker leaves it out")
+        << "click 2, shift 4" << QStringList{"d0", "d1", "[d2]", "[d3]", "行先ここまで"};
+    QTest::newRow("Ctrl+click on the marker leaves it out")
+        << "click 1, ctrl 4" << QStringList{"d0", "[d1]", "d2", "d3", "行先ここまで"};
+    QTest::newRow("the marker alone") << "click 1, click 4" << QStringList{"d0", "d1", "d2", "d3", "[行先ここまで]"};
+    QTest::newRow("Shift+Down") << "click 1, Shift+Down, Shift+Down"
+                                << QStringList{"d0", "[d1]", "[d2]", "[d3]", "行先ここまで"};
+    QTest::newRow("Shift+Down stops before the marker")
+        << "click 2, Shift+Down, Shift+Down" << QStringList{"d0", "d1", "[d2]", "[d3]", "行先ここまで"};
+    QTest::newRow("Shift+Up, then a click")
+        << "click 3, Shift+Up, click 0" << QStringList{"[d0]", "d1", "d2", "d3", "行先ここまで"};
+    QTest::newRow("Ctrl+A") << "click 4, Ctrl+A" << QStringList{"[d0]", "[d1]", "[d2]", "[d3]", "行先ここまで"};
+}
+
+// Shift+click and Shift+arrows select a range, Ctrl+click adds or takes
+// one; the end marker is never part of a block, and the document holds
+// what the list shows.
+void TestListEditing::selectBlock()
+{
+    QFETCH(QString, gesture);
+    QFETCH(QStringList, after);
+
+    load(makeTable(false, 0, 4));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    list1()->setFocus();
+    for (const QString &step : gesture.split(QStringLiteral(", "))) {
+        const QStringList parts = step.split(u' ');
+        if (parts.at(0) == "click")
+            click(parts.at(1).toInt());
+        else if (parts.at(0) == "shift")
+            click(parts.at(1).toInt(), Qt::ShiftModifier);
+        else if (parts.at(0) == "ctrl")
+            click(parts.at(1).toInt(), Qt::ControlModifier);
+        else
+            QTest::keySequence(list1(), QKeySequence(step));
+    }
+    QCOMPARE(entries(), after);
+    QList<int> selected;
+    for (qsizetype i = 0; i < after.size(); ++i) {
+        if (after.at(i).startsWith(u'['))
+            selected.append(int(i));
+    }
+    QCOMPARE(m_window->document().selection().positions, selected);
+}
+
+// A block edited from the window: the fields show the first entry, the name
+// takes no typing, a direction and 削除 act on all.
+void TestListEditing::blockByMouseAndKeys()
+{
+    SignTable table = makeTable(false, 0, 4);
+    table.setRowField(2, &SignRow::direction, "up");
+    load(table);
+    auto *name = find<QLineEdit>("komeH");
+    click(1);
+    name->setText(QStringLiteral("01typed"));
+    click(2, Qt::ShiftModifier);
+    // The typed name was stored before the entry was left for the block.
+    QCOMPARE(m_window->document().table().row(1).name, QStringLiteral("01typed"));
+    QCOMPARE(entries(), (QStringList{"d0", "[01typed]", "[d2]", "d3", "行先ここまで"}));
+    QCOMPARE(name->text(), QStringLiteral("01typed"));
+    QVERIFY(name->isReadOnly());
+    QVERIFY(!find<QPushButton>("komeK")->isEnabled());
+    QCOMPARE(find<QLineEdit>("jidoS")->text(), QString());
+    auto *list2 = find<QListWidget>("List2");
+    QVERIFY(list2->selectedItems().isEmpty());
+    QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(list2->item(3)).center());
+    QCOMPARE(m_window->document().table().row(1).direction, QStringLiteral("down"));
+    QCOMPARE(m_window->document().table().row(2).direction, QStringLiteral("down"));
+    QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("下り"));
+
+    m_host->answers = {true};
+    find<QPushButton>("Command2")->click();
+    QCOMPARE(m_host->questions.constLast().text, QStringLiteral("2 個の幕を完全に削除します。よろしいですか？"));
+    QCOMPARE(m_host->questions.constLast().title, QStringLiteral("削除"));
+    QCOMPARE(entries(), (QStringList{"d0", "[d3]", "行先ここまで"}));
+    QVERIFY(!name->isReadOnly());
+
+    // Undone, the block is selected again.
+    m_window->findChild<QAction *>("undom")->trigger();
+    QCOMPARE(entries(), (QStringList{"d0", "[01typed]", "[d2]", "d3", "行先ここまで"}));
+    QCOMPARE(find<QLineEdit>("jidoS")->text(), QStringLiteral("下り"));
+}
+
+// A block dragged with the mouse lands where it is dropped, in its order;
+// Ctrl+Up and Ctrl+Down move it one place.
+void TestListEditing::dragBlock()
+{
+    load(makeTable(false, 0, 5));
+    click(0);
+    click(2, Qt::ControlModifier);
+    const QRect onto = itemRect(list1(), 3);
+    QVERIFY(dropOnList1(MainWindow::entryDragData({0, 2}), QPoint(onto.center().x(), onto.bottom() - 1)));
+    QCOMPARE(entries(), (QStringList{"d1", "d3", "[d0]", "[d2]", "d4", "行先ここまで"}));
+    QCOMPARE(m_window->document().history().count(), 1);
+    QTest::keyClick(list1(), Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(entries(), (QStringList{"d1", "d3", "d4", "[d0]", "[d2]", "行先ここまで"}));
+    QTest::keyClick(list1(), Qt::Key_Down, Qt::ControlModifier); // the marker stays last
+    QCOMPARE(m_window->document().history().count(), 2);
+    // A drag of entries that are not the selected ones moves nothing.
+    QVERIFY(dropOnList1(MainWindow::entryDragData({0}), itemRect(list1(), 4).center()));
+    QCOMPARE(m_window->document().history().count(), 2);
+}
+
+// 切り取り, コピー, 貼り付け and すべて選択 by their keys from the list, and in
+// the name field the keys act on the text.
+void TestListEditing::copyAndPasteByKeys()
+{
+    load(makeTable(false, 0, 3));
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    auto *paste = m_window->findChild<QAction *>("harim");
+    QVERIFY(!paste->isEnabled());
+    click(0);
+    click(1, Qt::ShiftModifier);
+    list1()->setFocus();
+    QTest::keySequence(list1(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    QVERIFY(m_host->clipboard);
+    QCOMPARE(m_host->clipboard->text(), QStringLiteral("d0\t\\d0.bmp\t設定なし\nd1\t\\d1.bmp\t設定なし\n"));
+    QVERIFY(paste->isEnabled());
+    click(2);
+    QTest::keySequence(list1(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(entries(), (QStringList{"d0", "d1", "d2", "[d0]", "[d1]", "行先ここまで"}));
+    QTest::keySequence(list1(), QKeySequence(Qt::CTRL | Qt::Key_X));
+    QCOMPARE(entries(), (QStringList{"d0", "d1", "d2", "[行先ここまで]"}));
+    QCOMPARE(m_window->findChild<QAction *>("undom")->text(), QStringLiteral("元に戻す: 切り取り"));
+    QTest::keySequence(list1(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(entries(), (QStringList{"[d0]", "[d1]", "[d2]", "行先ここまで"}));
+    QVERIFY(!m_window->findChild<QAction *>("kirim")->isEnabled());
+
+    // Text another program copied pastes as faces.
+    click(0);
+    m_host->putTextOnClipboard(QStringLiteral("05神戸\t\t上り\r\n"));
+    QTest::keySequence(list1(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(entries(), (QStringList{"d0", "[05神戸]", "d1", "d2", "行先ここまで"}));
+
+    // In the name field the keys are the text's.
+    auto *name = find<QLineEdit>("komeH");
+    name->setFocus();
+    name->selectAll();
+    QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_C));
+    QCOMPARE(m_host->clipboard->text(), QStringLiteral("05神戸\t\t上り\r\n"));
+    QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_A));
+    QCOMPARE(entries(), (QStringList{"d0", "[05神戸]", "d1", "d2", "行先ここまで"}));
 }
 
 QTEST_MAIN(TestListEditing)

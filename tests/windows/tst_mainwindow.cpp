@@ -167,21 +167,45 @@ void TestMainWindow::menu()
         QCOMPARE(actions.at(i)->shortcut().toString(QKeySequence::PortableText), keys.at(i));
     }
     // 編集 follows ファイル, with nothing to undo or redo at first, then the
-    // faces drawn by the editor.
+    // block of entries (nothing to paste yet), then the faces drawn by the
+    // editor.
     QMenu *edm = m_window->findChild<QMenu *>("edm");
     QCOMPARE(m_window->menuBar()->actions().at(1), edm->menuAction());
     QCOMPARE(edm->title(), QStringLiteral("編集"));
     const QList<QAction *> edits = edm->actions();
-    QCOMPARE(edits.size(), 5);
-    const QStringList editNames{"undom", "redom", "", "makum", "matomem"};
-    const QStringList editTexts{"元に戻す", "やり直し", "", "幕画像の作成…", "画像のない幕をまとめて作成"};
+    const QStringList editNames{"undom", "redom", "", "kirim", "copym", "harim", "", "subem", "", "makum", "matomem"};
+    const QStringList editTexts{"元に戻す",
+                                "やり直し",
+                                "",
+                                "切り取り(&T)",
+                                "コピー(&C)",
+                                "貼り付け(&P)",
+                                "",
+                                "すべて選択(&A)",
+                                "",
+                                "幕画像の作成…",
+                                "画像のない幕をまとめて作成"};
+    const QStringList editKeys{"Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "Ctrl+A", "", "",
+                               ""};
+    // 切り取り on the section's only entry would leave it empty.
+    const QString editEnabled = QStringLiteral("00-010-1-11");
+    QCOMPARE(edits.size(), editNames.size());
     for (int i = 0; i < edits.size(); ++i) {
         QCOMPARE(edits.at(i)->objectName(), editNames.at(i));
         QCOMPARE(edits.at(i)->text(), editTexts.at(i));
         QCOMPARE(edits.at(i)->isSeparator(), editNames.at(i).isEmpty());
+        if (!edits.at(i)->isSeparator())
+            QCOMPARE(edits.at(i)->isEnabled(), editEnabled.at(i) == u'1');
     }
-    QVERIFY(!edits.at(0)->isEnabled());
-    QVERIFY(!edits.at(1)->isEnabled());
+    for (int i = 0; i < edits.size(); ++i) {
+        const QStringList keys = [&] {
+            QStringList bound;
+            for (const QKeySequence &key : edits.at(i)->shortcuts())
+                bound.append(key.toString(QKeySequence::PortableText));
+            return bound;
+        }();
+        QCOMPARE(keys.join(", "), editKeys.at(i));
+    }
 }
 
 void TestMainWindow::controls_data()
