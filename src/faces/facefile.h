@@ -8,10 +8,13 @@ class QImage;
 class FaceFile
 {
 public:
-    // The file name of the picture of a face of this name: the name with
-    // the characters a file name cannot hold on either system (\ / : * ? " <
-    // > | and control characters) replaced by "_", and ".bmp".
-    static QString fileNameFor(const QString &faceName);
+    // The file name of the picture of a face of this name, in this row:
+    // the name with the characters a file name cannot hold on either system
+    // (\ / : * ? " < > | and control characters) replaced by "_", cut to a
+    // length every system takes, and ".bmp". A name that leaves nothing is
+    // 「幕」 and the row's number; one that Windows keeps for a device (CON,
+    // COM1 …) or that names the blank template's file gets "_" behind it.
+    static QString fileNameFor(const QString &faceName, int row);
 
     // Whether a picture can be written under this file name: the ending
     // names a format the editor writes (bmp, png, jpg, jpeg).

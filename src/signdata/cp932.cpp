@@ -1,7 +1,5 @@
 #include "signdata/cp932.h"
 
-#include <QStringEncoder>
-
 namespace {
 
 const char codec[] = "windows-31j";
@@ -83,18 +81,26 @@ bool Decoder::decode(QByteArrayView bytes, QString *text)
     return true;
 }
 
-bool encode(const QString &text, QByteArray *bytes)
+Encoder::Encoder() : m_encoder(codec, QStringConverter::Flag::Stateless) { }
+
+bool Encoder::encode(const QString &text, QByteArray *bytes)
 {
     // One pass over a copy: the Windows forms, then ICU's control bytes.
     QString prepared = text;
     for (QChar &c : prepared)
         c = QChar(toIcu(windowsChar(c.unicode())));
-    QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
-    QByteArray encoded = encoder.encode(prepared);
-    if (encoder.hasError())
+    QByteArray encoded = m_encoder.encode(prepared);
+    if (m_encoder.hasError()) {
+        m_encoder.resetState();
         return false;
+    }
     *bytes = std::move(encoded);
     return true;
+}
+
+bool encode(const QString &text, QByteArray *bytes)
+{
+    return Encoder().encode(text, bytes);
 }
 
 QString firstUnencodable(const QString &text)

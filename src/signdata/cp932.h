@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 // Text to and from the Japanese Windows code page as Windows and the display
 // program have it. ICU's table alone differs in two ways: it swaps the
@@ -27,6 +28,18 @@ public:
 
 private:
     QStringDecoder m_decoder;
+};
+
+// Encodes pieces of text in their Windows form, one after the other.
+class Encoder
+{
+public:
+    Encoder();
+    // False when a character has no CP932 form at all.
+    bool encode(const QString &text, QByteArray *bytes);
+
+private:
+    QStringEncoder m_encoder;
 };
 
 // Encodes text in its Windows form; false when a character has no CP932
