@@ -56,17 +56,16 @@ void chopTrailingDotsAndBlanks(QString &name)
         name.chop(1);
 }
 
-// Windows opens a device for these names, whatever their case and
-// whatever follows a dot.
-bool isDeviceName(QString base)
+} // namespace
+
+bool FaceFile::isDeviceName(const QString &fileName)
 {
+    QString base = fileName.section(u'.', 0, 0);
     chopTrailingDotsAndBlanks(base);
     static const QRegularExpression devices(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
                                             QRegularExpression::CaseInsensitiveOption);
     return devices.match(base).hasMatch();
 }
-
-} // namespace
 
 QString FaceFile::fileNameFor(const QString &faceName, int row)
 {
@@ -90,7 +89,7 @@ QString FaceFile::fileNameFor(const QString &faceName, int row)
     // Every entry on the blank template shows that file: a face's own
     // picture never takes its place.
     const QString blank = QString::fromLatin1(SignRow::templatePicture).mid(1);
-    if (isDeviceName(name.section(u'.', 0, 0)) || (name + extension).toCaseFolded() == blank.toCaseFolded())
+    if (isDeviceName(name) || (name + extension).toCaseFolded() == blank.toCaseFolded())
         name.insert(int(name.section(u'.', 0, 0).size()), u'_');
     return name + extension;
 }

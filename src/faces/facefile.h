@@ -16,6 +16,11 @@ public:
     // COM1 …) or that names the blank template's file gets "_" behind it.
     static QString fileNameFor(const QString &faceName, int row);
 
+    // True when Windows opens a device for this file name (CON, PRN, AUX,
+    // NUL, COM1 … COM9, LPT1 … LPT9), whatever its case and whatever
+    // follows a dot: no picture can have it where the display program runs.
+    static bool isDeviceName(const QString &fileName);
+
     // Whether a picture can be written under this file name: the ending
     // names a format the editor writes (bmp, png, jpg, jpeg).
     static bool canWrite(const QString &fileName);

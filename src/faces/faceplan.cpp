@@ -53,6 +53,12 @@ QString keyOf(const QString &storedName)
     return kept.join(u'\\');
 }
 
+// The file name a stored name ends in, after its last separator.
+QString fileNameOf(const QString &storedName)
+{
+    return storedName.mid(qMax(storedName.lastIndexOf(u'\\'), storedName.lastIndexOf(u'/')) + 1);
+}
+
 QString notAFileReason(const QString &storedName)
 {
     return QStringLiteral("「%1」が画像ファイルではありません（名前付きパイプやデバイスなど）").arg(storedName);
@@ -164,6 +170,10 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
                      QStringLiteral("「%1」はデータフォルダの外を指すか、ファイル名になっていません").arg(image));
             } else if (!FaceFile::canWrite(image)) {
                 skip(row, image, QStringLiteral("「%1」は作れません。作れる画像は .bmp、.png、.jpg です").arg(image));
+            } else if (FaceFile::isDeviceName(fileNameOf(image))) {
+                skip(
+                    row, image,
+                    QStringLiteral("「%1」はWindowsではデバイスの名前なので、画像のファイル名にできません").arg(image));
             } else {
                 addRow(image, row, section, kindOf(entry.name), false, false);
             }

@@ -53,9 +53,11 @@ public:
     // layout) whose picture is missing or (NewNames) is the template or
     // none, and the template itself when it is missing (NewNames: always;
     // KeepNames: when named). Names that lead to one file, however spelt,
-    // make one job. A picture that cannot be made (a name leading outside
-    // the data folder, a format not written, a named pipe or a device) is
-    // skipped; nothing found is opened.
+    // make one job, drawn from the first face in the order of the table; a
+    // later face that would draw something else into it is skipped. A
+    // picture that cannot be made (a name leading outside the data folder,
+    // a format not written, a file name Windows keeps for a device, a named
+    // pipe or a device there) is skipped; nothing found is opened.
     static FacePlan missingFaces(const SignTable &table, const QString &folder, Naming naming);
 
     // The picture file named after the face of a row (FaceFile::fileNameFor):

@@ -186,6 +186,11 @@ void TestFacePlan::missingFaces_data()
     QTest::newRow("a format not written, told once")
         << false << QStringList{} << QStringList{"\\anim.gif,01a", "\\ANIM.GIF,02b"} << "bare" << false
         << QStringList{"skipped 0 \\anim.gif"};
+    QTest::newRow("a device's name, which no picture can have on Windows")
+        << false << QStringList{} << QStringList{"\\img\\CON.bmp,01a", "\\lpt1.txt.bmp,02b", "\\console.bmp,03c"}
+        << "bare" << false
+        << QStringList{"destinations \\console.bmp face 「c」 rows 2", "skipped 0 \\img\\CON.bmp",
+                       "skipped 1 \\lpt1.txt.bmp"};
     QTest::newRow("a named pipe") << false << QStringList{} << QStringList{"\\present.bmp,01a", "\\pipe.bmp,02b"}
                                   << "bare" << false << QStringList{"skipped 1 \\pipe.bmp"};
 
