@@ -103,6 +103,25 @@ bool encode(const QString &text, QByteArray *bytes)
     return Encoder().encode(text, bytes);
 }
 
+bool mayHaveOtherCode(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar lead = uchar(bytes[i]);
+        if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)))
+            continue; // a character of one byte
+        if (++i == bytes.size())
+            break;
+        const uchar trail = uchar(bytes[i]);
+        // NEC's mathematical signs that JIS has too (≒ 87 90 …), the
+        // NEC-selected IBM extensions (ED, EE), and IBM's Roman numerals and
+        // signs that NEC's row 13 or JIS has too (Ⅰ FA 4A …, ∵ FA 5B).
+        if ((lead == 0x87 && trail >= 0x90 && trail <= 0x9C) || lead == 0xED || lead == 0xEE
+            || (lead == 0xFA && trail >= 0x4A && trail <= 0x5B))
+            return true;
+    }
+    return false;
+}
+
 QString firstUnencodable(const QString &text)
 {
     QByteArray bytes;

@@ -46,6 +46,12 @@ private:
 // form at all.
 bool encode(const QString &text, QByteArray *bytes);
 
+// True when the bytes may hold a character that the encoder writes in
+// other bytes: CP932 has two codes for some characters (NEC's and IBM's
+// extensions), and the encoder writes only one of them. Bytes without
+// such a character come back from decoding and encoding as they were.
+bool mayHaveOtherCode(QByteArrayView bytes);
+
 // The first character that has no CP932 form, or empty text.
 QString firstUnencodable(const QString &text);
 

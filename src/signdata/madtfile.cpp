@@ -187,17 +187,12 @@ bool readsBackAsTail(const SignTable &table, QByteArrayView tail)
     return false;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char b) { return uchar(b) < 0x80; });
-}
-
 // Keeps the bytes of an item read from a file where the writer would put
 // the item's text in other bytes (one of CP932's characters with two
-// codes). Plain ASCII always goes back as it came.
+// codes). Most items hold none of those and are not encoded here.
 void keepSource(Cp932::Encoder &encoder, SourceBytes &source, int item, QByteArrayView bytes, const QString &text)
 {
-    if (isAscii(bytes))
+    if (!Cp932::mayHaveOtherCode(bytes))
         return;
     QByteArray written;
     if (!encoder.encode(text, &written) || written != bytes)

@@ -1,3 +1,4 @@
+#include "signdata/cp932.h"
 #include "signdata/madtfile.h"
 #include "signdata/signtable.h"
 
@@ -105,6 +106,7 @@ private slots:
     void keepsTail_data();
     void keepsTail();
     void keepsBytesOfUntouchedItems();
+    void everyOtherCodeIsLookedFor();
     void refusesFilesOnDisk();
     void writerRefusals_data();
     void writerRefusals();
@@ -410,6 +412,33 @@ void TestMadtFile::keepsBytesOfUntouchedItems()
     table.setRowField(0, &SignRow::name, QString::fromUtf8("00≒東京"));
     table.setHeader(SignTable::Reserved, QString::fromUtf8("∵"));
     QCOMPARE(MadtFile::encode(table, &error), expected);
+}
+
+// The reader encodes again only items that may hold a character of two
+// codes; over every character of one or two bytes, those are all such
+// characters the encoder writes in other bytes.
+void TestMadtFile::everyOtherCodeIsLookedFor()
+{
+    Cp932::Encoder encoder;
+    QStringList missed;
+    int rewritten = 0;
+    for (int first = 0; first < 0x100; ++first) {
+        for (int second = -1; second < 0x100; ++second) {
+            QByteArray bytes(1, char(first));
+            if (second >= 0)
+                bytes.append(char(second));
+            // A decoder that met an error is not used again.
+            QString text;
+            QByteArray again;
+            if (!Cp932::Decoder().decode(bytes, &text) || !encoder.encode(text, &again) || again == bytes)
+                continue;
+            ++rewritten;
+            if (!Cp932::mayHaveOtherCode(bytes))
+                missed.append(QString::fromLatin1(bytes.toHex()));
+        }
+    }
+    QVERIFY(rewritten > 300); // NEC's and IBM's extensions
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u' ')));
 }
 
 void TestMadtFile::refusesFilesOnDisk()
