@@ -71,7 +71,7 @@ private slots:
     void replacesTheFileWhateverItsCase();
     void replacingNeverNamesTheFaceItself();
     void textOfTheGroundsColourAsks();
-    void longNameKeepsTheWindowOnScreen();
+    void longNameFitsTheWindowAndAFileName();
     void nothingWithoutDataFolder();
     void neverForAnEndMarker();
     void styleIsKeptForTheNextFace();
@@ -297,7 +297,9 @@ void TestFaceMaker::textOfTheGroundsColourAsks()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
 }
 
-void TestFaceMaker::longNameKeepsTheWindowOnScreen()
+// A name of 120 kanji: the window stays on the screen, and the picture is
+// made under a file name cut to what a file name may hold.
+void TestFaceMaker::longNameFitsTheWindowAndAFileName()
 {
     selectEntry(Section::Destinations, 0);
     const int width = [this] {
@@ -313,6 +315,11 @@ void TestFaceMaker::longNameKeepsTheWindowOnScreen()
     action("makum")->trigger();
     QCOMPARE(dialog()->sizeHint().width(), width);
     QCOMPARE(find<QLineEdit>("mojiT")->text(), longName.mid(2));
+    find<QPushButton>("sakusei")->click();
+    QCOMPARE(m_host->notices, QStringList());
+    const QString file = longName.left(2 + 66) + QStringLiteral(".bmp");
+    QCOMPARE(bitsPerPixel(m_dir->filePath(file)), 24);
+    QCOMPARE(imageOf(m_window->entryList().rowOf(0)), QStringLiteral("\\") + file);
 }
 
 void TestFaceMaker::nothingWithoutDataFolder()
