@@ -1,5 +1,6 @@
 #include "check/datachecker.h"
 
+#include "faces/faceplan.h"
 #include "host/picturepath.h"
 #include "signdata/facename.h"
 #include "signdata/madtfile.h"
@@ -7,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QSize>
 #include <QTextStream>
 
@@ -21,10 +21,9 @@ constexpr int imageField = 0;
 constexpr int directionField = 2;
 static_assert(signRowFields[imageField] == &SignRow::image && signRowFields[directionField] == &SignRow::direction);
 
-// Positions are worked on in twips, fifteen to a pixel, in 16 bits.
-constexpr qint64 twipsPerPixel = 15;
-constexpr qint64 minPixels = -(-qint64(std::numeric_limits<qint16>::min()) / twipsPerPixel);
-constexpr qint64 maxPixels = std::numeric_limits<qint16>::max() / twipsPerPixel;
+// Positions are worked on in twips, in 16 bits.
+constexpr qint64 minPixels = -(-qint64(std::numeric_limits<qint16>::min()) / SignTable::TwipsPerPixel);
+constexpr qint64 maxPixels = std::numeric_limits<qint16>::max() / SignTable::TwipsPerPixel;
 
 QString sizeText(const QSize &size)
 {
@@ -143,6 +142,17 @@ private:
             error(line,
                   QStringLiteral("画像「%1」は画像ファイルではありません（名前付きパイプやデバイスなど）")
                       .arg(storedName));
+            return;
+        }
+        if (path.isEmpty() && FacePlan::isTemplateName(storedName)) {
+            // Every new entry names it: said once, where it is first named,
+            // with the way to make it.
+            if (!m_templateMissingReported)
+                error(line,
+                      QStringLiteral("白紙の画像「%1」がデータフォルダにありません"
+                                     "（「画像のない幕をまとめて作成」か --make-faces で作れます）")
+                          .arg(storedName));
+            m_templateMissingReported = true;
             return;
         }
         if (path.isEmpty()) {
@@ -319,10 +329,10 @@ private:
             const SignTable::SectionRows typeRows = m_table.sectionRows(Section::Types);
             checkMarker(typeRows.first, typeRows.marker, types,
                         QStringLiteral("種別の最後の番号（%1）").arg(text(SignTable::LastTypeIndex)));
-            checkFaceSizes(typeRows.first, typeRows.marker - 1);
+            checkFaceSizes(Section::Types);
         }
         checkMarker(destinationRows.first, destinationRows.marker, destinations, n6Name);
-        checkFaceSizes(destinationRows.first, destinationRows.marker - 1);
+        checkFaceSizes(Section::Destinations);
 
         const qint64 expected = m_table.describedRowCount();
         if (m_table.rowCount() < expected)
@@ -336,43 +346,17 @@ private:
         }
     }
 
-    // The faces of one roll share one size; one that differs from most of
-    // its section shows out of line.
-    void checkFaceSizes(qint64 first, qint64 last)
+    // The faces of one roll share one size; one that differs from the size
+    // most common in its section, the one faces are made in, shows out of
+    // line.
+    void checkFaceSizes(Section section)
     {
-        struct Face
-        {
-            int row;
-            QSize size;
-        };
-        QList<Face> faces;
-        for (qint64 r = qMax<qint64>(0, first); r <= last && r < m_table.rowCount(); ++r) {
-            if (m_table.isMarkerRow(int(r)))
-                continue;
-            const QString path = PicturePath::resolve(m_folder, m_table.row(int(r)).image);
-            const QSize size = path.isEmpty() ? QSize() : QImageReader(path).size();
-            if (size.isValid())
-                faces.append({int(r), size});
-        }
-        QList<std::pair<QSize, int>> counts;
-        for (const Face &face : faces) {
-            auto it = std::find_if(counts.begin(), counts.end(), [&](const auto &c) { return c.first == face.size; });
-            if (it == counts.end())
-                counts.append({face.size, 1});
-            else
-                ++it->second;
-        }
-        if (counts.size() < 2)
-            return;
-        std::stable_sort(counts.begin(), counts.end(),
-                         [](const auto &a, const auto &b) { return a.second > b.second; });
-        if (counts.at(0).second == counts.at(1).second)
-            return; // no size that most faces share
-        const QSize common = counts.at(0).first;
-        for (const Face &face : faces) {
+        const QList<FacePlan::FaceSize> faces = FacePlan::faceSizes(m_table, m_folder, section);
+        const QSize common = FacePlan::mostCommon(faces);
+        for (const FacePlan::FaceSize &face : faces) {
             if (face.size != common)
                 warning(fieldLine(face.row, imageField),
-                        QStringLiteral("画像「%1」の大きさ%2が、同じ区間の多くの幕の大きさ%3と違います")
+                        QStringLiteral("画像「%1」の大きさ%2が、同じ区間でいちばん多い幕の大きさ%3と違います")
                             .arg(m_table.row(face.row).image, sizeText(face.size), sizeText(common)));
         }
     }
@@ -384,6 +368,7 @@ private:
     bool m_isNumber[SignTable::HeaderItemCount] = {};
     bool m_countsUsable = false;
     bool m_rowsBeyondReported = false;
+    bool m_templateMissingReported = false;
 };
 
 } // namespace

@@ -23,15 +23,27 @@ EntryCommands::EntryCommands(Document &document, EntryList &list, Host &host)
 int EntryCommands::editableRow() const
 {
     const int row = m_entryList.currentRow();
-    const SignTable &table = m_document.table();
-    if (row < 0 || row >= table.rowCount() || table.isMarkerRow(row))
-        return -1;
-    return row;
+    return m_document.table().isEntryRow(m_document.state().section, row) ? row : -1;
+}
+
+bool EntryCommands::countCanChange()
+{
+    const EditorState &state = m_document.state();
+    if (state.table.isCountExact(state.section))
+        return true;
+    // Written back as another number, the count would no longer match the
+    // rows; it stays as the file has it.
+    const bool types = state.table.effectiveSection(state.section) == Section::Types;
+    m_host.notify(QStringLiteral("%1の最後の番号「%2」が大きすぎて、幕の数に合わせて変えられません。"
+                                 "%1の幕は追加も削除もできません")
+                      .arg(types ? QStringLiteral("種別") : QStringLiteral("行先"),
+                           state.table.header(state.table.countItem(state.section))));
+    return false;
 }
 
 bool EntryCommands::add()
 {
-    if (editableRow() < 0)
+    if (editableRow() < 0 || !countCanChange())
         return false;
     const EditorState &state = m_document.state();
     if (state.table.rowCount() >= SignTable::MaxRows) {
@@ -54,7 +66,7 @@ bool EntryCommands::canRemove() const
 void EntryCommands::remove()
 {
     const int row = editableRow();
-    if (!canRemove())
+    if (!canRemove() || !countCanChange())
         return;
     const EditorState &state = m_document.state();
     const QString question = QString::number(row) + QStringLiteral("行目「") + state.table.row(row).name
@@ -151,12 +163,13 @@ void EntryCommands::moveTo(int target)
     if (row < 0 || from < 0 || from >= count)
         return;
     // Step toward the target and stop before the first place that is no
-    // entry of this section, so that no marker moves and none is passed.
+    // entry of this section, so that no marker moves and none is passed,
+    // nor the end its count puts the section at.
     const int step = target < from ? -1 : 1;
     int to = from;
     while (to != target) {
         const int next = to + step;
-        if (next < 0 || next >= count || state.table.isMarkerRow(m_entryList.rowOf(next)))
+        if (next < 0 || next >= count || !m_entryList.isEntry(next))
             break;
         to = next;
     }
@@ -175,7 +188,7 @@ void EntryCommands::moveTo(int target)
 
 void EntryCommands::addPictures(const QStringList &paths)
 {
-    if (editableRow() < 0 || paths.isEmpty())
+    if (editableRow() < 0 || paths.isEmpty() || !countCanChange())
         return;
     QStringList sorted = paths;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {

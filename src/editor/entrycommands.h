@@ -57,8 +57,12 @@ public:
     bool canRemove() const;
 
 private:
-    // The current row when it is an entry that may be edited; -1 otherwise.
+    // The current row when it is an entry of the section on view (not its
+    // end, as the count puts it, nor a row named as a marker); -1 otherwise.
     int editableRow() const;
+    // False, with a notice, when the count of the section on view cannot
+    // follow entries added or removed.
+    bool countCanChange();
     void changeItem(const QString &text, QString SignRow::*field, const QString &value);
 
     Document &m_document;

@@ -43,6 +43,11 @@ int EntryList::rowOf(int viewIndex) const
     return first + viewIndex;
 }
 
+bool EntryList::isEntry(int viewIndex) const
+{
+    return m_state.table.isEntryRow(m_state.section, rowOf(viewIndex));
+}
+
 int EntryList::viewCount() const
 {
     int first = 0;
@@ -73,7 +78,9 @@ bool EntryList::singleEntrySection() const
 
 QString EntryList::displayText(int row) const
 {
-    if (!m_state.table.isMarkerRow(row))
+    // The end of the section is where its count puts it, whatever the row
+    // there is named (a file whose count and markers disagree).
+    if (m_state.table.isEntryRow(m_state.section, row))
         return m_state.table.row(row).name;
     return typeSection() ? QStringLiteral("種別ここまで") : QStringLiteral("行先ここまで");
 }
@@ -146,7 +153,7 @@ void EntryList::showFields(int row, bool typedNameStays)
     m_shownName = name;
     m_shownRowCount = table.rowCount();
     m_view.showPicture(table.row(row).image);
-    m_view.setEditingEnabled(!table.isMarkerRow(row));
+    m_view.setEditingEnabled(table.isEntryRow(m_state.section, row));
 }
 
 void EntryList::switchView()

@@ -26,6 +26,9 @@ public:
     void switchView();
 
     int rowOf(int viewIndex) const;
+    // True when the item at viewIndex is an entry of the section on view,
+    // not its end: what the list shows of a section is what its count says.
+    bool isEntry(int viewIndex) const;
     // How many items the list shows: the section's rows and its end marker.
     int viewCount() const;
     int currentRow() const;

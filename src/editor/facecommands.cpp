@@ -10,11 +10,16 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
 const QString makeFaceTitle = QStringLiteral("幕画像の作成");
 const QString makeMissingTitle = QStringLiteral("画像のない幕をまとめて作成");
+const QString hiddenTextQuestion
+    = QStringLiteral("文字の色と背景の色が同じなので、文字が見えません。このまま作りますか？");
 
 // At most this many faces are named one by one in the summary.
 constexpr int listedInSummary = 12;
@@ -27,22 +32,29 @@ struct Replaced
 };
 
 // The other faces whose picture is one of the files: replacing it changes
-// theirs too, which the question says. Each row's picture is looked up once.
+// theirs too, which the question says. A face is never named as another
+// user of its own picture, nor one name twice (faces of one name, in both
+// sections or several 「00空白」). Each row's picture is looked up once.
 QStringList otherFacesShowing(const SignTable &table, const QString &folder, const QList<Replaced> &files)
 {
     QHash<QString, const Replaced *> byPath;
-    for (const Replaced &file : files)
+    QSet<QString> making;
+    for (const Replaced &file : files) {
         byPath.insert(QFileInfo(file.path).absoluteFilePath(), &file);
+        for (const int row : file.rows)
+            making.insert(table.row(row).name);
+    }
     QStringList names;
     for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.isMarkerRow(row) || table.row(row).image.isEmpty())
+        const QString &name = table.row(row).name;
+        if (table.isMarkerRow(row) || table.row(row).image.isEmpty() || making.contains(name) || names.contains(name))
             continue;
         const QString found = PicturePath::resolve(folder, table.row(row).image);
         if (found.isEmpty())
             continue;
         const Replaced *file = byPath.value(QFileInfo(found).absoluteFilePath());
         if (file && !file->rows.contains(row))
-            names.append(table.row(row).name);
+            names.append(name);
     }
     return names;
 }
@@ -67,9 +79,7 @@ FaceCommands::FaceCommands(Document &document, EntryList &list, Host &host)
 
 bool FaceCommands::canMakeFace() const
 {
-    const int row = m_entryList.currentRow();
-    const SignTable &table = m_document.table();
-    return row >= 0 && row < table.rowCount() && !table.isMarkerRow(row);
+    return m_document.table().isEntryRow(m_document.state().section, m_entryList.currentRow());
 }
 
 bool FaceCommands::checkDataFolder()
@@ -118,9 +128,12 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
         return false;
     }
     m_style = style;
+    if (style.hidesText() && !(text.line.trimmed().isEmpty() && text.subLine.trimmed().isEmpty())
+        && !m_host.ask(hiddenTextQuestion, makeFaceTitle, Host::Preset::No))
+        return false;
     const int row = m_entryList.currentRow();
     const QString folder = m_document.state().dataFolder;
-    const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, m_document.table().row(row).name);
+    const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, m_document.table().row(row).name, row);
     // A named pipe, a device, a folder or a dangling link of the name is
     // never written over.
     const QFileInfo existing(own.path);
@@ -167,6 +180,12 @@ void FaceCommands::makeMissing(const Progress &progress)
         return;
     }
 
+    // Only faces with text show it; blank faces and the template have none.
+    const bool anyText = std::any_of(plan.jobs.begin(), plan.jobs.end(),
+                                     [](const FacePlan::Job &job) { return job.kind == FacePlan::Job::Kind::Face; });
+    if (anyText && m_style.hidesText() && !m_host.ask(hiddenTextQuestion, makeMissingTitle, Host::Preset::No))
+        return;
+
     QStringList notMade; // "name: reason"
     // A face by its name; the blank template, which is no face, by its file.
     const auto faceOf = [&](const FacePlan::Job &job) {
@@ -205,7 +224,8 @@ void FaceCommands::makeMissing(const Progress &progress)
     const QSize sizes[] = {FacePlan::commonSize(state.table, folder, Section::Destinations, m_style.size),
                            FacePlan::commonSize(state.table, folder, Section::Types, m_style.size)};
     ChangeRowItem::Values pictures;
-    int made = 0;
+    int made = 0; // faces; the blank template is told apart
+    bool templateMade = false;
     bool stopped = false;
     for (qsizetype i = 0; i < plan.jobs.size(); ++i) {
         if (progress && !progress(int(i), int(plan.jobs.size()))) {
@@ -220,7 +240,10 @@ void FaceCommands::makeMissing(const Progress &progress)
             notMade.append(QStringLiteral("%1: %2").arg(faceOf(job), error));
             continue;
         }
-        ++made;
+        if (job.kind == FacePlan::Job::Kind::Template)
+            templateMade = true;
+        else
+            ++made;
         if (job.setsPicture) {
             for (const int row : job.rows)
                 pictures.append({row, job.storedName});
@@ -228,12 +251,14 @@ void FaceCommands::makeMissing(const Progress &progress)
     }
     if (progress && !stopped && !plan.jobs.isEmpty())
         progress(int(plan.jobs.size()), int(plan.jobs.size()));
-    if (made > 0 && picturesWritten)
+    if ((made > 0 || templateMade) && picturesWritten)
         picturesWritten();
     if (!pictures.isEmpty())
         m_document.push(new ChangeRowItem(m_document, makeMissingTitle, &SignRow::image, pictures));
 
-    QString summary = QStringLiteral("幕画像を%1枚作りました。").arg(made);
+    QString summary = !templateMade ? QStringLiteral("幕画像を%1枚作りました。").arg(made)
+        : made > 0 ? QStringLiteral("幕画像を%1枚と白紙の画像を作りました。").arg(made)
+                   : QStringLiteral("白紙の画像を作りました。");
     if (stopped)
         summary += QStringLiteral("\n途中で取りやめました。残りは作っていません。");
     if (!notMade.isEmpty()) {

@@ -1,8 +1,11 @@
 #include "faces/facefile.h"
 
+#include "signdata/signtable.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -44,26 +47,51 @@ QString reasonOf(int error, const QString &systemText)
 // Linux file name may have for the temporary name a save writes first.
 constexpr int maxNameBytes = 200;
 
+void chopTrailingDotsAndBlanks(QString &name)
+{
+    // Windows drops blanks and dots at the end of a name; control
+    // characters there are blanks to the reader too.
+    while (!name.isEmpty()
+           && (name.back() == u'.' || name.back().isSpace() || name.back().category() == QChar::Other_Control))
+        name.chop(1);
+}
+
 } // namespace
 
-QString FaceFile::fileNameFor(const QString &faceName)
+bool FaceFile::isDeviceName(const QString &fileName)
+{
+    QString base = fileName.section(u'.', 0, 0);
+    chopTrailingDotsAndBlanks(base);
+    static const QRegularExpression devices(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return devices.match(base).hasMatch();
+}
+
+QString FaceFile::fileNameFor(const QString &faceName, int row)
 {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    QString name;
-    for (const QChar c : faceName)
-        name.append(forbidden.contains(c) || c.category() == QChar::Other_Control ? QChar(u'_') : c);
-    // Windows drops blanks and dots at the end of a name.
-    while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace()))
-        name.chop(1);
-    if (name.isEmpty() || name.startsWith(u'.'))
+    static const QString extension = QStringLiteral(".bmp");
+    QString name = faceName;
+    chopTrailingDotsAndBlanks(name);
+    for (QChar &c : name) {
+        if (forbidden.contains(c) || c.category() == QChar::Other_Control)
+            c = u'_';
+    }
+    if (name.startsWith(u'.'))
         name.prepend(u'_');
     // A face's name has no length limit; a file name has.
     while (name.toUtf8().size() > maxNameBytes) {
         name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
-        while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace()))
-            name.chop(1);
+        chopTrailingDotsAndBlanks(name);
     }
-    return name + QStringLiteral(".bmp");
+    if (name.isEmpty())
+        name = QStringLiteral("幕%1").arg(row);
+    // Every entry on the blank template shows that file: a face's own
+    // picture never takes its place.
+    const QString blank = QString::fromLatin1(SignRow::templatePicture).mid(1);
+    if (isDeviceName(name) || (name + extension).toCaseFolded() == blank.toCaseFolded())
+        name.insert(int(name.section(u'.', 0, 0).size()), u'_');
+    return name + extension;
 }
 
 bool FaceFile::canWrite(const QString &fileName)

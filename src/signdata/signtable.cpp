@@ -3,11 +3,26 @@
 namespace {
 
 const QString markerText = QStringLiteral("設定不可");
-const QString newImage = QStringLiteral("\\shiro.BMP");
+const QString newImage = QString::fromLatin1(SignRow::templatePicture);
 const QString newName = QStringLiteral("00空白");
 const QString newCode = QStringLiteral("n");
 
 } // namespace
+
+void SourceBytes::keep(int item, const QString &text, const QByteArray &bytes)
+{
+    m_items.removeIf([item](const Item &kept) { return kept.item == item; });
+    m_items.append({item, text, bytes});
+}
+
+const QByteArray *SourceBytes::bytesFor(int item, const QString &text) const
+{
+    for (const Item &kept : m_items) {
+        if (kept.item == item)
+            return kept.text == text ? &kept.bytes : nullptr;
+    }
+    return nullptr;
+}
 
 SignRow SignRow::newEntry()
 {
@@ -116,6 +131,18 @@ int SignTable::startItem(Section section) const
 qint64 SignTable::describedRowCount() const
 {
     return isSplitLayout() ? lastTypeIndex() + lastDestinationIndex() + 5 : lastDestinationIndex() + 3;
+}
+
+bool SignTable::isEntryRow(Section section, qint64 row) const
+{
+    const SectionRows rows = sectionRows(section);
+    return row >= rows.first && row < rows.marker && row >= 0 && row < rowCount() && !isMarkerRow(int(row));
+}
+
+bool SignTable::isCountExact(Section section) const
+{
+    const qint64 count = headerNumber(countItem(section));
+    return count > -NumberLimit && count < NumberLimit;
 }
 
 std::optional<qint64> SignTable::startFace(Section section) const

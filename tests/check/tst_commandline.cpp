@@ -23,6 +23,7 @@ private slots:
     void check_data();
     void check();
     void checkSeveralFiles();
+    void checkTellsTheMissingTemplateOnce();
     void checkerSurvivesOddData();
     void checkerNeverOpensWhatIsNoFile();
     void toolkitOptionsAreLeftToQt_data();
@@ -96,7 +97,11 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::newRow("help") << QStringList{"--help"} << 0 << "--check"
                           << "";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
-                                    << "bogus";
+                                    << "makuedit: '--bogus' は未知のオプションです。\n";
+    QTest::newRow("unknown option with a value") << QStringList{"--check", "--bogus=3", "clean.madt"} << 2 << ""
+                                                 << "'--bogus' は未知のオプションです。";
+    QTest::newRow("unknown short options") << QStringList{"-xy"} << 2 << ""
+                                           << "makuedit: 未知のオプションです: '-x', '-y'。\n";
     QTest::newRow("two files") << QStringList{"a.madt", "b.madt"} << 2 << ""
                                << "一つだけ";
     QTest::newRow("check without a file") << QStringList{"--check"} << 2 << ""
@@ -228,8 +233,14 @@ void TestCommandLine::check_data()
            "field-lines.madt:6: 方向「left」は n、out、up、down、f のどれでもありません\n";
     QTest::newRow("face of another size is a warning")
         << "face-size.madt" << 0
-        << "face-size.madt:5: 警告: 画像「\\wide.png」の大きさ32×4が、同じ区間の多くの幕の大きさ16×4と違います\n";
-    QTest::newRow("faces split evenly between two sizes") << "face-size-even.madt" << 0 << "";
+        << "face-size.madt:5: 警告: 画像「\\wide.png」の大きさ32×4が、同じ区間でいちばん多い幕の大きさ16×4と違います\n";
+    // As the face maker takes it: of sizes as common, the first.
+    QTest::newRow("faces split evenly between two sizes")
+        << "face-size-even.madt" << 0
+        << "face-size-even.madt:5: 警告: "
+           "画像「\\wide.png」の大きさ32×4が、同じ区間でいちばん多い幕の大きさ16×4と違います\n";
+    QTest::newRow("not a sign data file")
+        << "not-sign-data.madt" << 2 << "not-sign-data.madt:1: 方向幕のデータファイルではありません\n";
 }
 
 void TestCommandLine::check()
@@ -253,6 +264,25 @@ void TestCommandLine::checkSeveralFiles()
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.out.startsWith("older.madt:1:"));
     QVERIFY(result.out.contains("\ndirection.madt:4:"));
+}
+
+// A sign as the editor makes it, in a folder without the blank template:
+// one problem, where the template is first named, saying how to make it.
+void TestCommandLine::checkTellsTheMissingTemplateOnce()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath("fresh"));
+    QFile file(m_dir.filePath("fresh/sign.madt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray blank = "\\shiro.BMP,00\x8b\xf3\x94\x92,n,n\r\n"; // 00空白
+    const QByteArray end = "\\SHIRO.bmp,99\x90\xdd\x92\xe8\x95s\x89\xc2,n,n\r\n"; // 99設定不可
+    file.write("ma2,0,0,0,1,0,1,0,39,141,39,n\r\n" + blank + end + blank + "\\nothing.png,01a,n,n\r\n" + end + end);
+    file.close();
+    const Result result = run({"--check", "fresh/sign.madt"});
+    QCOMPARE(result.out,
+             QStringLiteral("fresh/sign.madt:2: 白紙の画像「\\shiro.BMP」がデータフォルダにありません"
+                            "（「画像のない幕をまとめて作成」か --make-faces で作れます）\n"
+                            "fresh/sign.madt:5: 画像「\\nothing.png」がデータフォルダにありません\n"));
+    QCOMPARE(result.exitCode, 1);
 }
 
 // In process, over the fuzz-found inputs, every fixture and headers with
