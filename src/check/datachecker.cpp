@@ -2,17 +2,25 @@
 
 #include "faces/faceplan.h"
 #include "host/picturepath.h"
+#include "host/picturereader.h"
 #include "signdata/facename.h"
 #include "signdata/madtfile.h"
 #include "signdata/signtable.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
 #include <QSize>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -172,6 +180,17 @@ private:
                                  "区別するシステムでは見つかりません")
                       .arg(storedName, help, onDisk));
         }
+        // Read through, as the display program reads it: a picture cut
+        // short is found only at its end. Each file is read once.
+        auto reason = m_unreadable.constFind(path);
+        if (reason == m_unreadable.constEnd()) {
+            QImage picture;
+            QString why;
+            PictureReader::read(path, &picture, &why);
+            reason = m_unreadable.insert(path, why);
+        }
+        if (!reason->isEmpty())
+            error(line, PictureReader::unreadable(storedName, *reason));
     }
 
     // Messages quote the file's own text of a number: read leniently, it
@@ -369,6 +388,41 @@ private:
     bool m_countsUsable = false;
     bool m_rowsBeyondReported = false;
     bool m_templateMissingReported = false;
+    QHash<QString, QString> m_unreadable; // by path: why it does not read, empty when it does
+};
+
+// libpng writes its errors straight to the terminal, in English, and Qt's
+// picture readers warn there too; while pictures are read, both are kept
+// from it: the report tells what went wrong, in Japanese.
+class QuietPictureLibraries
+{
+public:
+    QuietPictureLibraries()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    }
+    ~QuietPictureLibraries()
+    {
+        qInstallMessageHandler(m_previous);
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    QuietPictureLibraries(const QuietPictureLibraries &) = delete;
+    QuietPictureLibraries &operator=(const QuietPictureLibraries &) = delete;
+
+private:
+    int m_saved = -1;
+    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace
@@ -396,6 +450,7 @@ DataChecker::Report DataChecker::check(const QString &path)
 
 int DataChecker::run(const QStringList &paths, QTextStream &out)
 {
+    const QuietPictureLibraries quiet;
     int status = 0;
     for (const QString &path : paths) {
         const Report report = check(path);

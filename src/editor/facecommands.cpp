@@ -74,7 +74,15 @@ FaceCommands::FaceCommands(Document &document, EntryList &list, Host &host)
       m_entryList(list),
       m_host(host)
 {
-    m_style.family = FaceFonts::defaultFamily();
+}
+
+const FaceStyle &FaceCommands::style() const
+{
+    if (!m_familyChosen) {
+        m_style.family = FaceFonts::defaultFamily();
+        m_familyChosen = true;
+    }
+    return m_style;
 }
 
 bool FaceCommands::canMakeFace() const
@@ -127,7 +135,7 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
         m_host.notify(problem);
         return false;
     }
-    m_style = style;
+    rememberStyle(style);
     if (style.hidesText() && !(text.line.trimmed().isEmpty() && text.subLine.trimmed().isEmpty())
         && !m_host.ask(hiddenTextQuestion, makeFaceTitle, Host::Preset::No))
         return false;
@@ -157,8 +165,7 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
         m_host.notify(error);
         return false;
     }
-    if (picturesWritten)
-        picturesWritten();
+    m_host.pictureWritten(own.path);
     if (m_document.table().row(row).image != own.storedName)
         m_document.push(new ChangeRowItem(m_document, makeFaceTitle, row, &SignRow::image, own.storedName));
     return true;
@@ -168,7 +175,7 @@ void FaceCommands::makeMissing(const Progress &progress)
 {
     if (!checkDataFolder())
         return;
-    if (const QString problem = styleProblem(m_style); !problem.isEmpty()) {
+    if (const QString problem = styleProblem(style()); !problem.isEmpty()) {
         m_host.notify(problem);
         return;
     }
@@ -244,6 +251,7 @@ void FaceCommands::makeMissing(const Progress &progress)
             templateMade = true;
         else
             ++made;
+        m_host.pictureWritten(job.path);
         if (job.setsPicture) {
             for (const int row : job.rows)
                 pictures.append({row, job.storedName});
@@ -251,8 +259,6 @@ void FaceCommands::makeMissing(const Progress &progress)
     }
     if (progress && !stopped && !plan.jobs.isEmpty())
         progress(int(plan.jobs.size()), int(plan.jobs.size()));
-    if ((made > 0 || templateMade) && picturesWritten)
-        picturesWritten();
     if (!pictures.isEmpty())
         m_document.push(new ChangeRowItem(m_document, makeMissingTitle, &SignRow::image, pictures));
 

@@ -1,5 +1,6 @@
 #include "faces/facefile.h"
 
+#include "signdata/fileerror.h"
 #include "signdata/signtable.h"
 
 #include <QFileInfo>
@@ -22,25 +23,6 @@ QByteArray formatOf(const QString &fileName)
     if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg"))
         return "jpg";
     return {};
-}
-
-// Why the system refused, in words the user reads; the system's own
-// words (in English) only for what is not foreseen here.
-QString reasonOf(int error, const QString &systemText)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM: return QStringLiteral("書き込む許可がありません");
-    case EROFS: return QStringLiteral("読み取り専用の場所です");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("ディスクがいっぱいです");
-    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("フォルダがありません");
-    case EISDIR: return QStringLiteral("同じ名前のフォルダがあります");
-    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
-    default: return QStringLiteral("システムのエラーです（%1）").arg(systemText);
-    }
 }
 
 // The longest name, in bytes of UTF-8, that leaves room in the 255 bytes a
@@ -112,26 +94,29 @@ bool FaceFile::write(const QImage &picture, const QString &path, QString *error)
         return false;
     }
     QSaveFile file(path);
+    // Each failure is told with the errno of the call that failed, taken
+    // before anything else can change it.
+    const auto reason = [&file](int cause) { return FileError::reason(cause, FileError::Access::Write, file); };
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("「%1」に書き込めません: %2").arg(path, reasonOf(errno, file.errorString()));
+        *error = QStringLiteral("「%1」に書き込めません: %2").arg(path, reason(errno));
         return false;
     }
     // Without an alpha channel the bitmap writer stores 24 bits a pixel.
     QImageWriter writer(&file, format);
     errno = 0;
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
-        // The file knows a full disk; the writer only that it failed.
-        const int cause = file.error() == QFileDevice::ResourceError ? ENOSPC : errno;
-        const QString systemText = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        // The file knows why it failed; the writer only that it did.
+        const QString why = file.error() != QFileDevice::NoError
+            ? reason(errno)
+            : FileError::reason(errno, FileError::Access::Write, writer.errorString());
         file.cancelWriting();
-        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, reasonOf(cause, systemText));
+        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, why);
         return false;
     }
     errno = 0;
     if (!file.commit()) {
-        const int cause = file.error() == QFileDevice::ResourceError ? ENOSPC : errno;
-        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, reasonOf(cause, file.errorString()));
+        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, reason(errno));
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "signdata/madtfile.h"
 
 #include "signdata/cp932.h"
+#include "signdata/fileerror.h"
 #include "signdata/signtable.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -519,20 +521,28 @@ bool MadtFile::write(const QString &path, const SignTable &table, const QByteArr
     // folder); the file is then rewritten in place. The content is complete
     // by now, and a failure while writing is still reported.
     file.setDirectWriteFallback(true);
-    const QString failed = QStringLiteral("ファイル「%1」に保存できません（%2）");
+    // Told with the errno of the call that failed, taken before anything
+    // else can change it.
+    const auto failed = [&](int cause) {
+        return QStringLiteral("ファイル「%1」に保存できません（%2）")
+            .arg(path, FileError::reason(cause, FileError::Access::Write, file));
+    };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, failed.arg(path, file.errorString()));
+        setError(error, failed(errno));
         return false;
     }
     // commit() alone does not notice a short write (a full disk), so the
     // bytes are pushed out and counted before the old file is replaced.
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        setError(error, failed.arg(path, file.errorString()));
+        setError(error, failed(errno));
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        setError(error, failed.arg(path, file.errorString()));
+        setError(error, failed(errno));
         return false;
     }
     return true;

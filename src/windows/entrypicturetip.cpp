@@ -1,5 +1,7 @@
 #include "windows/entrypicturetip.h"
 
+#include "host/host.h"
+
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +19,12 @@ EntryPictureTip::EntryPictureTip(QListWidget &list, Host &host, std::function<st
       m_dataFolder(std::move(dataFolder))
 {
     connect(&m_reading, &QFutureWatcher<PictureTips::Rendered>::finished, this, &EntryPictureTip::rendered);
+    host.setPictureWrittenListener([this](const QString &path) {
+        m_tips.forget(path);
+        // A read under way may have read the file before it was written.
+        if (m_reading.isRunning())
+            m_readingFolder.clear();
+    });
     list.viewport()->installEventFilter(this);
     list.viewport()->setMouseTracking(true);
     list.installEventFilter(this);
@@ -53,6 +61,7 @@ bool EntryPictureTip::eventFilter(QObject *watched, QEvent *event)
 
 EntryPictureTip::~EntryPictureTip()
 {
+    m_host.setPictureWrittenListener(nullptr);
     // A read under way finishes before the host it reads through goes.
     m_reading.waitForFinished();
 }
@@ -135,12 +144,6 @@ void EntryPictureTip::showTip(const PictureTips::Tip &tip)
     }
     m_tip->move(pos);
     m_tip->show();
-}
-
-void EntryPictureTip::forgetPictures()
-{
-    m_tips.forget();
-    hide();
 }
 
 void EntryPictureTip::hide()

@@ -23,6 +23,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -124,6 +125,19 @@ void MainWindow::enableEntryButtons()
     m_addButton->setEnabled(m_entryCommands.canAddBehindSelection());
     m_deleteButton->setEnabled(m_entryCommands.canRemove());
     m_switchViewButton->setEnabled(m_document.table().isSplitLayout());
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    if (!visible && isVisible()) {
+        m_hiddenAt = pos();
+    } else if (visible && !isVisible() && m_hiddenAt && windowHandle()) {
+        // Asked of the window itself: a move of the widget to where it
+        // already is asks for nothing, and a window without a position of
+        // its own is placed by the manager.
+        windowHandle()->setFramePosition(*m_hiddenAt);
+    }
+    QMainWindow::setVisible(visible);
 }
 
 SettingsDialog &MainWindow::settingsDialog()
@@ -438,8 +452,6 @@ void MainWindow::createMenus()
     connect(editMenu, &QMenu::aboutToShow, this,
             [this] { m_makeFaceAction->setEnabled(m_faceCommands.canMakeFace()); });
     connect(m_makeFaceAction, &QAction::triggered, this, &MainWindow::makeFace);
-    // A face made may have replaced a picture a tip keeps.
-    m_faceCommands.picturesWritten = [this] { m_pictureTip->forgetPictures(); };
     connect(m_makeMissingFacesAction, &QAction::triggered, this, &MainWindow::makeMissingFaces);
     m_entryListWidget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_entryListWidget, &QWidget::customContextMenuRequested, this, &MainWindow::showEntryMenu);

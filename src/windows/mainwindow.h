@@ -9,6 +9,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class EntryListWidget;
 class EntryPictureTip;
@@ -61,6 +62,10 @@ public:
 
     // What dragging the entry at viewIndex within List1 carries.
     static QMimeData *entryDragData(int viewIndex);
+
+    // Hidden while 新規作成 or 位置調整 is open, the window comes back where
+    // it stood: the window manager would place it anew.
+    void setVisible(bool visible) override;
 
 protected:
     // A close request from the window system does what 終了 does.
@@ -124,4 +129,5 @@ private:
     std::unique_ptr<SignPositionWindow> m_signPositionWindow;
     FaceMakerDialog *m_faceMakerDialog = nullptr; // a child window, made on first use
     std::unique_ptr<FileCommands> m_files;
+    std::optional<QPoint> m_hiddenAt; // where the window stood when last hidden
 };

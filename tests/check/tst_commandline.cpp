@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -78,6 +79,22 @@ void TestCommandLine::initTestCase()
         QImage image(p.width, p.height, QImage::Format_RGB32);
         image.fill(Qt::white);
         QVERIFY(image.save(m_dir.filePath(QString::fromUtf8(p.name))));
+    }
+    // Pictures cut short: the bitmap's reader would show the rows it has,
+    // libpng would tell in English.
+    QImage noisy(64, 16, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y) {
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, qRgb(x * 37, y * 91, x ^ y));
+    }
+    for (const char *format : {"png", "bmp"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(noisy.save(&buffer, format));
+        QFile cut(m_dir.filePath(QStringLiteral("cut.") + QLatin1String(format)));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        QVERIFY(cut.write(bytes.left(bytes.size() / 2)) > 0);
     }
     QFile big(m_dir.filePath("too-large.madt"));
     QVERIFY(big.open(QIODevice::WriteOnly));
@@ -166,6 +183,10 @@ void TestCommandLine::check_data()
                                  << "layout-code.madt:1: 表示方式「3」は0、1、2のどれでもありません\n";
     QTest::newRow("picture missing") << "picture-missing.madt" << 1
                                      << "picture-missing.madt:5: 画像「\\nothing.png」がデータフォルダにありません\n";
+    QTest::newRow("pictures that are there but do not read")
+        << "picture-unreadable.madt" << 1
+        << "picture-unreadable.madt:1: 画像「\\cut.png」を読めません（データが壊れているか、途中で切れています）\n"
+           "picture-unreadable.madt:5: 画像「\\cut.bmp」を読めません（データが途中で切れています）\n";
     QTest::newRow("picture found ignoring case")
         << "picture-case.madt" << 1
         << "picture-case.madt:5: "
@@ -252,6 +273,8 @@ void TestCommandLine::check()
     const Result result = run({"--check", file});
     QCOMPARE(result.out, output);
     QCOMPARE(result.exitCode, exitCode);
+    // The report alone: nothing the libraries say reaches the terminal.
+    QCOMPARE(result.err, QString());
 }
 
 void TestCommandLine::checkSeveralFiles()
