@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QSize>
 #include <QTextStream>
 
@@ -189,8 +190,10 @@ private:
             PictureReader::read(path, &picture, &why);
             reason = m_unreadable.insert(path, why);
         }
-        if (!reason->isEmpty())
+        if (!reason->isEmpty()) {
             error(line, PictureReader::unreadable(storedName, *reason));
+            m_unreadableNames.insert(storedName);
+        }
     }
 
     // Messages quote the file's own text of a number: read leniently, it
@@ -370,7 +373,11 @@ private:
     // line.
     void checkFaceSizes(Section section)
     {
-        const QList<FacePlan::FaceSize> faces = FacePlan::faceSizes(m_table, m_folder, section);
+        QList<FacePlan::FaceSize> faces = FacePlan::faceSizes(m_table, m_folder, section);
+        // A picture that does not read has been told as such; the size its
+        // header claims is no face's size.
+        faces.removeIf(
+            [this](const FacePlan::FaceSize &face) { return m_unreadableNames.contains(m_table.row(face.row).image); });
         const QSize common = FacePlan::mostCommon(faces);
         for (const FacePlan::FaceSize &face : faces) {
             if (face.size != common)
@@ -389,6 +396,7 @@ private:
     bool m_rowsBeyondReported = false;
     bool m_templateMissingReported = false;
     QHash<QString, QString> m_unreadable; // by path: why it does not read, empty when it does
+    QSet<QString> m_unreadableNames; // as the table names them
 };
 
 // libpng writes its errors straight to the terminal, in English, and Qt's
