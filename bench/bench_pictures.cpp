@@ -3,6 +3,7 @@
 // position window opened over a full-HD background with two sign pictures.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 #include "editor/document.h"
+#include "host/picturereader.h"
 #include "host/qthost.h"
 #include "settings/signpositionwindow.h"
 #include "windows/mainwindow.h"
@@ -163,7 +164,8 @@ void BM_PositionWindowFloor(benchmark::State &state, const char *format)
     for (auto _ : state) {
         for (const QString &name : {"bg." + suffix, "type." + suffix, "destination." + suffix}) {
             QImage picture;
-            if (!QtHost::readPicture(folders().dirs[0].filePath(name), &picture))
+            QString reason;
+            if (!PictureReader::read(folders().dirs[0].filePath(name), &picture, &reason))
                 state.SkipWithError("cannot read a picture");
             benchmark::DoNotOptimize(picture);
         }

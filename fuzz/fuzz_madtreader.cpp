@@ -22,11 +22,34 @@ bool writtenWithTail(const SignTable &table, const QByteArray &tail)
     return true;
 }
 
+// True when the bytes before the tail stand as the writer lays them out:
+// line ends all CR LF, the header on line 1 and each row on a line of its
+// own, closed by its line end.
+bool laidOutAsWritten(const QByteArray &bytes, const QByteArray &tail, const MadtFile::Layout &layout, int rows)
+{
+    const QByteArrayView read = QByteArrayView(bytes).first(bytes.size() - tail.size());
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        const bool lone = (read[i] == '\r' && (i + 1 == read.size() || read[i + 1] != '\n'))
+            || (read[i] == '\n' && (i == 0 || read[i - 1] != '\r'));
+        if (lone)
+            return false;
+    }
+    for (int line : layout.headerLines) {
+        if (line != 1)
+            return false;
+    }
+    for (qsizetype i = 0; i < layout.fieldLines.size(); ++i) {
+        if (layout.fieldLines.at(i) != i / signRowFieldCount + 2)
+            return false;
+    }
+    return layout.endLine == rows + 2;
+}
+
 } // namespace
 
 // Arbitrary bytes into the reader; whatever it accepts must write back and
-// read again to the same table and the same tail, since the editor saves
-// what it opened with all that followed its rows.
+// read again to the same table, the same tail and the same bytes, since the
+// editor saves what it opened with all that followed its rows.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     SignTable table = SignTable::startupTable();
@@ -34,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray tail = "untouched";
     QString error;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const MadtFile::ReadResult result = MadtFile::readData(bytes, table, &error, nullptr, &tail);
+    MadtFile::Layout layout;
+    const MadtFile::ReadResult result = MadtFile::readData(bytes, table, &error, &layout, &tail);
     if (result != MadtFile::Read) {
         if (table != before || tail != "untouched")
             std::abort();
@@ -47,6 +71,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort(); // a tail read along with its table is always kept
         return 0; // more rows than a file may carry
     }
+
+    // Items keep the bytes they were read from: written, read and written
+    // again, the file stays the same; and a file laid out as the writer
+    // lays one out comes back byte for byte.
+    const QByteArray written = MadtFile::encode(table, tail, &error);
+    SignTable again;
+    QByteArray againTail;
+    if (MadtFile::readData(written, again, &error, nullptr, &againTail) != MadtFile::Read
+        || MadtFile::encode(again, againTail, &error) != written)
+        std::abort();
+    if (laidOutAsWritten(bytes, tail, layout, table.rowCount()) && written != bytes)
+        std::abort();
 
     // Another tail, one the table did not come with: the writer refuses it
     // exactly when it would not stay unread behind these rows.

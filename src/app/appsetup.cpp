@@ -5,12 +5,20 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QLibraryInfo>
+#include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 #include <QWindow>
+
+#include <optional>
 
 namespace {
 
@@ -55,6 +63,88 @@ private:
     std::function<void()> m_run;
 };
 
+// Sets the application's icon once a first window has been painted and
+// the events of that turn are handled: reading its pictures is no part of
+// showing the window, and the desktop takes the icon whenever it comes.
+class IconAfterFirstPaint : public QObject
+{
+public:
+    explicit IconAfterFirstPaint(QApplication &app) : QObject(&app) { app.installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(
+                0, qApp, [] { QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(applicationIcon()); }); });
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// An icon read when it is first drawn or measured.
+class IconOnFirstUse : public QIconEngine
+{
+public:
+    explicit IconOnFirstUse(std::function<QIcon()> make) : m_make(std::move(make)) { }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    QIconEngine *clone() const override { return new IconOnFirstUse(*this); }
+
+private:
+    QIcon &icon()
+    {
+        if (!m_icon)
+            m_icon = m_make();
+        return *m_icon;
+    }
+
+    std::function<QIcon()> m_make;
+    std::optional<QIcon> m_icon;
+};
+
+// The desktop's style, but for the picture of the menu bar's overflow
+// button, read only once the button shows (menus too wide for the window,
+// which never happens to the editor's): reading it at start would load
+// every image-format plugin before the main window first paints.
+class MenuBarStyle : public QProxyStyle
+{
+public:
+    // The style the application has, by its name (a -style option's too).
+    explicit MenuBarStyle(const QString &key) : QProxyStyle(key) { }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (icon != SP_ToolBarHorizontalExtensionButton)
+            return QProxyStyle::standardIcon(icon, option, widget);
+        // The button asks without an option; only its direction matters.
+        const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        const QStyle *base = baseStyle();
+        return QIcon(new IconOnFirstUse([base, icon, direction] {
+            QStyleOption left;
+            left.direction = direction;
+            return base->standardIcon(icon, &left);
+        }));
+    }
+};
+
 } // namespace
 
 void setUpCommandLineApplication(QCoreApplication &app)
@@ -69,7 +159,8 @@ void setUpApplication(QApplication &app)
     setUpCommandLineApplication(app);
     // Lets the desktop tie the windows to the installed launcher entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.makuedit.makuedit"));
-    QApplication::setWindowIcon(applicationIcon());
+    new IconAfterFirstPaint(app);
+    QApplication::setStyle(new MenuBarStyle(QApplication::style()->name()));
     QApplication::setFont(Controls::japaneseFont(9));
 }
 
@@ -85,8 +176,16 @@ void runWhenOnScreen(QWidget &window, std::function<void()> run)
 
 QIcon applicationIcon()
 {
+    const QString name = QStringLiteral("io.github.makuedit.makuedit");
+    if (QIcon::hasThemeIcon(name))
+        return QIcon::fromTheme(name);
+    // Read as the PNG files they are: a reader left to find out the format
+    // loads every image-format plugin to ask it first.
     QIcon builtIn;
-    for (const int size : {32, 64, 256})
-        builtIn.addFile(QStringLiteral(":/icons/icon-%1.png").arg(size), QSize(size, size));
-    return QIcon::fromTheme(QStringLiteral("io.github.makuedit.makuedit"), builtIn);
+    for (const int size : {32, 64, 256}) {
+        QImageReader reader(QStringLiteral(":/icons/icon-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        builtIn.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    return builtIn;
 }

@@ -12,7 +12,8 @@ class QWidget;
 void setUpCommandLineApplication(QCoreApplication &app);
 
 // What the editor sets on the application before its first window: the
-// name, Qt's Japanese texts and the Japanese font the windows are laid out for.
+// name, Qt's Japanese texts and the Japanese font the windows are laid out
+// for; the icon follows once the first window has been painted.
 void setUpApplication(QApplication &app);
 
 // The application's icon: the installed theme icon, else the one built in.

@@ -188,6 +188,24 @@ const QCommandLineOption *firstFaceOptionWithout(const QCommandLineParser &parse
     return nullptr;
 }
 
+// Unknown options named as they are typed, with their dashes: the parser
+// names them bare ("bogus"). A longer name comes from two dashes, one letter
+// from one ("-x", or a letter of "-xyz") unless it was typed with two.
+QString unknownOptionsText(const QStringList &arguments, const QStringList &names)
+{
+    QStringList typed;
+    for (const QString &name : names) {
+        const QString longForm = QStringLiteral("--") + name;
+        const bool twoDashes = name.size() > 1
+            || std::any_of(arguments.begin(), arguments.end(),
+                           [&](const QString &a) { return a == longForm || a.startsWith(longForm + u'='); });
+        typed.append(QStringLiteral("'%1'").arg(twoDashes ? longForm : QStringLiteral("-") + name));
+    }
+    if (typed.size() == 1)
+        return QStringLiteral("%1 は未知のオプションです。").arg(typed.constFirst());
+    return QStringLiteral("未知のオプションです: %1。").arg(typed.join(QStringLiteral(", ")));
+}
+
 } // namespace
 
 CommandLine CommandLine::parse(const QStringList &arguments)
@@ -222,7 +240,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     CommandLine result;
     if (!parser.parse(withoutToolkitOptions(arguments))) {
         result.action = Action::Error;
-        result.error = parser.errorText();
+        result.error = parser.unknownOptionNames().isEmpty()
+            ? parser.errorText()
+            : unknownOptionsText(arguments, parser.unknownOptionNames());
         return result;
     }
     result.files = parser.positionalArguments();

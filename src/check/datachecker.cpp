@@ -1,18 +1,27 @@
 #include "check/datachecker.h"
 
+#include "faces/faceplan.h"
 #include "host/picturepath.h"
+#include "host/picturereader.h"
 #include "signdata/facename.h"
 #include "signdata/madtfile.h"
 #include "signdata/signtable.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <QImage>
 #include <QImageReader>
+#include <QSet>
 #include <QSize>
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,10 +30,9 @@ constexpr int imageField = 0;
 constexpr int directionField = 2;
 static_assert(signRowFields[imageField] == &SignRow::image && signRowFields[directionField] == &SignRow::direction);
 
-// Positions are worked on in twips, fifteen to a pixel, in 16 bits.
-constexpr qint64 twipsPerPixel = 15;
-constexpr qint64 minPixels = -(-qint64(std::numeric_limits<qint16>::min()) / twipsPerPixel);
-constexpr qint64 maxPixels = std::numeric_limits<qint16>::max() / twipsPerPixel;
+// Positions are worked on in twips, in 16 bits.
+constexpr qint64 minPixels = -(-qint64(std::numeric_limits<qint16>::min()) / SignTable::TwipsPerPixel);
+constexpr qint64 maxPixels = std::numeric_limits<qint16>::max() / SignTable::TwipsPerPixel;
 
 QString sizeText(const QSize &size)
 {
@@ -145,6 +153,17 @@ private:
                       .arg(storedName));
             return;
         }
+        if (path.isEmpty() && FacePlan::isTemplateName(storedName)) {
+            // Every new entry names it: said once, where it is first named,
+            // with the way to make it.
+            if (!m_templateMissingReported)
+                error(line,
+                      QStringLiteral("白紙の画像「%1」がデータフォルダにありません"
+                                     "（「画像のない幕をまとめて作成」か --make-faces で作れます）")
+                          .arg(storedName));
+            m_templateMissingReported = true;
+            return;
+        }
         if (path.isEmpty()) {
             error(line, QStringLiteral("画像「%1」がデータフォルダにありません").arg(storedName));
             return;
@@ -161,6 +180,19 @@ private:
                   QStringLiteral("画像「%1」は%2の違いを無視したときだけ「%3」と一致します。"
                                  "区別するシステムでは見つかりません")
                       .arg(storedName, help, onDisk));
+        }
+        // Read through, as the display program reads it: a picture cut
+        // short is found only at its end. Each file is read once.
+        auto reason = m_unreadable.constFind(path);
+        if (reason == m_unreadable.constEnd()) {
+            QImage picture;
+            QString why;
+            PictureReader::read(path, &picture, &why);
+            reason = m_unreadable.insert(path, why);
+        }
+        if (!reason->isEmpty()) {
+            error(line, PictureReader::unreadable(storedName, *reason));
+            m_unreadableNames.insert(storedName);
         }
     }
 
@@ -319,10 +351,10 @@ private:
             const SignTable::SectionRows typeRows = m_table.sectionRows(Section::Types);
             checkMarker(typeRows.first, typeRows.marker, types,
                         QStringLiteral("種別の最後の番号（%1）").arg(text(SignTable::LastTypeIndex)));
-            checkFaceSizes(typeRows.first, typeRows.marker - 1);
+            checkFaceSizes(Section::Types);
         }
         checkMarker(destinationRows.first, destinationRows.marker, destinations, n6Name);
-        checkFaceSizes(destinationRows.first, destinationRows.marker - 1);
+        checkFaceSizes(Section::Destinations);
 
         const qint64 expected = m_table.describedRowCount();
         if (m_table.rowCount() < expected)
@@ -336,43 +368,21 @@ private:
         }
     }
 
-    // The faces of one roll share one size; one that differs from most of
-    // its section shows out of line.
-    void checkFaceSizes(qint64 first, qint64 last)
+    // The faces of one roll share one size; one that differs from the size
+    // most common in its section, the one faces are made in, shows out of
+    // line.
+    void checkFaceSizes(Section section)
     {
-        struct Face
-        {
-            int row;
-            QSize size;
-        };
-        QList<Face> faces;
-        for (qint64 r = qMax<qint64>(0, first); r <= last && r < m_table.rowCount(); ++r) {
-            if (m_table.isMarkerRow(int(r)))
-                continue;
-            const QString path = PicturePath::resolve(m_folder, m_table.row(int(r)).image);
-            const QSize size = path.isEmpty() ? QSize() : QImageReader(path).size();
-            if (size.isValid())
-                faces.append({int(r), size});
-        }
-        QList<std::pair<QSize, int>> counts;
-        for (const Face &face : faces) {
-            auto it = std::find_if(counts.begin(), counts.end(), [&](const auto &c) { return c.first == face.size; });
-            if (it == counts.end())
-                counts.append({face.size, 1});
-            else
-                ++it->second;
-        }
-        if (counts.size() < 2)
-            return;
-        std::stable_sort(counts.begin(), counts.end(),
-                         [](const auto &a, const auto &b) { return a.second > b.second; });
-        if (counts.at(0).second == counts.at(1).second)
-            return; // no size that most faces share
-        const QSize common = counts.at(0).first;
-        for (const Face &face : faces) {
+        QList<FacePlan::FaceSize> faces = FacePlan::faceSizes(m_table, m_folder, section);
+        // A picture that does not read has been told as such; the size its
+        // header claims is no face's size.
+        faces.removeIf(
+            [this](const FacePlan::FaceSize &face) { return m_unreadableNames.contains(m_table.row(face.row).image); });
+        const QSize common = FacePlan::mostCommon(faces);
+        for (const FacePlan::FaceSize &face : faces) {
             if (face.size != common)
                 warning(fieldLine(face.row, imageField),
-                        QStringLiteral("画像「%1」の大きさ%2が、同じ区間の多くの幕の大きさ%3と違います")
+                        QStringLiteral("画像「%1」の大きさ%2が、同じ区間でいちばん多い幕の大きさ%3と違います")
                             .arg(m_table.row(face.row).image, sizeText(face.size), sizeText(common)));
         }
     }
@@ -384,6 +394,43 @@ private:
     bool m_isNumber[SignTable::HeaderItemCount] = {};
     bool m_countsUsable = false;
     bool m_rowsBeyondReported = false;
+    bool m_templateMissingReported = false;
+    QHash<QString, QString> m_unreadable; // by path: why it does not read, empty when it does
+    QSet<QString> m_unreadableNames; // as the table names them
+};
+
+// libpng writes its errors straight to the terminal, in English, and Qt's
+// picture readers warn there too; while pictures are read, both are kept
+// from it: the report tells what went wrong, in Japanese.
+class QuietPictureLibraries
+{
+public:
+    QuietPictureLibraries()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    }
+    ~QuietPictureLibraries()
+    {
+        qInstallMessageHandler(m_previous);
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    QuietPictureLibraries(const QuietPictureLibraries &) = delete;
+    QuietPictureLibraries &operator=(const QuietPictureLibraries &) = delete;
+
+private:
+    int m_saved = -1;
+    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace
@@ -411,6 +458,7 @@ DataChecker::Report DataChecker::check(const QString &path)
 
 int DataChecker::run(const QStringList &paths, QTextStream &out)
 {
+    const QuietPictureLibraries quiet;
     int status = 0;
     for (const QString &path : paths) {
         const Report report = check(path);

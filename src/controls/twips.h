@@ -1,12 +1,14 @@
 #pragma once
 
+#include "signdata/signtable.h"
+
 #include <QRect>
 #include <QtMath>
 
 // Window layouts are measured in twips, fifteen to a pixel.
 namespace Twips {
 
-constexpr int perPixel = 15;
+constexpr int perPixel = SignTable::TwipsPerPixel;
 
 inline int toPixels(int twips)
 {

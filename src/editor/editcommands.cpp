@@ -84,7 +84,8 @@ InsertEntries::InsertEntries(Document &document, const QString &text, int positi
       m_position(position),
       m_entries(entries)
 {
-    if (entries.isEmpty() || position < 0 || entries.size() > document.table().roomForRows())
+    if (entries.isEmpty() || position < 0 || entries.size() > document.table().roomForRows()
+        || !document.table().isCountExact(section()))
         refuse();
     for (const SignRow &entry : entries) {
         if (SignTable::isMarkerName(entry.name))
@@ -113,7 +114,7 @@ RemoveEntries::RemoveEntries(Document &document, const QString &text, const QLis
     : DocumentCommand(document, text, after),
       m_positions(EntrySelection::of(positions, -1).positions)
 {
-    if (!document.table().canRemoveEntries(section(), m_positions)) {
+    if (!document.table().canRemoveEntries(section(), m_positions) || !document.table().isCountExact(section())) {
         refuse();
         return;
     }

@@ -55,7 +55,8 @@ private:
 
 // Entries put in at a position of the section on view (データ追加, pasted
 // faces, dropped pictures). Refused when the rows would pass the file's
-// limit or an entry's name is a marker's.
+// limit, the section's count cannot follow, or an entry's name is a
+// marker's.
 class InsertEntries final : public DocumentCommand
 {
 public:
@@ -73,7 +74,8 @@ private:
 };
 
 // Entries taken out of the section on view (削除, 切り取り). Refused for a
-// marker and when the section would be left without an entry.
+// marker, when the section would be left without an entry, and when its
+// count cannot follow.
 class RemoveEntries final : public DocumentCommand
 {
 public:

@@ -53,10 +53,26 @@ bool EntryCommands::checkRoom(int wanted)
     return false;
 }
 
+bool EntryCommands::countCanChange()
+{
+    const SignTable &table = m_document.table();
+    const Section section = m_document.section();
+    if (table.isCountExact(section))
+        return true;
+    // Written back as another number, the count would no longer match the
+    // rows; it stays as the file has it.
+    const bool types = table.effectiveSection(section) == Section::Types;
+    m_host.notify(
+        QStringLiteral("%1の最後の番号「%2」が大きすぎて、幕の数に合わせて変えられません。"
+                       "%1の幕は追加も削除もできません")
+            .arg(types ? QStringLiteral("種別") : QStringLiteral("行先"), table.header(table.countItem(section))));
+    return false;
+}
+
 bool EntryCommands::add()
 {
     const QList<int> positions = selectedEntries();
-    if (positions.isEmpty() || !checkRoom(1))
+    if (positions.isEmpty() || !countCanChange() || !checkRoom(1))
         return false;
     // The new entry is selected, so that what is typed next names it.
     const int position = positions.constLast() + 1;
@@ -72,7 +88,7 @@ bool EntryCommands::canRemove() const
 void EntryCommands::remove()
 {
     const QList<int> positions = selectedEntries();
-    if (!canRemove())
+    if (!canRemove() || !countCanChange())
         return;
     QString question;
     if (positions.size() == 1) {
@@ -203,7 +219,7 @@ void EntryCommands::moveTo(int target)
 void EntryCommands::addPictures(const QStringList &paths)
 {
     const QList<int> positions = selectedEntries();
-    if (positions.isEmpty() || paths.isEmpty())
+    if (positions.isEmpty() || paths.isEmpty() || !countCanChange())
         return;
     QStringList sorted = paths;
     std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
@@ -271,7 +287,7 @@ void EntryCommands::copy()
 void EntryCommands::cut()
 {
     const QList<int> positions = selectedEntries();
-    if (!canRemove())
+    if (!canRemove() || !countCanChange())
         return;
     copy();
     m_document.push(new RemoveEntries(m_document, QStringLiteral("切り取り"), positions,
@@ -295,7 +311,7 @@ bool EntryCommands::canPaste() const
 void EntryCommands::paste()
 {
     const int position = pastePosition();
-    if (position < 0)
+    if (position < 0 || !FaceClipboard::canDecode(m_host.clipboardData()) || !countCanChange())
         return;
     std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(m_host.clipboardData());
     if (!pasted)
@@ -349,7 +365,6 @@ void EntryCommands::placePictures(QList<SignRow> &faces, const QString &from, QS
     QStringList refused;
     const QList<std::optional<PicturePlacement::Placed>> placed
         = PicturePlacement::placeAll(m_host, sources, to, &refused);
-    bool copied = false;
     for (qsizetype i = 0; i < faces.size(); ++i) {
         const QString &source = sourceOf.at(i);
         if (source.isEmpty())
@@ -361,11 +376,8 @@ void EntryCommands::placePictures(QList<SignRow> &faces, const QString &from, QS
         } else if (place && place->path != source) {
             // Copied in: named as it lies there now.
             faces[i].image = place->storedName;
-            copied = true;
         }
     }
-    if (copied && picturesWritten)
-        picturesWritten();
     if (!refused.isEmpty())
         told->append(QStringLiteral("次の画像はコピーしませんでした。\n") + refused.join(u'\n'));
 }

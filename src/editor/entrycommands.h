@@ -5,8 +5,6 @@
 
 #include "signdata/signtable.h"
 
-#include <functional>
-
 class Document;
 class EntryFields;
 class Host;
@@ -86,10 +84,6 @@ public:
     bool canPaste() const;
     bool canSelectAll() const;
 
-    // Called after picture files were copied into the data folder, which may
-    // have replaced pictures the views keep.
-    std::function<void()> picturesWritten;
-
 private:
     // The row of the one entry selected alone; -1 otherwise.
     int oneEntryRow() const;
@@ -105,6 +99,9 @@ private:
     void placePictures(QList<SignRow> &faces, const QString &from, QStringList *told);
     // Tells the user the rows are full; false then.
     bool checkRoom(int wanted);
+    // False, with a notice, when the count of the section on view cannot
+    // follow entries added or removed.
+    bool countCanChange();
 
     Document &m_document;
     EntryFields &m_fields;

@@ -39,10 +39,11 @@ int EntryListModel::rowCount(const QModelIndex &parent) const
 
 QString EntryListModel::displayText(int position) const
 {
-    const int row = m_document.rowOf(position);
+    // The end of the section is where its count puts it, whatever the row
+    // there is named (a file whose count and markers disagree).
     const SignTable &table = m_document.table();
-    if (!table.isMarkerRow(row))
-        return table.row(row).name;
+    if (m_document.isEntry(position))
+        return table.row(m_document.rowOf(position)).name;
     return table.effectiveSection(m_document.section()) == Section::Types ? QStringLiteral("種別ここまで")
                                                                           : QStringLiteral("行先ここまで");
 }

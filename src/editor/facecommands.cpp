@@ -9,6 +9,9 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 #include <algorithm>
 
@@ -16,6 +19,8 @@ namespace {
 
 const QString makeFaceTitle = QStringLiteral("幕画像の作成");
 const QString makeMissingTitle = QStringLiteral("画像のない幕をまとめて作成");
+const QString hiddenTextQuestion
+    = QStringLiteral("文字の色と背景の色が同じなので、文字が見えません。このまま作りますか？");
 
 // At most this many faces are named one by one in the summary.
 constexpr int listedInSummary = 12;
@@ -28,22 +33,29 @@ struct Replaced
 };
 
 // The other faces whose picture is one of the files: replacing it changes
-// theirs too, which the question says. Each row's picture is looked up once.
+// theirs too, which the question says. A face is never named as another
+// user of its own picture, nor one name twice (faces of one name, in both
+// sections or several 「00空白」). Each row's picture is looked up once.
 QStringList otherFacesShowing(const SignTable &table, const QString &folder, const QList<Replaced> &files)
 {
     QHash<QString, const Replaced *> byPath;
-    for (const Replaced &file : files)
+    QSet<QString> making;
+    for (const Replaced &file : files) {
         byPath.insert(QFileInfo(file.path).absoluteFilePath(), &file);
+        for (const int row : file.rows)
+            making.insert(table.row(row).name);
+    }
     QStringList names;
     for (int row = 0; row < table.rowCount(); ++row) {
-        if (table.isMarkerRow(row) || table.row(row).image.isEmpty())
+        const QString &name = table.row(row).name;
+        if (table.isMarkerRow(row) || table.row(row).image.isEmpty() || making.contains(name) || names.contains(name))
             continue;
         const QString found = PicturePath::resolve(folder, table.row(row).image);
         if (found.isEmpty())
             continue;
         const Replaced *file = byPath.value(QFileInfo(found).absoluteFilePath());
         if (file && !file->rows.contains(row))
-            names.append(table.row(row).name);
+            names.append(name);
     }
     return names;
 }
@@ -58,9 +70,15 @@ QString sharedNote(const QStringList &names)
 
 } // namespace
 
-FaceCommands::FaceCommands(Document &document, Host &host) : m_document(document), m_host(host)
+FaceCommands::FaceCommands(Document &document, Host &host) : m_document(document), m_host(host) { }
+
+const FaceStyle &FaceCommands::style() const
 {
-    m_style.family = FaceFonts::defaultFamily();
+    if (!m_familyChosen) {
+        m_style.family = FaceFonts::defaultFamily();
+        m_familyChosen = true;
+    }
+    return m_style;
 }
 
 int FaceCommands::selectedRow() const
@@ -123,12 +141,15 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
         m_host.notify(problem);
         return false;
     }
-    m_style = style;
+    rememberStyle(style);
     if (selectedCount() > 1)
         return makeSelectedFaces(style);
+    if (style.hidesText() && !(text.line.trimmed().isEmpty() && text.subLine.trimmed().isEmpty())
+        && !m_host.ask(hiddenTextQuestion, makeFaceTitle, Host::Preset::No))
+        return false;
     const int row = selectedRow();
     const QString folder = m_document.dataFolder();
-    const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, m_document.table().row(row).name);
+    const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, m_document.table().row(row).name, row);
     // A named pipe, a device, a folder or a dangling link of the name is
     // never written over.
     const QFileInfo existing(own.path);
@@ -152,8 +173,7 @@ bool FaceCommands::makeFace(const FaceText &text, const FaceStyle &style)
         m_host.notify(error);
         return false;
     }
-    if (picturesWritten)
-        picturesWritten();
+    m_host.pictureWritten(own.path);
     if (m_document.table().row(row).image != own.storedName)
         m_document.push(new ChangeRowItems(m_document, makeFaceTitle, row, &SignRow::image, own.storedName));
     return true;
@@ -176,7 +196,7 @@ bool FaceCommands::makeSelectedFaces(const FaceStyle &style)
     QStringList notMade; // "name: reason"
     for (const int row : m_document.selectedRows()) {
         const QString &name = table.row(row).name;
-        const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, name);
+        const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, name, row);
         const QFileInfo existing(own.path);
         const bool occupied = existing.exists() || existing.isSymLink();
         // A named pipe, a device, a folder or a dangling link of the name is
@@ -203,6 +223,11 @@ bool FaceCommands::makeSelectedFaces(const FaceStyle &style)
         }
         faces.append({own.path, own.storedName, text, {row}, occupied});
     }
+
+    const bool anyText
+        = std::any_of(faces.begin(), faces.end(), [](const Face &face) { return !face.text.line.isEmpty(); });
+    if (anyText && style.hidesText() && !m_host.ask(hiddenTextQuestion, makeFaceTitle, Host::Preset::No))
+        return false;
 
     // Files there already are replaced only when the user says so, once for all.
     QStringList existing;
@@ -243,16 +268,15 @@ bool FaceCommands::makeSelectedFaces(const FaceStyle &style)
             continue;
         }
         ++made;
+        m_host.pictureWritten(face.path);
         for (const int row : face.rows) {
             if (table.row(row).image != face.storedName)
                 pictures.append({row, face.storedName});
         }
     }
-    if (made > 0 && picturesWritten)
-        picturesWritten();
     if (!pictures.isEmpty())
         m_document.push(new ChangeRowItems(m_document, makeFaceTitle, &SignRow::image, pictures));
-    m_host.notify(summary(made, notMade, false));
+    m_host.notify(summary(made, false, notMade, false));
     return made > 0;
 }
 
@@ -260,7 +284,7 @@ void FaceCommands::makeMissing(const Progress &progress)
 {
     if (!checkDataFolder())
         return;
-    if (const QString problem = styleProblem(m_style); !problem.isEmpty()) {
+    if (const QString problem = styleProblem(style()); !problem.isEmpty()) {
         m_host.notify(problem);
         return;
     }
@@ -271,6 +295,12 @@ void FaceCommands::makeMissing(const Progress &progress)
         m_host.notify(QStringLiteral("画像のない幕はありません"));
         return;
     }
+
+    // Only faces with text show it; blank faces and the template have none.
+    const bool anyText = std::any_of(plan.jobs.begin(), plan.jobs.end(),
+                                     [](const FacePlan::Job &job) { return job.kind == FacePlan::Job::Kind::Face; });
+    if (anyText && m_style.hidesText() && !m_host.ask(hiddenTextQuestion, makeMissingTitle, Host::Preset::No))
+        return;
 
     QStringList notMade; // "name: reason"
     // A face by its name; the blank template, which is no face, by its file.
@@ -310,7 +340,8 @@ void FaceCommands::makeMissing(const Progress &progress)
     const QSize sizes[] = {FacePlan::commonSize(table, folder, Section::Destinations, m_style.size),
                            FacePlan::commonSize(table, folder, Section::Types, m_style.size)};
     ChangeRowItems::Values pictures;
-    int made = 0;
+    int made = 0; // faces; the blank template is told apart
+    bool templateMade = false;
     bool stopped = false;
     for (qsizetype i = 0; i < plan.jobs.size(); ++i) {
         if (progress && !progress(int(i), int(plan.jobs.size()))) {
@@ -325,7 +356,11 @@ void FaceCommands::makeMissing(const Progress &progress)
             notMade.append(QStringLiteral("%1: %2").arg(faceOf(job), error));
             continue;
         }
-        ++made;
+        if (job.kind == FacePlan::Job::Kind::Template)
+            templateMade = true;
+        else
+            ++made;
+        m_host.pictureWritten(job.path);
         if (job.setsPicture) {
             for (const int row : job.rows)
                 pictures.append({row, job.storedName});
@@ -333,17 +368,17 @@ void FaceCommands::makeMissing(const Progress &progress)
     }
     if (progress && !stopped && !plan.jobs.isEmpty())
         progress(int(plan.jobs.size()), int(plan.jobs.size()));
-    if (made > 0 && picturesWritten)
-        picturesWritten();
     if (!pictures.isEmpty())
         m_document.push(new ChangeRowItems(m_document, makeMissingTitle, &SignRow::image, pictures));
 
-    m_host.notify(summary(made, notMade, stopped));
+    m_host.notify(summary(made, templateMade, notMade, stopped));
 }
 
-QString FaceCommands::summary(int made, const QStringList &notMade, bool stopped)
+QString FaceCommands::summary(int made, bool templateMade, const QStringList &notMade, bool stopped)
 {
-    QString summary = QStringLiteral("幕画像を%1枚作りました。").arg(made);
+    QString summary = !templateMade ? QStringLiteral("幕画像を%1枚作りました。").arg(made)
+        : made > 0 ? QStringLiteral("幕画像を%1枚と白紙の画像を作りました。").arg(made)
+                   : QStringLiteral("白紙の画像を作りました。");
     if (stopped)
         summary += QStringLiteral("\n途中で取りやめました。残りは作っていません。");
     if (!notMade.isEmpty()) {

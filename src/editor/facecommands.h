@@ -14,17 +14,23 @@ class Host;
 
 // Faces drawn by the editor: the picture of the selected entry made from
 // its name, or every missing picture at once. Pictures are written into
-// the data folder; the table changes by one edit each time, and the files
-// stay when it is undone.
+// the data folder, each told to the host as written; the table changes by
+// one edit each time, and the files stay when it is undone.
 class FaceCommands
 {
 public:
     FaceCommands(Document &document, Host &host);
 
     // The look the next face is made in: the last one used in this
-    // session, else a bold Japanese Gothic, white on black.
-    const FaceStyle &style() const { return m_style; }
-    void rememberStyle(const FaceStyle &style) { m_style = style; }
+    // session, else a bold Japanese Gothic, white on black. That font is
+    // found on first use: listing the fonts is slow, and the main window
+    // shows sooner without it.
+    const FaceStyle &style() const;
+    void rememberStyle(const FaceStyle &style)
+    {
+        m_style = style;
+        m_familyChosen = true;
+    }
 
     // True when an entry is selected, not an end marker.
     bool canMakeFace() const;
@@ -59,10 +65,6 @@ public:
     // Ends with a notice of what was made and what was not, and why.
     void makeMissing(const Progress &progress);
 
-    // Called after picture files were written, which may have replaced
-    // pictures the views keep.
-    std::function<void()> picturesWritten;
-
 private:
     // The problem with drawing in style, in Japanese; empty when there is none.
     QString styleProblem(const FaceStyle &style) const;
@@ -70,9 +72,10 @@ private:
     int selectedRow() const;
     bool makeSelectedFaces(const FaceStyle &style);
     // What was made and what not, and why, for the notice at the end.
-    static QString summary(int made, const QStringList &notMade, bool stopped);
+    static QString summary(int made, bool templateMade, const QStringList &notMade, bool stopped);
 
     Document &m_document;
     Host &m_host;
-    FaceStyle m_style;
+    mutable FaceStyle m_style;
+    mutable bool m_familyChosen = false;
 };

@@ -1,8 +1,12 @@
 #include "faces/facefile.h"
 
+#include "signdata/fileerror.h"
+#include "signdata/signtable.h"
+
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -21,49 +25,55 @@ QByteArray formatOf(const QString &fileName)
     return {};
 }
 
-// Why the system refused, in words the user reads; the system's own
-// words (in English) only for what is not foreseen here.
-QString reasonOf(int error, const QString &systemText)
-{
-    switch (error) {
-    case EACCES:
-    case EPERM: return QStringLiteral("書き込む許可がありません");
-    case EROFS: return QStringLiteral("読み取り専用の場所です");
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("ディスクがいっぱいです");
-    case ENAMETOOLONG: return QStringLiteral("ファイル名が長すぎます");
-    case ENOENT:
-    case ENOTDIR: return QStringLiteral("フォルダがありません");
-    case EISDIR: return QStringLiteral("同じ名前のフォルダがあります");
-    case EFBIG: return QStringLiteral("ファイルが大きすぎます");
-    default: return QStringLiteral("システムのエラーです（%1）").arg(systemText);
-    }
-}
-
 // The longest name, in bytes of UTF-8, that leaves room in the 255 bytes a
 // Linux file name may have for the temporary name a save writes first.
 constexpr int maxNameBytes = 200;
 
+void chopTrailingDotsAndBlanks(QString &name)
+{
+    // Windows drops blanks and dots at the end of a name; control
+    // characters there are blanks to the reader too.
+    while (!name.isEmpty()
+           && (name.back() == u'.' || name.back().isSpace() || name.back().category() == QChar::Other_Control))
+        name.chop(1);
+}
+
 } // namespace
 
-QString FaceFile::fileNameFor(const QString &faceName)
+bool FaceFile::isDeviceName(const QString &fileName)
+{
+    QString base = fileName.section(u'.', 0, 0);
+    chopTrailingDotsAndBlanks(base);
+    static const QRegularExpression devices(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return devices.match(base).hasMatch();
+}
+
+QString FaceFile::fileNameFor(const QString &faceName, int row)
 {
     static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
-    QString name;
-    for (const QChar c : faceName)
-        name.append(forbidden.contains(c) || c.category() == QChar::Other_Control ? QChar(u'_') : c);
-    // Windows drops blanks and dots at the end of a name.
-    while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace()))
-        name.chop(1);
-    if (name.isEmpty() || name.startsWith(u'.'))
+    static const QString extension = QStringLiteral(".bmp");
+    QString name = faceName;
+    chopTrailingDotsAndBlanks(name);
+    for (QChar &c : name) {
+        if (forbidden.contains(c) || c.category() == QChar::Other_Control)
+            c = u'_';
+    }
+    if (name.startsWith(u'.'))
         name.prepend(u'_');
     // A face's name has no length limit; a file name has.
     while (name.toUtf8().size() > maxNameBytes) {
         name.chop(name.size() >= 2 && name.back().isLowSurrogate() ? 2 : 1);
-        while (!name.isEmpty() && (name.back() == u'.' || name.back().isSpace()))
-            name.chop(1);
+        chopTrailingDotsAndBlanks(name);
     }
-    return name + QStringLiteral(".bmp");
+    if (name.isEmpty())
+        name = QStringLiteral("幕%1").arg(row);
+    // Every entry on the blank template shows that file: a face's own
+    // picture never takes its place.
+    const QString blank = QString::fromLatin1(SignRow::templatePicture).mid(1);
+    if (isDeviceName(name) || (name + extension).toCaseFolded() == blank.toCaseFolded())
+        name.insert(int(name.section(u'.', 0, 0).size()), u'_');
+    return name + extension;
 }
 
 bool FaceFile::canWrite(const QString &fileName)
@@ -84,26 +94,29 @@ bool FaceFile::write(const QImage &picture, const QString &path, QString *error)
         return false;
     }
     QSaveFile file(path);
+    // Each failure is told with the errno of the call that failed, taken
+    // before anything else can change it.
+    const auto reason = [&file](int cause) { return FileError::reason(cause, FileError::Access::Write, file); };
     errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("「%1」に書き込めません: %2").arg(path, reasonOf(errno, file.errorString()));
+        *error = QStringLiteral("「%1」に書き込めません: %2").arg(path, reason(errno));
         return false;
     }
     // Without an alpha channel the bitmap writer stores 24 bits a pixel.
     QImageWriter writer(&file, format);
     errno = 0;
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) {
-        // The file knows a full disk; the writer only that it failed.
-        const int cause = file.error() == QFileDevice::ResourceError ? ENOSPC : errno;
-        const QString systemText = file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        // The file knows why it failed; the writer only that it did.
+        const QString why = file.error() != QFileDevice::NoError
+            ? reason(errno)
+            : FileError::reason(errno, FileError::Access::Write, writer.errorString());
         file.cancelWriting();
-        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, reasonOf(cause, systemText));
+        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, why);
         return false;
     }
     errno = 0;
     if (!file.commit()) {
-        const int cause = file.error() == QFileDevice::ResourceError ? ENOSPC : errno;
-        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, reasonOf(cause, file.errorString()));
+        *error = QStringLiteral("「%1」を書けませんでした: %2").arg(path, reason(errno));
         return false;
     }
     return true;

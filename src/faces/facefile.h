@@ -8,10 +8,18 @@ class QImage;
 class FaceFile
 {
 public:
-    // The file name of the picture of a face of this name: the name with
-    // the characters a file name cannot hold on either system (\ / : * ? " <
-    // > | and control characters) replaced by "_", and ".bmp".
-    static QString fileNameFor(const QString &faceName);
+    // The file name of the picture of a face of this name, in this row:
+    // the name with the characters a file name cannot hold on either system
+    // (\ / : * ? " < > | and control characters) replaced by "_", cut to a
+    // length every system takes, and ".bmp". A name that leaves nothing is
+    // 「幕」 and the row's number; one that Windows keeps for a device (CON,
+    // COM1 …) or that names the blank template's file gets "_" behind it.
+    static QString fileNameFor(const QString &faceName, int row);
+
+    // True when Windows opens a device for this file name (CON, PRN, AUX,
+    // NUL, COM1 … COM9, LPT1 … LPT9), whatever its case and whatever
+    // follows a dot: no picture can have it where the display program runs.
+    static bool isDeviceName(const QString &fileName);
 
     // Whether a picture can be written under this file name: the ending
     // names a format the editor writes (bmp, png, jpg, jpeg).

@@ -79,6 +79,15 @@ int FaceMaking::run(const QString &path, const Options &options, QTextStream &ou
 
     const QString folder = QFileInfo(path).absolutePath();
     const FacePlan plan = FacePlan::missingFaces(table, folder, FacePlan::Naming::KeepNames);
+    // Made all the same, as asked; only faces with text lose it.
+    if (style.hidesText() && std::any_of(plan.jobs.begin(), plan.jobs.end(), [](const FacePlan::Job &job) {
+            return job.kind == FacePlan::Job::Kind::Face;
+        })) {
+        err << QCoreApplication::applicationName() << ": "
+            << QStringLiteral("警告: 文字の色と地の色が同じ（%1）なので、文字が見えません").arg(style.foreground.name())
+            << '\n';
+        err.flush();
+    }
 
     // Measured before anything is made, so that no face made here counts.
     const auto sizeOf = [&](Section section) {

@@ -25,7 +25,9 @@ public:
     // Each picture made ("FILE:LINE: 「\01東京.bmp」を作りました（400×100）"),
     // and each that could not be ("FILE:LINE: " and why), one line on out,
     // in the order of the file (the line of the first row naming it); a
-    // font that is not there on err, before anything is made. The exit status: 0 all made or none missing, 1 some could
-    // not be made, 2 the file cannot be read or the font is missing.
+    // font that is not there, and text of the ground's colour (a warning),
+    // on err, before anything is made. The exit status: 0 all made or none
+    // missing, 1 some could not be made, 2 the file cannot be read or the
+    // font is missing.
     static int run(const QString &path, const Options &options, QTextStream &out, QTextStream &err);
 };

@@ -53,6 +53,12 @@ QString keyOf(const QString &storedName)
     return kept.join(u'\\');
 }
 
+// The file name a stored name ends in, after its last separator.
+QString fileNameOf(const QString &storedName)
+{
+    return storedName.mid(qMax(storedName.lastIndexOf(u'\\'), storedName.lastIndexOf(u'/')) + 1);
+}
+
 QString notAFileReason(const QString &storedName)
 {
     return QStringLiteral("「%1」が画像ファイルではありません（名前付きパイプやデバイスなど）").arg(storedName);
@@ -80,15 +86,23 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
         const QString key = keyOf(storedName);
         if (const auto found = jobOf.constFind(key); found != jobOf.constEnd()) {
             Job &job = plan.jobs[*found];
-            // Two faces whose names lead to one file (case, or
-            // characters no file name holds) would share the first
-            // one's picture: the second is left for the user.
-            if (setsPicture && row >= 0 && !job.rows.isEmpty()
-                && (kind != job.kind || FaceText::fromName(table.row(row).name) != job.text.line)) {
+            // A picture is drawn once, from the first face that names it
+            // or is to be given it. A later face that would draw something
+            // else into the same file (its name leads there, or its name
+            // and the first one's make one file name) is left out and
+            // told; the first face's picture is never drawn over.
+            const bool drawsTheSame = kind == job.kind
+                && (kind != Job::Kind::Face || FaceText::fromName(table.row(row).name) == job.text.line);
+            if (row >= 0 && !job.rows.isEmpty() && !drawsTheSame) {
+                const QString first = table.row(job.rows.constFirst()).name;
                 plan.skipped.append(
                     {row, storedName,
-                     QStringLiteral("画像のファイル名「%1」がほかの幕（%2）と同じになるので作りませんでした")
-                         .arg(storedName.mid(1), table.row(job.rows.constFirst()).name)});
+                     setsPicture
+                         ? QStringLiteral("画像のファイル名「%1」がほかの幕（%2）と同じになるので作りませんでした")
+                               .arg(storedName.mid(1), first)
+                         : QStringLiteral("画像「%1」はほかの幕（%2）の文字で作るので、この幕の文字では"
+                                          "作りませんでした")
+                               .arg(storedName, first)});
                 return;
             }
             job.rows.append(row);
@@ -138,7 +152,7 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
                         addRow(image, row, Section::Destinations, Job::Kind::Template, false, false);
                     continue;
                 }
-                const OwnPicture own = ownPicture(folder, entry.name);
+                const OwnPicture own = ownPicture(folder, entry.name, row);
                 if (own.notAFile) {
                     skip(row, own.storedName, notAFileReason(own.storedName));
                     continue;
@@ -156,6 +170,10 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
                      QStringLiteral("「%1」はデータフォルダの外を指すか、ファイル名になっていません").arg(image));
             } else if (!FaceFile::canWrite(image)) {
                 skip(row, image, QStringLiteral("「%1」は作れません。作れる画像は .bmp、.png、.jpg です").arg(image));
+            } else if (FaceFile::isDeviceName(fileNameOf(image))) {
+                skip(
+                    row, image,
+                    QStringLiteral("「%1」はWindowsではデバイスの名前なので、画像のファイル名にできません").arg(image));
             } else {
                 addRow(image, row, section, kindOf(entry.name), false, false);
             }
@@ -176,9 +194,9 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
     return plan;
 }
 
-FacePlan::OwnPicture FacePlan::ownPicture(const QString &folder, const QString &faceName)
+FacePlan::OwnPicture FacePlan::ownPicture(const QString &folder, const QString &faceName, int row)
 {
-    const QString name = QLatin1Char('\\') + FaceFile::fileNameFor(faceName);
+    const QString name = QLatin1Char('\\') + FaceFile::fileNameFor(faceName, row);
     PicturePath::Match match;
     const QString found = PicturePath::resolve(folder, name, &match);
     OwnPicture own;
@@ -190,9 +208,9 @@ FacePlan::OwnPicture FacePlan::ownPicture(const QString &folder, const QString &
     return own;
 }
 
-QSize FacePlan::commonSize(const SignTable &table, const QString &folder, Section section, const QSize &fallback)
+QList<FacePlan::FaceSize> FacePlan::faceSizes(const SignTable &table, const QString &folder, Section section)
 {
-    QList<QPair<QSize, int>> counts; // in the order first seen, so that ties go to the first
+    QList<FaceSize> faces;
     for (const int row : entryRows(table, table.effectiveSection(section))) {
         const QString image = table.row(row).image;
         if (image.isEmpty() || isTemplateName(image))
@@ -201,19 +219,35 @@ QSize FacePlan::commonSize(const SignTable &table, const QString &folder, Sectio
         if (path.isEmpty())
             continue;
         const QSize size = QImageReader(path).size();
-        if (!size.isValid() || !FaceStyle::sizeProblem(size).isEmpty())
-            continue;
-        const auto found
-            = std::find_if(counts.begin(), counts.end(), [&](const QPair<QSize, int> &c) { return c.first == size; });
+        if (size.isValid())
+            faces.append({row, size});
+    }
+    return faces;
+}
+
+QSize FacePlan::mostCommon(const QList<FaceSize> &faces)
+{
+    QList<QPair<QSize, int>> counts; // in the order first seen, so that ties go to the first
+    for (const FaceSize &face : faces) {
+        const auto found = std::find_if(counts.begin(), counts.end(),
+                                        [&](const QPair<QSize, int> &c) { return c.first == face.size; });
         if (found == counts.end())
-            counts.append({size, 1});
+            counts.append({face.size, 1});
         else
             ++found->second;
     }
     const auto most
         = std::max_element(counts.begin(), counts.end(),
                            [](const QPair<QSize, int> &a, const QPair<QSize, int> &b) { return a.second < b.second; });
-    return most == counts.end() ? fallback : most->first;
+    return most == counts.end() ? QSize() : most->first;
+}
+
+QSize FacePlan::commonSize(const SignTable &table, const QString &folder, Section section, const QSize &fallback)
+{
+    QList<FaceSize> faces = faceSizes(table, folder, section);
+    faces.removeIf([](const FaceSize &face) { return !FaceStyle::sizeProblem(face.size).isEmpty(); });
+    const QSize most = mostCommon(faces);
+    return most.isValid() ? most : fallback;
 }
 
 bool FacePlan::make(const Job &job, const FaceStyle &style, QString *error)

@@ -14,7 +14,7 @@ class FacePlan
 {
 public:
     // The blank template picture that new entries name: a plain white face.
-    static constexpr const char *templateName = "\\shiro.BMP";
+    static constexpr const char *templateName = SignRow::templatePicture;
     static bool isTemplateName(const QString &storedName);
 
     // The editor gives an entry that names the template (or nothing) a
@@ -53,14 +53,16 @@ public:
     // layout) whose picture is missing or (NewNames) is the template or
     // none, and the template itself when it is missing (NewNames: always;
     // KeepNames: when named). Names that lead to one file, however spelt,
-    // make one job. A picture that cannot be made (a name leading outside
-    // the data folder, a format not written, a named pipe or a device) is
-    // skipped; nothing found is opened.
+    // make one job, drawn from the first face in the order of the table; a
+    // later face that would draw something else into it is skipped. A
+    // picture that cannot be made (a name leading outside the data folder,
+    // a format not written, a file name Windows keeps for a device, a named
+    // pipe or a device there) is skipped; nothing found is opened.
     static FacePlan missingFaces(const SignTable &table, const QString &folder, Naming naming);
 
-    // The picture file named after a face (FaceFile::fileNameFor): the
-    // file there already under that name, whatever its case, so that it is
-    // replaced in place and never gets a second beside it that Windows
+    // The picture file named after the face of a row (FaceFile::fileNameFor):
+    // the file there already under that name, whatever its case, so that it
+    // is replaced in place and never gets a second beside it that Windows
     // would not tell apart; else where a new one goes.
     struct OwnPicture
     {
@@ -69,11 +71,24 @@ public:
         bool exists = false; // a picture file is there
         bool notAFile = false; // a named pipe or a device is there: never written
     };
-    static OwnPicture ownPicture(const QString &folder, const QString &faceName);
+    static OwnPicture ownPicture(const QString &folder, const QString &faceName, int row);
 
-    // The size most common among the pictures of the section's entries
-    // found in the data folder (read from their headers only), the
-    // template left out; fallback when none is found.
+    // The pictures of the section's entries found in the data folder, the
+    // template left out, each with its size (read from its header only), in
+    // the order of the table.
+    struct FaceSize
+    {
+        int row = 0;
+        QSize size;
+    };
+    static QList<FaceSize> faceSizes(const SignTable &table, const QString &folder, Section section);
+    // The size most of them have; of sizes as common, the first. Invalid
+    // when there are none.
+    static QSize mostCommon(const QList<FaceSize> &faces);
+
+    // The size faces are made in: the most common among those pictures
+    // that a face may have (FaceStyle::sizeProblem); fallback when there
+    // is none.
     static QSize commonSize(const SignTable &table, const QString &folder, Section section,
                             const QSize &fallback = FaceStyle::DefaultSize);
 

@@ -1,8 +1,10 @@
 #include "faces/facerenderer.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,23 @@ const QString heightReference = QStringLiteral("国");
 constexpr qreal mainLinePart = 0.64;
 constexpr qreal gapPart = 0.06;
 
+// How much a family without a bold face is thickened, in all, across a
+// stroke of the outlines: as much as the desktop's font library thickens
+// such glyphs on the screen (a 24th of the em).
+constexpr qreal emboldening = outlinePixels / 24.0;
+
+// True when bold is asked of a family that has no bold face: its outlines
+// are those of the regular one, and are thickened here.
+bool needsEmboldening(const FaceStyle &style)
+{
+    if (!style.bold)
+        return false;
+    const QStringList styles = QFontDatabase::styles(style.family);
+    return std::none_of(styles.begin(), styles.end(), [&](const QString &name) {
+        return QFontDatabase::weight(style.family, name) >= QFont::DemiBold;
+    });
+}
+
 QFont outlineFont(const FaceStyle &style)
 {
     QFont font(style.family);
@@ -32,16 +51,27 @@ QFont outlineFont(const FaceStyle &style)
     return font;
 }
 
-void drawLine(QPainter &painter, const QString &text, const QRectF &box, const QFont &font)
+void drawLine(QPainter &painter, const QString &text, const QRectF &box, const QFont &font, bool embolden)
 {
     QPainterPath path;
     path.addText(0, 0, font, text);
-    const QRectF ink = path.boundingRect();
-    if (ink.isEmpty() || box.isEmpty())
+    if (path.boundingRect().isEmpty() || box.isEmpty())
         return;
+    // Thickened by a stroke around the outlines, which reaches half its
+    // width beyond them on every side; the height reference grows alike, so
+    // that the faces of a sign keep one height.
+    QPainterPath stroke;
+    if (embolden) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(emboldening);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        stroke = stroker.createStroke(path);
+    }
+    const qreal grow = embolden ? emboldening / 2 : 0;
+    const QRectF ink = path.boundingRect().adjusted(-grow, -grow, grow, grow);
     QPainterPath reference;
     reference.addText(0, 0, font, heightReference);
-    const QRectF height = reference.boundingRect();
+    const QRectF height = reference.boundingRect().adjusted(-grow, -grow, grow, grow);
     const qreal top = std::min(ink.top(), height.top());
     const qreal bottom = std::max(ink.bottom(), height.bottom());
     const qreal scaleY = box.height() / (bottom - top);
@@ -51,6 +81,8 @@ void drawLine(QPainter &painter, const QString &text, const QRectF &box, const Q
     transform.translate(box.center().x() - ink.center().x() * scaleX, box.top() - top * scaleY);
     transform.scale(scaleX, scaleY);
     painter.fillPath(transform.map(path), painter.brush());
+    if (embolden)
+        painter.fillPath(transform.map(stroke), painter.brush());
 }
 
 } // namespace
@@ -85,16 +117,17 @@ QImage FaceRenderer::render(const FaceText &text, const FaceStyle &style)
     painter.setPen(Qt::NoPen);
     painter.setBrush(style.foreground);
     const QFont font = outlineFont(style);
+    const bool embolden = needsEmboldening(style);
     // Kept half a pixel inside the area, so that the edges' smoothing
     // stays inside too.
     const QRectF area = QRectF(textArea(style.size)).adjusted(0.5, 0.5, -0.5, -0.5);
     if (subLine.isEmpty() || line.isEmpty()) {
-        drawLine(painter, line.isEmpty() ? subLine : line, area, font);
+        drawLine(painter, line.isEmpty() ? subLine : line, area, font, embolden);
     } else {
         const qreal mainHeight = area.height() * mainLinePart;
         const qreal subTop = area.top() + area.height() * (mainLinePart + gapPart);
-        drawLine(painter, line, QRectF(area.left(), area.top(), area.width(), mainHeight), font);
-        drawLine(painter, subLine, QRectF(area.left(), subTop, area.width(), area.bottom() - subTop), font);
+        drawLine(painter, line, QRectF(area.left(), area.top(), area.width(), mainHeight), font, embolden);
+        drawLine(painter, subLine, QRectF(area.left(), subTop, area.width(), area.bottom() - subTop), font, embolden);
     }
     return picture;
 }

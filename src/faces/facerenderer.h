@@ -9,6 +9,7 @@
 // line, squeezed (never stretched) to fit the width inside the margin when it
 // is long, centred at its natural width when it is short. Drawn from the
 // glyphs' outlines, so the same text, style and font give the same pixels.
+// Bold asked of a family that has no bold face thickens its strokes.
 class FaceRenderer
 {
 public:

@@ -20,6 +20,9 @@ struct FaceStyle
     static constexpr int MaxSide = 4096;
     static constexpr QSize DefaultSize = QSize(400, 100);
 
+    // True when the text has the colour of the ground: it cannot be seen.
+    bool hidesText() const { return foreground.rgb() == background.rgb(); }
+
     // Why a face of this size cannot be made, in Japanese; empty when it can.
     static QString sizeProblem(const QSize &size);
     // "400x100" (or "400×100") read as a size; an invalid size when the text

@@ -65,9 +65,15 @@ public:
     virtual std::optional<QString> chooseColour(const QString &initial, const QString &title) = 0;
 
     // Loads the picture a table names ("\name.ext") from the data folder;
-    // false when it is missing, leads outside the folder, is no regular file
-    // or cannot be read. Called from worker threads too, several at once.
-    virtual bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) = 0;
+    // false when there is none to show. A picture that is missing, leads
+    // outside the folder or is no regular file leaves problem empty; one
+    // that is there but does not read as a picture (cut short, too large,
+    // a format without a reader) sets it to what the user is told
+    // (PictureReader::unreadable). Called from worker threads too, several
+    // at once.
+    virtual bool loadPicture(const QString &folder, const QString &storedName, QImage *picture,
+                             QString *problem = nullptr)
+        = 0;
 
     // The desktop's clipboard, shared with other programs: what is put there
     // (the host takes it) stays to be pasted, here or elsewhere, until
@@ -80,6 +86,20 @@ public:
 
     // Ends the process without saving anything.
     virtual void quit() = 0;
+
+    // Every file the editor writes into a data folder (a picture copied in,
+    // a face made) is told here with its full path, so that what keeps
+    // pictures read from there (the picture tips) reads that one again.
+    // One listener; an empty function removes it.
+    void setPictureWrittenListener(std::function<void(const QString &path)> listener)
+    {
+        m_pictureWritten = std::move(listener);
+    }
+    void pictureWritten(const QString &path) const
+    {
+        if (m_pictureWritten)
+            m_pictureWritten(path);
+    }
 
     // The data-file chooser's filter in the toolkit's form.
     static QString filter(Chooser chooser);
@@ -112,4 +132,5 @@ private:
     ChooserState m_dataFile;
     ChooserState m_picture;
     QString m_currentFolder;
+    std::function<void(const QString &path)> m_pictureWritten;
 };

@@ -2,11 +2,14 @@
 
 #include "host/host.h"
 #include "host/picturepath.h"
+#include "signdata/fileerror.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
 
 namespace {
 
@@ -50,30 +53,51 @@ Copy copyInto(Host &host, const QString &path, const QString &folder, QString *t
                       copyTitle, Host::Preset::No))
             return Copy::Kept;
     }
+    // Each failure is told with the errno of the call that failed, taken
+    // before anything else can change it.
     QFile in(path);
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly)) {
-        *problem = QStringLiteral("画像を読めないのでコピーできません（%1）").arg(in.errorString());
+        *problem = QStringLiteral("画像を読めないのでコピーできません（%1）")
+                       .arg(FileError::reason(errno, FileError::Access::Read, in));
         return Copy::Failed;
     }
     // Written whole or not at all: a picture of the data folder is never
     // left half replaced.
     QSaveFile out(*target);
+    const auto cannotCopy = [&out](int cause) {
+        return QStringLiteral("データフォルダにコピーできません（%1）")
+            .arg(FileError::reason(cause, FileError::Access::Write, out));
+    };
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly)) {
-        *problem = QStringLiteral("データフォルダにコピーできません（%1）").arg(out.errorString());
+        *problem = cannotCopy(errno);
         return Copy::Failed;
     }
-    while (!in.atEnd()) {
+    for (;;) {
+        errno = 0;
         const QByteArray chunk = in.read(1 << 16);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            break;
-        if (out.write(chunk) != chunk.size())
-            break;
+        if (chunk.isEmpty()) {
+            if (in.error() == QFileDevice::NoError)
+                break;
+            *problem = QStringLiteral("画像を読めないのでコピーできません（%1）")
+                           .arg(FileError::reason(errno, FileError::Access::Read, in));
+            out.cancelWriting();
+            return Copy::Failed;
+        }
+        errno = 0;
+        if (out.write(chunk) != chunk.size()) {
+            *problem = cannotCopy(errno);
+            out.cancelWriting();
+            return Copy::Failed;
+        }
     }
-    if (in.error() != QFileDevice::NoError || !out.commit()) {
-        out.cancelWriting();
-        *problem = QStringLiteral("データフォルダにコピーできません（%1）").arg(out.errorString());
+    errno = 0;
+    if (!out.commit()) {
+        *problem = cannotCopy(errno);
         return Copy::Failed;
     }
+    host.pictureWritten(*target);
     return Copy::Done;
 }
 

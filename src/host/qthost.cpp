@@ -1,6 +1,7 @@
 #include "host/qthost.h"
 
 #include "host/picturepath.h"
+#include "host/picturereader.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -8,19 +9,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QImage>
 #include <QImageReader>
 #include <QMessageBox>
 #include <QPushButton>
-
-namespace {
-
-// Pictures larger than this are no sign faces or backgrounds; decoding them
-// could exhaust memory.
-constexpr int maxPictureSide = 16384;
-constexpr int pictureAllocationLimitMiB = 256;
-
-} // namespace
 
 QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath()))
 {
@@ -99,27 +90,17 @@ Host::SaveAnswer QtHost::askToSave()
     }
 }
 
-bool QtHost::loadPicture(const QString &folder, const QString &storedName, QImage *picture)
+bool QtHost::loadPicture(const QString &folder, const QString &storedName, QImage *picture, QString *problem)
 {
     const QString path = PicturePath::resolve(folder, storedName);
-    return !path.isEmpty() && readPicture(path, picture);
-}
-
-bool QtHost::readPicture(const QString &path, QImage *picture)
-{
-    // Only a regular file is opened: a pipe or a device would never end.
-    if (!QFileInfo(path).isFile())
+    if (path.isEmpty())
         return false;
-    QImageReader reader(path);
-    reader.setAllocationLimit(pictureAllocationLimitMiB);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > maxPictureSide || size.height() > maxPictureSide))
-        return false;
-    QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    *picture = image;
-    return true;
+    QString reason;
+    if (PictureReader::read(path, picture, &reason))
+        return true;
+    if (problem)
+        *problem = PictureReader::unreadable(storedName, reason);
+    return false;
 }
 
 void QtHost::quit()

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-// The host on the desktop: Qt's file dialog and message boxes, QImageReader
+// The host on the desktop: Qt's file dialog and message boxes, PictureReader
 // for pictures.
 class QtHost : public Host
 {
@@ -23,13 +23,11 @@ public:
     void notify(const QString &text) override;
     SaveAnswer askToSave() override;
     std::optional<QString> chooseColour(const QString &initial, const QString &title) override;
-    bool loadPicture(const QString &folder, const QString &storedName, QImage *picture) override;
+    bool loadPicture(const QString &folder, const QString &storedName, QImage *picture,
+                     QString *problem = nullptr) override;
     void putOnClipboard(QMimeData *data) override;
     const QMimeData *clipboardData() const override;
     void quit() override;
-
-    // Reads a picture file, refusing one too large to decode safely.
-    static bool readPicture(const QString &path, QImage *picture);
 
 protected:
     std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,

@@ -28,6 +28,11 @@ constexpr qint64 maxTwips = std::numeric_limits<qint16>::max();
 constexpr int positionHeaders[]
     = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX, SignTable::DestinationSignY};
 
+// The sign areas as the window is laid out; each takes its picture's size
+// once one is loaded.
+const QRect typeSignArea = Twips::rect(240, 720, 1575, 615);
+const QRect destinationSignArea = Twips::rect(3000, 840, 2055, 615);
+
 // Far beyond any screen, and small enough that no arithmetic overflows.
 constexpr qint64 pixelBound = 1000000;
 
@@ -67,8 +72,8 @@ SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &
     m_stepButton = Controls::button(this, "Command10", "幕移動数１０", Twips::rect(3120, 0, 1575, 375));
 
     m_background = addArea(this, "makuBG", Twips::rect(0, 360, 6700, 2170), QPalette::Mid);
-    m_typeSign = addArea(m_background, "makuS", Twips::rect(240, 720, 1575, 615), QPalette::Base);
-    m_destinationSign = addArea(m_background, "makuI", Twips::rect(3000, 840, 2055, 615), QPalette::Base);
+    m_typeSign = addArea(m_background, "makuS", typeSignArea, QPalette::Base);
+    m_destinationSign = addArea(m_background, "makuI", destinationSignArea, QPalette::Base);
 
     for (auto [name, top] : {std::pair{"Label1", 360}, std::pair{"Label2", 1560}})
         Controls::label(this, name, "", Twips::rect(6840, top, 2175, 255))->setFrameShape(QFrame::Box);
@@ -125,25 +130,41 @@ void SignPositionWindow::place()
     m_destinationSign->move(toPixels(m_positions[DestinationX]), toPixels(m_positions[DestinationY]));
 }
 
-bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &dataFolder)
+bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &dataFolder, QString *problem)
 {
     // The pictures are read and decoded side by side on worker threads;
     // pixmaps are made here, on the window's thread. The answer is as when
-    // they are read one after the other: those before the first one that
-    // cannot be read are shown, that one ends it.
+    // they are read one after the other: the first one that does not read
+    // is told, and then nothing is shown.
+    struct Loaded
+    {
+        std::optional<QImage> image;
+        QString problem;
+    };
     Host &host = m_host;
-    const QList<std::optional<QImage>> images
-        = QtConcurrent::blockingMapped(pictures, [&host, dataFolder](const Picture &picture) {
-              QImage image;
-              if (!host.loadPicture(dataFolder, picture.storedName, &image))
-                  return std::optional<QImage>();
-              return std::optional<QImage>(std::move(image));
-          });
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        if (!images.at(i))
+    QList<Loaded> loaded = QtConcurrent::blockingMapped(pictures, [&host, dataFolder](const Picture &picture) {
+        Loaded result;
+        QImage image;
+        if (host.loadPicture(dataFolder, picture.storedName, &image, &result.problem))
+            result.image = std::move(image);
+        return result;
+    });
+    for (const Loaded &result : std::as_const(loaded)) {
+        if (!result.image) {
+            *problem = result.problem.isEmpty() ? missingPicture : result.problem;
             return false;
+        }
+    }
+    // Each opening shows this document's pictures alone: an area without
+    // one shows its colour at its own size, not what an earlier document left.
+    m_background->clear();
+    m_typeSign->clear();
+    m_typeSign->resize(typeSignArea.size());
+    m_destinationSign->clear();
+    m_destinationSign->resize(destinationSignArea.size());
+    for (qsizetype i = 0; i < pictures.size(); ++i) {
         // Handed over, not copied: a full-HD picture is 8 MB.
-        const QPixmap pixmap = QPixmap::fromImage(std::move(*images[i]));
+        const QPixmap pixmap = QPixmap::fromImage(std::move(*loaded[i].image));
         pictures.at(i).area->setPixmap(pixmap);
         if (pictures.at(i).sizeToPicture)
             pictures.at(i).area->resize(pixmap.size());
@@ -161,7 +182,8 @@ void SignPositionWindow::open()
     place();
 
     // The background, then the first destination face, then (split layout
-    // only) the first type face; the first picture missing ends it.
+    // only) the first type face; the first picture missing or unreadable
+    // ends it.
     const QString background = table.header(SignTable::Background);
     const bool split = table.isSplitLayout();
     QList<Picture> pictures;
@@ -174,8 +196,9 @@ void SignPositionWindow::open()
         if (split)
             pictures.append({table.row(0).image, m_typeSign, true});
     }
-    if (!loadAll(pictures, dataFolder)) {
-        m_host.notify(missingPicture);
+    QString problem;
+    if (!loadAll(pictures, dataFolder, &problem)) {
+        m_host.notify(problem);
         return;
     }
     for (QPushButton *arrow : std::as_const(m_typeArrows))

@@ -48,9 +48,10 @@ private:
         QLabel *area;
         bool sizeToPicture;
     };
-    // Loads the pictures into their areas; false at the first that cannot
-    // be read.
-    bool loadAll(const QList<Picture> &pictures, const QString &dataFolder);
+    // Loads the pictures into their areas, clearing those without one;
+    // false, with what the user is told of the first that is missing or
+    // does not read, and nothing changed, when not all of them load.
+    bool loadAll(const QList<Picture> &pictures, const QString &dataFolder, QString *problem);
 
     Document &m_document;
     Host &m_host;

@@ -1,7 +1,5 @@
 #include "signdata/cp932.h"
 
-#include <QStringEncoder>
-
 namespace {
 
 const char codec[] = "windows-31j";
@@ -83,18 +81,45 @@ bool Decoder::decode(QByteArrayView bytes, QString *text)
     return true;
 }
 
-bool encode(const QString &text, QByteArray *bytes)
+Encoder::Encoder() : m_encoder(codec, QStringConverter::Flag::Stateless) { }
+
+bool Encoder::encode(const QString &text, QByteArray *bytes)
 {
     // One pass over a copy: the Windows forms, then ICU's control bytes.
     QString prepared = text;
     for (QChar &c : prepared)
         c = QChar(toIcu(windowsChar(c.unicode())));
-    QStringEncoder encoder(codec, QStringConverter::Flag::Stateless);
-    QByteArray encoded = encoder.encode(prepared);
-    if (encoder.hasError())
+    QByteArray encoded = m_encoder.encode(prepared);
+    if (m_encoder.hasError()) {
+        m_encoder.resetState();
         return false;
+    }
     *bytes = std::move(encoded);
     return true;
+}
+
+bool encode(const QString &text, QByteArray *bytes)
+{
+    return Encoder().encode(text, bytes);
+}
+
+bool mayHaveOtherCode(QByteArrayView bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const uchar lead = uchar(bytes[i]);
+        if (!((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)))
+            continue; // a character of one byte
+        if (++i == bytes.size())
+            break;
+        const uchar trail = uchar(bytes[i]);
+        // NEC's mathematical signs that JIS has too (≒ 87 90 …), the
+        // NEC-selected IBM extensions (ED, EE), and IBM's Roman numerals and
+        // signs that NEC's row 13 or JIS has too (Ⅰ FA 4A …, ∵ FA 5B).
+        if ((lead == 0x87 && trail >= 0x90 && trail <= 0x9C) || lead == 0xED || lead == 0xEE
+            || (lead == 0xFA && trail >= 0x4A && trail <= 0x5B))
+            return true;
+    }
+    return false;
 }
 
 QString firstUnencodable(const QString &text)

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 // Text to and from the Japanese Windows code page as Windows and the display
 // program have it. ICU's table alone differs in two ways: it swaps the
@@ -29,9 +30,27 @@ private:
     QStringDecoder m_decoder;
 };
 
+// Encodes pieces of text in their Windows form, one after the other.
+class Encoder
+{
+public:
+    Encoder();
+    // False when a character has no CP932 form at all.
+    bool encode(const QString &text, QByteArray *bytes);
+
+private:
+    QStringEncoder m_encoder;
+};
+
 // Encodes text in its Windows form; false when a character has no CP932
 // form at all.
 bool encode(const QString &text, QByteArray *bytes);
+
+// True when the bytes may hold a character that the encoder writes in
+// other bytes: CP932 has two codes for some characters (NEC's and IBM's
+// extensions), and the encoder writes only one of them. Bytes without
+// such a character come back from decoding and encoding as they were.
+bool mayHaveOtherCode(QByteArrayView bytes);
 
 // The first character that has no CP932 form, or empty text.
 QString firstUnencodable(const QString &text);

@@ -1,6 +1,7 @@
 #include "signdata/madtfile.h"
 
 #include "signdata/cp932.h"
+#include "signdata/fileerror.h"
 #include "signdata/signtable.h"
 
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 
 namespace {
@@ -18,11 +20,15 @@ void setError(QString *error, const QString &message)
         *error = message;
 }
 
-// An older file is refused on its first line, the same words wherever it is
-// opened, checked or read for its pictures.
-MadtFile::ReadResult wrongVersion(QString *error, MadtFile::Layout *layout)
+// A file of another kind is refused on its first line, the same words
+// wherever it is opened, checked or read for its pictures: an older sign
+// data file by its tag (it begins with "ma"), anything else as what it is
+// not.
+MadtFile::ReadResult wrongVersion(QByteArrayView start, QString *error, MadtFile::Layout *layout)
 {
-    setError(error, QStringLiteral("このデータファイルはVER.1です。編集できません"));
+    setError(error,
+             start.startsWith("ma") ? QStringLiteral("このデータファイルはVER.1です。編集できません")
+                                    : QStringLiteral("方向幕のデータファイルではありません"));
     if (layout)
         layout->errorLine = 1;
     return MadtFile::WrongVersion;
@@ -183,6 +189,51 @@ bool readsBackAsTail(const SignTable &table, QByteArrayView tail)
     return false;
 }
 
+// Keeps the bytes of an item read from a file where the writer would put
+// the item's text in other bytes (one of CP932's characters with two
+// codes). Most items hold none of those and are not encoded here.
+void keepSource(Cp932::Encoder &encoder, SourceBytes &source, int item, QByteArrayView bytes, const QString &text)
+{
+    if (!Cp932::mayHaveOtherCode(bytes))
+        return;
+    QByteArray written;
+    if (!encoder.encode(text, &written) || written != bytes)
+        source.keep(item, text, bytes.toByteArray());
+}
+
+bool hasSourceBytes(const SignTable &table)
+{
+    return !table.headerSource().isEmpty()
+        || std::any_of(table.rows().begin(), table.rows().end(),
+                       [](const SignRow &row) { return !row.source.isEmpty(); });
+}
+
+// The file's lines item by item, each item that still holds the text it was
+// read as in the bytes it was read from, the others in the writer's form.
+// Only for a table whose whole text encodes, so every item does.
+QByteArray encodeKeepingSource(const SignTable &table)
+{
+    Cp932::Encoder encoder;
+    QByteArray bytes;
+    QByteArray encoded;
+    const auto append = [&](const SourceBytes &source, int item, const QString &text, bool last) {
+        if (const QByteArray *kept = source.bytesFor(item, text)) {
+            bytes += *kept;
+        } else {
+            encoder.encode(text, &encoded);
+            bytes += encoded;
+        }
+        bytes += last ? QByteArrayView("\r\n") : QByteArrayView(",");
+    };
+    for (int i = 0; i < SignTable::HeaderItemCount; ++i)
+        append(table.headerSource(), i, table.header(i), i + 1 == SignTable::HeaderItemCount);
+    for (const SignRow &row : table.rows()) {
+        for (int f = 0; f < signRowFieldCount; ++f)
+            append(row.source, f, row.*signRowFields[f], f + 1 == signRowFieldCount);
+    }
+    return bytes;
+}
+
 QString describeChar(const QString &one)
 {
     return QStringLiteral("「%1」(U+%2)")
@@ -231,9 +282,11 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
         return Failed;
     }
     if (file.size() > MaxFileSize) {
-        // An older file is told apart by its first field alone, whatever follows.
-        if (!isCurrentFormat(file.read(64)))
-            return wrongVersion(error, layout);
+        // Another kind of file is told apart by its first field alone,
+        // whatever follows.
+        const QByteArray start = file.read(64);
+        if (!isCurrentFormat(start))
+            return wrongVersion(start, error, layout);
         setError(error, QStringLiteral("ファイル「%1」は大きすぎます。データファイルではありません").arg(path));
         return Failed;
     }
@@ -263,8 +316,9 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
         layout = &ignored;
     *layout = Layout();
     // The first field decides the format before anything else can fail.
-    if (!data.isEmpty() && !isCurrentFormat(QByteArrayView(data).first(qMin<qsizetype>(data.size(), 64))))
-        return wrongVersion(error, layout);
+    const QByteArrayView start = QByteArrayView(data).first(qMin<qsizetype>(data.size(), 64));
+    if (!data.isEmpty() && !isCurrentFormat(start))
+        return wrongVersion(start, error, layout);
     if (data.size() > MaxFileSize) {
         setError(error, QStringLiteral("ファイルが大きすぎます。データファイルではありません"));
         return Failed;
@@ -282,6 +336,7 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
     // Replacement characters would be saved back over the real data.
     const QString undecodable = QStringLiteral("ファイルにShift_JIS(CP932)として読めない文字があります");
     Cp932::Decoder decoder;
+    Cp932::Encoder encoder;
     QString text;
 
     // Lines are counted only for a caller that asks for them.
@@ -296,6 +351,7 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
     result.appendHeader(QStringLiteral("ma2"));
     if (wantLines)
         layout->headerLines.append(1);
+    SourceBytes headerSource;
     for (int i = 1; i < SignTable::HeaderItemCount; ++i) {
         const int line = wantLines ? fields.line() : 0;
         if (wantLines)
@@ -304,8 +360,10 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
             return fail(truncated, line);
         if (!decoder.decode(field, &text))
             return fail(undecodable, line);
+        keepSource(encoder, headerSource, i, field, text);
         result.appendHeader(text);
     }
+    result.setHeaderSource(headerSource);
 
     // The counts come from the file and may be anything; the loop below
     // ends with the data, so they bound nothing but the number of rows.
@@ -332,12 +390,18 @@ MadtFile::ReadResult MadtFile::readData(const QByteArray &data, SignTable &table
         for (int f = 0; f < signRowFieldCount && !problem; ++f) {
             QString &item = row.*signRowFields[f];
             problemLine = fieldLines[f] = wantLines ? fields.line() : 0;
-            if (!fields.next(&field))
+            if (!fields.next(&field)) {
                 problem = &truncated;
-            else if (r > 0 && field == previous[f])
-                item = result.rows().constLast().*signRowFields[f];
-            else if (!decoder.decode(field, &item))
+            } else if (r > 0 && field == previous[f]) {
+                const SignRow &last = result.rows().constLast();
+                item = last.*signRowFields[f];
+                if (const QByteArray *kept = last.source.bytesFor(f, item))
+                    row.source.keep(f, item, *kept);
+            } else if (!decoder.decode(field, &item)) {
                 problem = &undecodable;
+            } else {
+                keepSource(encoder, row.source, f, field, item);
+            }
             previous[f] = field;
         }
         if (problem) {
@@ -406,6 +470,8 @@ QByteArray MadtFile::encode(const SignTable &table, const QByteArray &tail, QStr
         && !text.contains(QChar(endOfFileMark));
     QByteArray bytes;
     if (separatorsMatch && Cp932::encode(text, &bytes)) {
+        if (hasSourceBytes(table))
+            bytes = encodeKeepingSource(table);
         // A file the reader would refuse as too large is not written.
         if (bytes.size() + tail.size() > MaxFileSize) {
             setError(error,
@@ -455,20 +521,28 @@ bool MadtFile::write(const QString &path, const SignTable &table, const QByteArr
     // folder); the file is then rewritten in place. The content is complete
     // by now, and a failure while writing is still reported.
     file.setDirectWriteFallback(true);
-    const QString failed = QStringLiteral("ファイル「%1」に保存できません（%2）");
+    // Told with the errno of the call that failed, taken before anything
+    // else can change it.
+    const auto failed = [&](int cause) {
+        return QStringLiteral("ファイル「%1」に保存できません（%2）")
+            .arg(path, FileError::reason(cause, FileError::Access::Write, file));
+    };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
-        setError(error, failed.arg(path, file.errorString()));
+        setError(error, failed(errno));
         return false;
     }
     // commit() alone does not notice a short write (a full disk), so the
     // bytes are pushed out and counted before the old file is replaced.
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        setError(error, failed.arg(path, file.errorString()));
+        setError(error, failed(errno));
         file.cancelWriting();
         return false;
     }
+    errno = 0;
     if (!file.commit()) {
-        setError(error, failed.arg(path, file.errorString()));
+        setError(error, failed(errno));
         return false;
     }
     return true;

@@ -34,7 +34,9 @@ public:
     };
 
     // Fills table and tail only on Read; on WrongVersion and Failed they are
-    // untouched, and error tells why in Japanese (an older file on line 1).
+    // untouched, and error tells why in Japanese. WrongVersion: the first
+    // field is not "ma2" (an older sign data file, or no sign data file at
+    // all), told on line 1.
     //
     // The tail is what follows the last row read, byte for byte: a note,
     // blank lines, an end-of-file mark (0x1A) and whatever lies behind it.
@@ -42,7 +44,9 @@ public:
     // the last field of the last row read, or of the header when no row is
     // read; a last row with nothing after it leaves it empty. Writing the
     // table with its tail gives back the file as it was, but for the line
-    // ends of the header and the rows, which are always CR LF.
+    // ends of the header and the rows, which are always CR LF: each item
+    // keeps the bytes it was read from (SourceBytes) as long as its text
+    // stays as it was read.
     static ReadResult read(const QString &path, SignTable &table, QString *error, Layout *layout = nullptr,
                            QByteArray *tail = nullptr);
     static ReadResult readData(const QByteArray &data, SignTable &table, QString *error, Layout *layout = nullptr,
@@ -55,7 +59,8 @@ public:
     }
     static bool write(const QString &path, const SignTable &table, const QByteArray &tail, QString *error);
 
-    // The file's bytes, the tail written unchanged after the rows; or an
+    // The file's bytes, the tail written unchanged after the rows, items
+    // whose text was changed in the writer's form; or an
     // empty array and an error when the table and tail would not read back
     // the same. A tail read along with the table always does; another table
     // may end where the reader goes on, and take a tail that looks like a

@@ -5,11 +5,26 @@
 namespace {
 
 const QString markerText = QStringLiteral("設定不可");
-const QString newImage = QStringLiteral("\\shiro.BMP");
+const QString newImage = QString::fromLatin1(SignRow::templatePicture);
 const QString newName = QStringLiteral("00空白");
 const QString newCode = QStringLiteral("n");
 
 } // namespace
+
+void SourceBytes::keep(int item, const QString &text, const QByteArray &bytes)
+{
+    m_items.removeIf([item](const Item &kept) { return kept.item == item; });
+    m_items.append({item, text, bytes});
+}
+
+const QByteArray *SourceBytes::bytesFor(int item, const QString &text) const
+{
+    for (const Item &kept : m_items) {
+        if (kept.item == item)
+            return kept.text == text ? &kept.bytes : nullptr;
+    }
+    return nullptr;
+}
 
 SignRow SignRow::newEntry()
 {
@@ -120,6 +135,18 @@ qint64 SignTable::describedRowCount() const
     return isSplitLayout() ? lastTypeIndex() + lastDestinationIndex() + 5 : lastDestinationIndex() + 3;
 }
 
+bool SignTable::isEntryRow(Section section, qint64 row) const
+{
+    const SectionRows rows = sectionRows(section);
+    return row >= rows.first && row < rows.marker && row >= 0 && row < rowCount() && !isMarkerRow(int(row));
+}
+
+bool SignTable::isCountExact(Section section) const
+{
+    const qint64 count = headerNumber(countItem(section));
+    return count > -NumberLimit && count < NumberLimit;
+}
+
 std::optional<qint64> SignTable::startFace(Section section) const
 {
     const QString text = header(startItem(section));
@@ -190,7 +217,7 @@ SignTable::ShownRows SignTable::shownRows(Section section) const
 bool SignTable::isEntry(Section section, qint64 position) const
 {
     const ShownRows shown = shownRows(section);
-    return position >= 0 && position < shown.count && !isMarkerRow(int(shown.first + position));
+    return position >= 0 && position < shown.count && isEntryRow(section, shown.first + position);
 }
 
 bool SignTable::canRemoveEntries(Section section, const QList<int> &positions) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,31 @@
 // marker. A table in the single layout has destinations only.
 enum class Section { Destinations, Types };
 
+// The bytes a file held for items that the writer would put in other
+// bytes. CP932 has two codes for some characters (∵ is FA 5B and 81 E6, ≒
+// 87 90 and 81 E0), and reading maps both to one character; such an item
+// keeps the bytes it was read from, with the text they gave, so that an
+// item nobody changed is written back as it was. Items are numbered by the
+// caller (a row's fields, the header's items).
+class SourceBytes
+{
+public:
+    void keep(int item, const QString &text, const QByteArray &bytes);
+    // The bytes the item was read from while it still holds the text they
+    // gave; null when it holds other text or was never kept.
+    const QByteArray *bytesFor(int item, const QString &text) const;
+    bool isEmpty() const { return m_items.isEmpty(); }
+
+private:
+    struct Item
+    {
+        int item;
+        QString text;
+        QByteArray bytes;
+    };
+    QList<Item> m_items;
+};
+
 // One face of the sign: a row of the table. Every item is text, so that
 // whatever a file carries is written back exactly as it was read.
 struct SignRow
@@ -18,6 +44,12 @@ struct SignRow
     QString name; // two characters of order, then the face's name
     QString direction; // running-direction code: n, out, up, down or f
     QString conversion; // carried unchanged
+    // What the file held for the items above, by their index in
+    // signRowFields; it moves with the row and is no part of its value.
+    SourceBytes source = {};
+
+    // The blank template picture that new entries name: a plain white face.
+    static constexpr const char *templatePicture = "\\shiro.BMP";
 
     // What a new entry holds.
     static SignRow newEntry();
@@ -63,6 +95,10 @@ public:
 
     // A sign data file carries at most this many rows.
     static constexpr int MaxRows = 201;
+    // The sign positions are kept in pixels; the display program places
+    // the signs in twips, fifteen to a pixel (the unit the windows are laid
+    // out in too).
+    static constexpr int TwipsPerPixel = 15;
 
     static SignTable startupTable();
     static SignTable singleTemplate();
@@ -76,7 +112,15 @@ public:
     // All header items at once, as a value: what an edit puts back.
     const QStringList &headerItems() const { return m_header; }
     void setHeaderItems(const QStringList &items) { m_header = items; }
-    void clearHeader() { m_header.clear(); }
+    void clearHeader()
+    {
+        m_header.clear();
+        m_headerSource = {};
+    }
+    // What the file held for the header items, by index (see SourceBytes);
+    // no part of the table's value.
+    const SourceBytes &headerSource() const { return m_headerSource; }
+    void setHeaderSource(const SourceBytes &source) { m_headerSource = source; }
 
     // Header item read as a number, leniently (see number()).
     qint64 headerNumber(int index) const { return number(header(index)); }
@@ -124,6 +168,14 @@ public:
     int startItem(Section section) const;
     // The rows the counts describe, trailing marker included.
     qint64 describedRowCount() const;
+    // True when the row is an entry of the section: in the table, inside
+    // the section as its count lays it out (the end marker's place is not,
+    // whatever that row is named) and not named as a marker.
+    bool isEntryRow(Section section, qint64 row) const;
+    // False when the section's count reaches NumberLimit: the number it
+    // stands for is not known, so it cannot follow entries added or
+    // removed without being written as another number.
+    bool isCountExact(Section section) const;
 
     // The items a list of the section shows: its entries and its end
     // marker, first as a table row, kept inside the table whatever the
@@ -135,12 +187,14 @@ public:
     };
     ShownRows shownRows(Section section) const;
     // True when the item at position of the section's list is an entry: one
-    // of the rows shown, and no marker.
+    // of the rows shown, and an entry row (isEntryRow()).
     bool isEntry(Section section, qint64 position) const;
 
     // What the table forbids, each said once here: no edit touches or makes
-    // a marker row (see isEntry() and isMarkerName()), a section keeps at
-    // least one entry, and a file holds at most MaxRows rows.
+    // a marker row or passes a section's end (see isEntry() and
+    // isMarkerName()), a section keeps at least one entry, a count that is
+    // not exact never changes (isCountExact()), and a file holds at most
+    // MaxRows rows.
     // True when the entries at positions may be removed together.
     bool canRemoveEntries(Section section, const QList<int> &positions) const;
     // How many rows more the file can hold.
@@ -187,5 +241,6 @@ private:
     static SignTable fromNames(const QStringList &header, const QStringList &names);
 
     QStringList m_header;
+    SourceBytes m_headerSource;
     QList<SignRow> m_rows;
 };

@@ -1,5 +1,7 @@
 #include "windows/entrypicturetip.h"
 
+#include "host/host.h"
+
 #include <QAbstractItemView>
 #include <QHelpEvent>
 #include <QLabel>
@@ -18,6 +20,12 @@ EntryPictureTip::EntryPictureTip(QAbstractItemView &list, Host &host,
       m_dataFolder(std::move(dataFolder))
 {
     connect(&m_reading, &QFutureWatcher<PictureTips::Rendered>::finished, this, &EntryPictureTip::rendered);
+    host.setPictureWrittenListener([this](const QString &path) {
+        m_tips.forget(path);
+        // A read under way may have read the file before it was written.
+        if (m_reading.isRunning())
+            m_readingFolder.clear();
+    });
     list.viewport()->installEventFilter(this);
     list.viewport()->setMouseTracking(true);
     list.installEventFilter(this);
@@ -54,6 +62,7 @@ bool EntryPictureTip::eventFilter(QObject *watched, QEvent *event)
 
 EntryPictureTip::~EntryPictureTip()
 {
+    m_host.setPictureWrittenListener(nullptr);
     // A read under way finishes before the host it reads through goes.
     m_reading.waitForFinished();
 }
@@ -136,12 +145,6 @@ void EntryPictureTip::showTip(const PictureTips::Tip &tip)
     }
     m_tip->move(pos);
     m_tip->show();
-}
-
-void EntryPictureTip::forgetPictures()
-{
-    m_tips.forget();
-    hide();
 }
 
 void EntryPictureTip::hide()

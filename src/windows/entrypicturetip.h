@@ -17,7 +17,8 @@ class QAbstractItemView;
 // when the pointer moves to another entry, leaves the list, or a key is
 // pressed there. A picture not yet kept is read off the window's thread,
 // with a line saying so until it is ready; a read no longer wanted (the
-// pointer moved on) is dropped.
+// pointer moved on) is dropped. A file the editor writes (the host tells
+// which) is read again when next shown.
 class EntryPictureTip : public QObject
 {
 public:
@@ -28,8 +29,6 @@ public:
     ~EntryPictureTip() override;
 
     void hide();
-    // Drops the pictures kept: their files have been written anew.
-    void forgetPictures();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

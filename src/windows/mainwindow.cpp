@@ -22,6 +22,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -98,6 +99,19 @@ void MainWindow::showTitle()
     const QString name = path.isEmpty() ? QStringLiteral("無題") : QFileInfo(path).fileName();
     const bool modified = m_document.isModified() || m_panel->isNamePending();
     setWindowTitle((modified ? QStringLiteral("*") : QString()) + name + QStringLiteral(" - データ編集"));
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    if (!visible && isVisible()) {
+        m_hiddenAt = pos();
+    } else if (visible && !isVisible() && m_hiddenAt && windowHandle()) {
+        // Asked of the window itself: a move of the widget to where it
+        // already is asks for nothing, and a window without a position of
+        // its own is placed by the manager.
+        windowHandle()->setFramePosition(*m_hiddenAt);
+    }
+    QMainWindow::setVisible(visible);
 }
 
 SettingsDialog &MainWindow::settingsDialog()
@@ -290,7 +304,6 @@ void MainWindow::createMenus()
     });
     // What another program copies may be pasted at once.
     m_host.clipboardChanged = [this] { enableEditItems(); };
-    entries.picturesWritten = [this] { m_panel->pictureTip().forgetPictures(); };
 
     editMenu->addSeparator();
     m_makeFaceAction = add(editMenu, "makum", "幕画像の作成…");
@@ -300,8 +313,6 @@ void MainWindow::createMenus()
     connect(&m_document, &Document::changed, this, &MainWindow::enableEditItems);
     enableEditItems();
     connect(m_makeFaceAction, &QAction::triggered, this, &MainWindow::makeFace);
-    // A face made may have replaced a picture a tip keeps.
-    m_faceCommands.picturesWritten = [this] { m_panel->pictureTip().forgetPictures(); };
     connect(m_makeMissingFacesAction, &QAction::triggered, this, &MainWindow::makeMissingFaces);
     m_panel->list().setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_panel->list(), &QWidget::customContextMenuRequested, this, &MainWindow::showEntryMenu);

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 #include <memory>
+#include <optional>
 
 class EntryPanel;
 class FaceMakerDialog;
@@ -44,6 +45,10 @@ public:
 
     // What dragging the entries at positions within List1 carries.
     static QMimeData *entryDragData(const QList<int> &positions);
+
+    // Hidden while 新規作成 or 位置調整 is open, the window comes back where
+    // it stood: the window manager would place it anew.
+    void setVisible(bool visible) override;
 
 protected:
     // A close request from the window system does what 終了 does.
@@ -91,4 +96,5 @@ private:
     std::unique_ptr<SignPositionWindow> m_signPositionWindow;
     FaceMakerDialog *m_faceMakerDialog = nullptr; // a child window, made on first use
     std::unique_ptr<FileCommands> m_files;
+    std::optional<QPoint> m_hiddenAt; // where the window stood when last hidden
 };

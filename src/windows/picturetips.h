@@ -13,8 +13,9 @@ class Host;
 // What the pointer resting on an entry shows: the entry's picture scaled
 // down to fit the tip, or a line saying why there is none. A picture is
 // read and scaled once, off the window's thread (render()), then kept as a
-// pixmap until the data folder changes, so that passing over a long list
-// again reads no file. Failures are not kept: the file may yet appear.
+// pixmap until the data folder changes or the editor writes its file, so
+// that passing over a long list again reads no file. Failures are not
+// kept: the file may yet appear.
 class PictureTips
 {
 public:
@@ -32,6 +33,7 @@ public:
     {
         QImage picture;
         QString text;
+        QString path; // the file read
     };
 
     // Reads and scales a picture. Safe on any thread: it touches nothing
@@ -45,9 +47,17 @@ public:
     Tip keep(const QString &dataFolder, const QString &storedName, Rendered rendered);
 
     int cachedCount() const { return int(m_pictures.size()); }
-    void forget() { m_pictures.clear(); }
+    // Forgets the pictures read from the file at path, which has been
+    // written anew, and those a name could now find there: a name that
+    // differs from the disk in case finds a new file of its exact name.
+    void forget(const QString &path);
 
 private:
+    struct Kept
+    {
+        Tip tip;
+        QString path;
+    };
     QString m_dataFolder;
-    QHash<QString, Tip> m_pictures;
+    QHash<QString, Kept> m_pictures;
 };

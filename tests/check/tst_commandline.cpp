@@ -3,6 +3,7 @@
 
 #include <QtTest>
 
+#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -23,6 +24,7 @@ private slots:
     void check_data();
     void check();
     void checkSeveralFiles();
+    void checkTellsTheMissingTemplateOnce();
     void checkerSurvivesOddData();
     void checkerNeverOpensWhatIsNoFile();
     void toolkitOptionsAreLeftToQt_data();
@@ -78,6 +80,22 @@ void TestCommandLine::initTestCase()
         image.fill(Qt::white);
         QVERIFY(image.save(m_dir.filePath(QString::fromUtf8(p.name))));
     }
+    // Pictures cut short: the bitmap's reader would show the rows it has,
+    // libpng would tell in English.
+    QImage noisy(64, 16, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y) {
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, qRgb(x * 37, y * 91, x ^ y));
+    }
+    for (const char *format : {"png", "bmp"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(noisy.save(&buffer, format));
+        QFile cut(m_dir.filePath(QStringLiteral("cut.") + QLatin1String(format)));
+        QVERIFY(cut.open(QIODevice::WriteOnly));
+        QVERIFY(cut.write(bytes.left(bytes.size() / 2)) > 0);
+    }
     QFile big(m_dir.filePath("too-large.madt"));
     QVERIFY(big.open(QIODevice::WriteOnly));
     QVERIFY(big.write("ma2,0,0,0,1,0,1,0,39,141,39,0\r\n") > 0);
@@ -96,7 +114,11 @@ void TestCommandLine::answersWithoutDisplay_data()
     QTest::newRow("help") << QStringList{"--help"} << 0 << "--check"
                           << "";
     QTest::newRow("unknown option") << QStringList{"--bogus"} << 2 << ""
-                                    << "bogus";
+                                    << "makuedit: '--bogus' は未知のオプションです。\n";
+    QTest::newRow("unknown option with a value") << QStringList{"--check", "--bogus=3", "clean.madt"} << 2 << ""
+                                                 << "'--bogus' は未知のオプションです。";
+    QTest::newRow("unknown short options") << QStringList{"-xy"} << 2 << ""
+                                           << "makuedit: 未知のオプションです: '-x', '-y'。\n";
     QTest::newRow("two files") << QStringList{"a.madt", "b.madt"} << 2 << ""
                                << "一つだけ";
     QTest::newRow("check without a file") << QStringList{"--check"} << 2 << ""
@@ -161,6 +183,10 @@ void TestCommandLine::check_data()
                                  << "layout-code.madt:1: 表示方式「3」は0、1、2のどれでもありません\n";
     QTest::newRow("picture missing") << "picture-missing.madt" << 1
                                      << "picture-missing.madt:5: 画像「\\nothing.png」がデータフォルダにありません\n";
+    QTest::newRow("pictures that are there but do not read")
+        << "picture-unreadable.madt" << 1
+        << "picture-unreadable.madt:1: 画像「\\cut.png」を読めません（データが壊れているか、途中で切れています）\n"
+           "picture-unreadable.madt:5: 画像「\\cut.bmp」を読めません（データが途中で切れています）\n";
     QTest::newRow("picture found ignoring case")
         << "picture-case.madt" << 1
         << "picture-case.madt:5: "
@@ -228,8 +254,14 @@ void TestCommandLine::check_data()
            "field-lines.madt:6: 方向「left」は n、out、up、down、f のどれでもありません\n";
     QTest::newRow("face of another size is a warning")
         << "face-size.madt" << 0
-        << "face-size.madt:5: 警告: 画像「\\wide.png」の大きさ32×4が、同じ区間の多くの幕の大きさ16×4と違います\n";
-    QTest::newRow("faces split evenly between two sizes") << "face-size-even.madt" << 0 << "";
+        << "face-size.madt:5: 警告: 画像「\\wide.png」の大きさ32×4が、同じ区間でいちばん多い幕の大きさ16×4と違います\n";
+    // As the face maker takes it: of sizes as common, the first.
+    QTest::newRow("faces split evenly between two sizes")
+        << "face-size-even.madt" << 0
+        << "face-size-even.madt:5: 警告: "
+           "画像「\\wide.png」の大きさ32×4が、同じ区間でいちばん多い幕の大きさ16×4と違います\n";
+    QTest::newRow("not a sign data file")
+        << "not-sign-data.madt" << 2 << "not-sign-data.madt:1: 方向幕のデータファイルではありません\n";
 }
 
 void TestCommandLine::check()
@@ -241,6 +273,8 @@ void TestCommandLine::check()
     const Result result = run({"--check", file});
     QCOMPARE(result.out, output);
     QCOMPARE(result.exitCode, exitCode);
+    // The report alone: nothing the libraries say reaches the terminal.
+    QCOMPARE(result.err, QString());
 }
 
 void TestCommandLine::checkSeveralFiles()
@@ -253,6 +287,25 @@ void TestCommandLine::checkSeveralFiles()
     QCOMPARE(result.exitCode, 2);
     QVERIFY(result.out.startsWith("older.madt:1:"));
     QVERIFY(result.out.contains("\ndirection.madt:4:"));
+}
+
+// A sign as the editor makes it, in a folder without the blank template:
+// one problem, where the template is first named, saying how to make it.
+void TestCommandLine::checkTellsTheMissingTemplateOnce()
+{
+    QVERIFY(QDir(m_dir.path()).mkpath("fresh"));
+    QFile file(m_dir.filePath("fresh/sign.madt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray blank = "\\shiro.BMP,00\x8b\xf3\x94\x92,n,n\r\n"; // 00空白
+    const QByteArray end = "\\SHIRO.bmp,99\x90\xdd\x92\xe8\x95s\x89\xc2,n,n\r\n"; // 99設定不可
+    file.write("ma2,0,0,0,1,0,1,0,39,141,39,n\r\n" + blank + end + blank + "\\nothing.png,01a,n,n\r\n" + end + end);
+    file.close();
+    const Result result = run({"--check", "fresh/sign.madt"});
+    QCOMPARE(result.out,
+             QStringLiteral("fresh/sign.madt:2: 白紙の画像「\\shiro.BMP」がデータフォルダにありません"
+                            "（「画像のない幕をまとめて作成」か --make-faces で作れます）\n"
+                            "fresh/sign.madt:5: 画像「\\nothing.png」がデータフォルダにありません\n"));
+    QCOMPARE(result.exitCode, 1);
 }
 
 // In process, over the fuzz-found inputs, every fixture and headers with

@@ -1,6 +1,7 @@
 #include "editor/editcommands.h"
 #include "editor/editorfixture.h"
 #include "editor/tables.h"
+#include "signdata/madtfile.h"
 
 #include <QtTest>
 
@@ -42,6 +43,9 @@ private slots:
     void addPicturesRefusedOnMarker();
     void addPicturesRowLimit_data();
     void addPicturesRowLimit();
+    void editsStayInsideTheCountedSection();
+    void countBeyondTheNumberLimit_data();
+    void countBeyondTheNumberLimit();
 };
 
 namespace {
@@ -702,6 +706,100 @@ void TestEntryCommands::addPicturesRowLimit()
         QVERIFY(e.host.notices.first().contains(QStringLiteral("201行")));
         QVERIFY(e.host.notices.first().contains(QStringLiteral("あと5件")));
     }
+}
+
+// A file whose type count says two entries where it has one and its end
+// marker: what the list shows of a section, and what edits reach, is what
+// the counts say, not where a row is named as a marker.
+void TestEntryCommands::editsStayInsideTheCountedSection()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("type-count.madt");
+    QVERIFY(QFile::copy(MAKUEDIT_TEST_DATA "/check/type-count.madt", path));
+    SignTable table;
+    QString error;
+    QCOMPARE(MadtFile::read(path, table, &error), MadtFile::Read);
+    QCOMPARE(table.header(SignTable::LastTypeIndex), QStringLiteral("1"));
+
+    Editor e(table, Section::Types);
+    // The first destination stands where the count puts the types' end.
+    QCOMPARE(e.entries(), (QStringList{"00普通", "種別ここまで", "種別ここまで"}));
+    e.host.answers.push_back(true);
+    e.commands.remove();
+    QCOMPARE(e.table().header(SignTable::LastTypeIndex), QStringLiteral("0"));
+    QCOMPARE(e.entries(), (QStringList{"種別ここまで", "種別ここまで"}));
+    e.select(1);
+    QVERIFY(!e.view.editingEnabled);
+    QCOMPARE(e.view.name, QStringLiteral("00東京"));
+
+    // Nothing is added behind the end, nor moved past it.
+    const SignTable before = e.table();
+    e.commands.add();
+    e.commands.addPictures({"/p/01a.png"});
+    e.document.push(new ChangeHeaderItems(e.document, QStringLiteral("全体の設定"), {{SignTable::StartType, "1"}}));
+    const SignTable started = e.table();
+    e.commands.moveDown();
+    e.commands.moveUp();
+    e.commands.moveTo(0);
+    QCOMPARE(e.table(), started);
+    QCOMPARE(rowNames(e.table()), rowNames(before));
+    QCOMPARE(e.table().header(SignTable::LastTypeIndex), QStringLiteral("0"));
+    QVERIFY(e.host.notices.isEmpty());
+
+    // An entry next to a counted end that is no marker moves up to it, not
+    // past it; entries added go in before it.
+    SignTable destinations = makeTable(false, 0, 3);
+    destinations.setHeader(SignTable::LastDestinationIndex, "1");
+    Editor d(destinations, Section::Destinations, 1);
+    QCOMPARE(d.entries(), (QStringList{"d0", "d1", "行先ここまで"}));
+    d.commands.moveDown();
+    d.commands.moveTo(5);
+    QCOMPARE(rowNames(d.table()), QStringLiteral("d0|d1|d2|99設定不可|99設定不可"));
+    d.commands.addPictures({"/p/01a.png"});
+    QCOMPARE(d.entries(), (QStringList{"d0", "d1", "01a", "行先ここまで"}));
+    QCOMPARE(d.table().header(SignTable::LastDestinationIndex), QStringLiteral("2"));
+}
+
+void TestEntryCommands::countBeyondTheNumberLimit_data()
+{
+    QTest::addColumn<QString>("op"); // add, delete or drop
+    QTest::newRow("add") << "add";
+    QTest::newRow("delete") << "delete";
+    QTest::newRow("drop") << "drop";
+}
+
+// A count read as the limit of numbers is not known; it is never written
+// as another number: the section refuses adds and deletes and says why,
+// the other section goes on as ever.
+void TestEntryCommands::countBeyondTheNumberLimit()
+{
+    QFETCH(QString, op);
+    const QString huge = QStringLiteral("99999999999999999999");
+    SignTable table = makeTable(true, 2, 2);
+    table.setHeader(SignTable::LastDestinationIndex, huge);
+    Editor e(table, Section::Destinations);
+    QCOMPARE(e.entries().first(), QStringLiteral("d0"));
+    auto run = [&] {
+        e.host.answers.push_back(true);
+        if (op == "add")
+            e.commands.add();
+        else if (op == "delete")
+            e.commands.remove();
+        else
+            e.commands.addPictures({"/p/01a.png"});
+    };
+    run();
+    QCOMPARE(e.table(), table);
+    QCOMPARE(e.host.questions.size(), 0);
+    QCOMPARE(e.host.notices.size(), 1);
+    QVERIFY2(e.host.notices.first().contains(QStringLiteral("行先の最後の番号「%1」").arg(huge)),
+             qPrintable(e.host.notices.first()));
+
+    e.switchView();
+    run();
+    QCOMPARE(e.table().header(SignTable::LastTypeIndex), op == "delete" ? QStringLiteral("0") : "2");
+    QCOMPARE(e.table().header(SignTable::LastDestinationIndex), huge);
+    QCOMPARE(e.host.notices.size(), 1);
 }
 
 QTEST_APPLESS_MAIN(TestEntryCommands)

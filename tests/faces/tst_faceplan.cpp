@@ -152,8 +152,18 @@ void TestFacePlan::missingFaces_data()
         << QStringList{"destinations \\blank.bmp plain 「空白」 rows 0", "destinations \\digits.bmp plain 「」 rows 1"};
     QTest::newRow("one file named in several spellings, made once")
         << false << QStringList{}
-        << QStringList{"\\twice.bmp,01a", "\\present.bmp,02b", "/TWICE.bmp,03c", "\\.\\twice.bmp,04d", "twice.bmp,05e"}
+        << QStringList{"\\twice.bmp,01a", "\\present.bmp,02b", "/TWICE.bmp,03a", "\\.\\twice.bmp,04a", "twice.bmp,05a"}
         << "bare" << false << QStringList{"destinations \\twice.bmp face 「a」 rows 0,2,3,4"};
+    // Drawn from the first face naming it; a later one that would draw
+    // other text into it is left out.
+    QTest::newRow("a face naming another face's picture")
+        << false << QStringList{} << QStringList{"\\02品川.bmp,02品川", "\\02品川.bmp,26新横浜", "\\02品川.bmp,00空白"}
+        << "bare" << false
+        << QStringList{"destinations \\02品川.bmp face 「品川」 rows 0", "skipped 1 \\02品川.bmp",
+                       "skipped 2 \\02品川.bmp"};
+    QTest::newRow("a blank face first, a face with text after it")
+        << false << QStringList{} << QStringList{"\\x.bmp,00空白", "\\x.bmp,01", "\\x.bmp,02東京"} << "bare" << false
+        << QStringList{"destinations \\x.bmp plain 「空白」 rows 0,1", "skipped 2 \\x.bmp"};
     QTest::newRow("a marker among the entries is no face")
         << false << QStringList{} << QStringList{"\\a.bmp,01a", "\\m.bmp,99設定不可", "\\b.bmp,02b"} << "bare" << false
         << QStringList{"destinations \\a.bmp face 「a」 rows 0", "destinations \\b.bmp face 「b」 rows 2"};
@@ -176,6 +186,11 @@ void TestFacePlan::missingFaces_data()
     QTest::newRow("a format not written, told once")
         << false << QStringList{} << QStringList{"\\anim.gif,01a", "\\ANIM.GIF,02b"} << "bare" << false
         << QStringList{"skipped 0 \\anim.gif"};
+    QTest::newRow("a device's name, which no picture can have on Windows")
+        << false << QStringList{} << QStringList{"\\img\\CON.bmp,01a", "\\lpt1.txt.bmp,02b", "\\console.bmp,03c"}
+        << "bare" << false
+        << QStringList{"destinations \\console.bmp face 「c」 rows 2", "skipped 0 \\img\\CON.bmp",
+                       "skipped 1 \\lpt1.txt.bmp"};
     QTest::newRow("a named pipe") << false << QStringList{} << QStringList{"\\present.bmp,01a", "\\pipe.bmp,02b"}
                                   << "bare" << false << QStringList{"skipped 1 \\pipe.bmp"};
 
@@ -204,6 +219,19 @@ void TestFacePlan::missingFaces_data()
                        "destinations \\02Tokyo.bmp face 「Tokyo」 rows 2 sets",
                        "destinations \\00空白.bmp plain 「空白」 rows 4,5 sets", "skipped 1 \\01A_B.bmp",
                        "skipped 3 \\02TOKYO.bmp"};
+    QTest::newRow("a face's own name that another face named first")
+        << false << QStringList{} << QStringList{"\\02品川.bmp,26新横浜", "\\shiro.BMP,02品川"} << "template" << true
+        << QStringList{"destinations \\02品川.bmp face 「新横浜」 rows 0", "skipped 1 \\02品川.bmp"};
+    // The blank template's own file is never a face's; a name that leaves
+    // no file name falls back to the row's number; devices get "_".
+    QTest::newRow("names that are no file names of their own")
+        << false << QStringList{}
+        << QStringList{"\\shiro.BMP,shiro", "\\shiro.BMP,Shiro. ", ",", "\\shiro.BMP,con", "\\shiro.BMP,01a"} << "bare"
+        << true
+        << QStringList{
+               "destinations \\shiro_.bmp face 「shiro」 rows 0 sets", "destinations \\幕2.bmp plain 「」 rows 2 sets",
+               "destinations \\con_.bmp face 「con」 rows 3 sets",     "destinations \\01a.bmp face 「a」 rows 4 sets",
+               "destinations \\shiro.BMP template 「」 rows -",        "skipped 1 \\Shiro_.bmp"};
     QTest::newRow("a new name leading to a named pipe") << false << QStringList{} << QStringList{"\\shiro.BMP,pipe"}
                                                         << "template" << true << QStringList{"skipped 0 \\pipe.bmp"};
 }

@@ -141,6 +141,36 @@ private slots:
         QVERIFY(FaceRenderer::render(text, style) != first);
     }
 
+    // A family with no bold face of its own (IPAGothic) is thickened when
+    // bold is asked, and still stands inside the margin at full height.
+    void boldOfAFamilyWithoutABoldFace()
+    {
+        const QString family = QStringLiteral("IPAGothic");
+        QVERIFY2(FaceFonts::isInstalled(family), "the editor's list font (fonts-ipafont-gothic)");
+        FaceStyle style = testStyle();
+        style.family = family;
+        const FaceText text{QStringLiteral("東京"), {}};
+        // The foreground's red alone: the ground (navy) has none.
+        const auto ink = [](const QImage &face) {
+            qint64 sum = 0;
+            for (int y = 0; y < face.height(); ++y) {
+                for (int x = 0; x < face.width(); ++x)
+                    sum += qRed(face.pixel(x, y));
+            }
+            return sum;
+        };
+        style.bold = false;
+        const QImage regular = FaceRenderer::render(text, style);
+        style.bold = true;
+        const QImage bold = FaceRenderer::render(text, style);
+        QVERIFY2(ink(bold) > ink(regular) * 11 / 10,
+                 qPrintable(QStringLiteral("bold %1, regular %2").arg(ink(bold)).arg(ink(regular))));
+        const QRect area = FaceRenderer::textArea(style.size);
+        const QRect bounds = inkBounds(bold, style.background);
+        QVERIFY(area.contains(bounds));
+        QVERIFY(qAbs(bounds.height() - inkBounds(regular, style.background).height()) <= 2);
+    }
+
     void sizesOutsideTheLimitsAreRefused_data()
     {
         QTest::addColumn<QSize>("size");
@@ -210,16 +240,49 @@ private slots:
         QTest::newRow("control character") << QStringLiteral("03a\tb") << "03a_b.bmp";
         QTest::newRow("trailing dot") << "04ab."
                                       << "04ab.bmp";
-        QTest::newRow("dots only") << ".."
-                                   << "_.bmp";
+        QTest::newRow("blanks before the extension") << QStringLiteral("05東京\u3000 \t") << "05東京.bmp";
         QTest::newRow("hidden") << ".x"
                                 << "_.x.bmp";
+        // Cut to what a file name may hold: 66 of the 120 characters.
+        QTest::newRow("long name") << QStringLiteral("06") + QString(120, QChar(0x99c5))
+                                   << QStringLiteral("06") + QString(66, QChar(0x99c5)) + ".bmp";
+        // Never empty: the row's number.
+        QTest::newRow("empty") << ""
+                               << "幕12.bmp";
+        QTest::newRow("dots only") << ".."
+                                   << "幕12.bmp";
+        QTest::newRow("leading blanks the cut leaves nothing of") << QString(240, u' ') + "東京"
+                                                                  << "幕12.bmp";
+        // The blank template's file is every template entry's picture.
+        QTest::newRow("the template's name") << "shiro"
+                                             << "shiro_.bmp";
+        QTest::newRow("the template's name, another case, trailing dots and blanks") << "ShIrO. ."
+                                                                                     << "ShIrO_.bmp";
+        QTest::newRow("the template's name and more") << "shiro2"
+                                                      << "shiro2.bmp";
+        // Names Windows keeps for devices, with or without an extension.
+        QTest::newRow("CON") << "CON"
+                             << "CON_.bmp";
+        QTest::newRow("nul in lower case") << "nul"
+                                           << "nul_.bmp";
+        QTest::newRow("COM1 with an extension") << "Com1.txt"
+                                                << "Com1_.txt.bmp";
+        QTest::newRow("LPT9") << "LPT9"
+                              << "LPT9_.bmp";
+        QTest::newRow("aux in lower case") << "aux"
+                                           << "aux_.bmp";
+        QTest::newRow("PRN") << "PRN"
+                             << "PRN_.bmp";
+        QTest::newRow("not a device: COM10") << "COM10"
+                                             << "COM10.bmp";
+        QTest::newRow("not a device: CONSOLE") << "CONSOLE"
+                                               << "CONSOLE.bmp";
     }
     void fileNames()
     {
         QFETCH(QString, face);
         QFETCH(QString, file);
-        QCOMPARE(FaceFile::fileNameFor(face), file);
+        QCOMPARE(FaceFile::fileNameFor(face, 12), file);
     }
 
     void writesA24BitBitmap()

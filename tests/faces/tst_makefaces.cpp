@@ -59,6 +59,8 @@ private slots:
     void makesWhatIsMissing();
     void drawsInTheFontGiven();
     void tellsWhatItCannotMake();
+    void drawsEachFileOnce();
+    void warnsOfTextOfTheGroundsColour();
     void unreadableFiles_data();
     void unreadableFiles();
     void wrongOptions_data();
@@ -111,7 +113,8 @@ void TestMakeFaces::init()
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("data")));
     const QDir fixtures(QStringLiteral(MAKUEDIT_TEST_DATA));
-    for (const char *name : {"faces/missing.madt", "faces/cannot.madt", "check/older.madt", "check/cut-short.madt"})
+    for (const char *name : {"faces/missing.madt", "faces/cannot.madt", "faces/shared.madt", "check/older.madt",
+                             "check/not-sign-data.madt", "check/cut-short.madt"})
         QVERIFY(QFile::copy(fixtures.filePath(QLatin1String(name)), path(QFileInfo(QLatin1String(name)).fileName())));
     // The pictures there: each section's size comes from them.
     savePicture(path("t02.bmp"), QSize(320, 80));
@@ -257,6 +260,38 @@ void TestMakeFaces::tellsWhatItCannotMake()
     QCOMPARE(again.exitCode, 1);
 }
 
+// 26新横浜 names 02品川's picture: it is drawn once, from 02品川, and
+// 26新横浜 is told on its line as left out. A face named like the blank
+// template changes nothing of the template: it is made white.
+void TestMakeFaces::drawsEachFileOnce()
+{
+    const Result result = run({"--make-faces", "shared.madt"});
+    QCOMPARE(result.out,
+             QStringLiteral("shared.madt:2: 「\\02品川.bmp」を作りました（400×100）\n"
+                            "shared.madt:3: 画像「\\02品川.bmp」はほかの幕（02品川）の文字で作るので、"
+                            "この幕の文字では作りませんでした\n"
+                            "shared.madt:4: 「\\shiro.BMP」を作りました（400×100）\n"));
+    QCOMPARE(result.exitCode, 1);
+    FaceStyle style;
+    style.family = QString::fromLatin1(FaceFonts::preferredFamily);
+    QCOMPARE(QImage(path("02品川.bmp")).convertToFormat(QImage::Format_RGB32),
+             FaceRenderer::render({QStringLiteral("品川"), {}}, style));
+    QCOMPARE(QImage(path("shiro.BMP")).convertToFormat(QImage::Format_RGB32),
+             FaceRenderer::plain(style.size, Qt::white));
+}
+
+// Made all the same, as asked, with a warning.
+void TestMakeFaces::warnsOfTextOfTheGroundsColour()
+{
+    const Result result = run({"--make-faces", "shared.madt", "--foreground", "navy", "--background", "#000080"});
+    QCOMPARE(result.err, QStringLiteral("makuedit: 警告: 文字の色と地の色が同じ（#000080）なので、文字が見えません\n"));
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY(QFile::exists(path("02品川.bmp")));
+    // Nothing with text to make: nothing to warn of.
+    const Result again = run({"--make-faces", "shared.madt", "--foreground", "navy", "--background", "#000080"});
+    QCOMPARE(again.err, QString());
+}
+
 void TestMakeFaces::unreadableFiles_data()
 {
     QTest::addColumn<QString>("file");
@@ -264,6 +299,8 @@ void TestMakeFaces::unreadableFiles_data()
 
     QTest::newRow("older version") << "older.madt"
                                    << "older.madt:1: このデータファイルはVER.1です。編集できません\n";
+    QTest::newRow("not a sign data file") << "not-sign-data.madt"
+                                          << "not-sign-data.madt:1: 方向幕のデータファイルではありません\n";
     QTest::newRow("cut short") << "cut-short.madt"
                                << "cut-short.madt:5: ファイルが途中で終わっています。データが壊れています\n";
     QTest::newRow("no such file") << "nothing.madt"

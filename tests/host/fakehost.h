@@ -58,6 +58,10 @@ public:
 
     // How pictures load; by default none can.
     std::function<bool(const QString &folder, const QString &storedName, QImage *picture)> pictureLoader;
+    // Or, where no loader is set, how they load with what the user is told
+    // of one that is there but does not read (see Host::loadPicture).
+    std::function<bool(const QString &folder, const QString &storedName, QImage *picture, QString *problem)>
+        pictureReader;
 
     bool ask(const QString &text, const QString &title, Preset preset = Preset::Yes) override
     {
@@ -98,7 +102,8 @@ public:
         return answer;
     }
 
-    bool loadPicture(const QString &dataFolder, const QString &storedName, QImage *picture) override
+    bool loadPicture(const QString &dataFolder, const QString &storedName, QImage *picture,
+                     QString *problem = nullptr) override
     {
         // Pictures are read on worker threads, several at once; the record
         // is kept one at a time, the loader runs side by side.
@@ -107,7 +112,9 @@ public:
             const QMutexLocker locker(&mutex);
             pictureRequests.append(storedName);
         }
-        return pictureLoader && pictureLoader(dataFolder, storedName, picture);
+        if (pictureLoader)
+            return pictureLoader(dataFolder, storedName, picture);
+        return pictureReader && pictureReader(dataFolder, storedName, picture, problem);
     }
 
     // The clipboard as a value; putting something there tells the window,

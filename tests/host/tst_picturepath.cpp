@@ -1,9 +1,12 @@
 #include "host/picturepath.h"
+#include "host/picturereader.h"
 #include "host/qthost.h"
 
 #include <QtTest>
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -263,31 +266,73 @@ void TestPicturePath::loadsFormats()
     QCOMPARE(picture.size(), format == "gif" ? QSize(1, 1) : QSize(7, 5));
 }
 
+namespace {
+
+// A picture whose pixels differ, so that its compressed data is long.
+QByteArray encoded(const char *format)
+{
+    QImage image(400, 100, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7, y * 13, x ^ y));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+// A picture that is there but does not read is told with its reason, the
+// same words wherever it is shown.
 void TestPicturePath::refusesUnloadable_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
 
     QFile huge(MAKUEDIT_TEST_DATA "/huge.bmp");
     QVERIFY(huge.open(QIODevice::ReadOnly));
-    QTest::newRow("60000 x 60000 bitmap") << "huge.bmp" << huge.readAll();
-    QTest::newRow("not a picture") << "text.bmp" << QByteArray("ma2,0,0,0,1\r\n");
-    QTest::newRow("empty file") << "empty.png" << QByteArray();
+    QTest::newRow("60000 x 60000 bitmap") << "huge.bmp" << huge.readAll() << "大きすぎます（60000×60000）";
+    QImage wide(20000, 10, QImage::Format_RGB32);
+    wide.fill(Qt::white);
+    QByteArray widePng;
+    QBuffer buffer(&widePng);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(wide.save(&buffer, "png"));
+    QTest::newRow("PNG wider than the reader takes") << "wide.png" << widePng << "大きすぎます（20000×10）";
+    const QByteArray png = encoded("png");
+    QTest::newRow("PNG cut short") << "cut.png" << png.left(png.size() / 2)
+                                   << "データが壊れているか、途中で切れています";
+    const QByteArray bmp = encoded("bmp");
+    QTest::newRow("bitmap cut short") << "cut.bmp" << bmp.left(bmp.size() - 1) << "データが途中で切れています";
+    QTest::newRow("a format without a reader") << "face.webp" << QByteArray("RIFF\x24\0\0\0WEBPVP8 \x18\0\0\0", 24)
+                                               << "この形式（.webp）の画像には対応していません";
+    QTest::newRow("not a picture") << "text.bmp" << QByteArray("ma2,0,0,0,1\r\n")
+                                   << "画像のファイルではないか、対応していない形式です";
+    QTest::newRow("empty file") << "empty.png" << QByteArray() << "ファイルが空です";
 }
 
 void TestPicturePath::refusesUnloadable()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
 
+    if (name.endsWith(".webp") && QImageReader::supportedImageFormats().contains("webp"))
+        QSKIP("this system reads WebP");
     QFile file(QDir(m_data).filePath(name));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
     QtHost host;
     QImage picture;
-    QVERIFY(!host.loadPicture(m_data, "\\" + name, &picture));
+    QString problem;
+    QVERIFY(!host.loadPicture(m_data, "\\" + name, &picture, &problem));
     QVERIFY(picture.isNull());
+    QCOMPARE(problem, QStringLiteral("画像「\\%1」を読めません（%2）").arg(name, reason));
 }
 
 void TestPicturePath::onlyRegularFilesArePictures_data()
@@ -334,8 +379,11 @@ void TestPicturePath::onlyRegularFilesArePictures()
     QCOMPARE(match.notAFile, notAFile);
     QtHost host;
     QImage loaded;
-    QCOMPARE(host.loadPicture(dir.path(), "\\" + name, &loaded), picture);
-    QCOMPARE(QtHost::readPicture(folder.filePath(name), &loaded), picture);
+    QString problem;
+    QCOMPARE(host.loadPicture(dir.path(), "\\" + name, &loaded, &problem), picture);
+    QVERIFY(problem.isEmpty()); // no picture there, rather than one that does not read
+    QString reason;
+    QCOMPARE(PictureReader::read(folder.filePath(name), &loaded, &reason), picture);
 }
 
 QTEST_MAIN(TestPicturePath)

@@ -15,7 +15,9 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -78,6 +80,7 @@ private slots:
     void currentFolder();
     void startUpNoticeStandsOverTheWindow();
     void applicationHasItsIcon();
+    void iconAndPicturesComeWhenNeeded();
     // Last: it leaves its answer waiting for a box that never comes here.
     void exitEndsProcessAfterOneQuestion();
 };
@@ -287,6 +290,27 @@ void TestQtHost::applicationHasItsIcon()
     QVERIFY(!icon.isNull());
     for (const int size : {16, 32, 48, 128})
         QVERIFY(!icon.pixmap(size, size).isNull());
+}
+
+// The icon comes once the main window has painted, and the picture of the
+// menu bar's overflow button when drawn: neither holds up the start.
+void TestQtHost::iconAndPicturesComeWhenNeeded()
+{
+    const QString style = QApplication::style()->name();
+    setUpApplication(*qApp);
+    // The style the application had, but for that picture.
+    const auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
+    QVERIFY(proxy);
+    QCOMPARE(proxy->baseStyle()->name(), style);
+    QVERIFY(QApplication::windowIcon().isNull());
+    QtHost host;
+    MainWindow form(host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(!form.windowIcon().pixmap(32, 32).isNull());
+    const QIcon overflow = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    QVERIFY(!overflow.pixmap(16, 16).isNull());
 }
 
 // A file named on the command line is opened once the main window is on

@@ -38,6 +38,9 @@ private slots:
     void picturesAreReadSideBySide();
     void missingPictures_data();
     void missingPictures();
+    void unreadablePictures_data();
+    void unreadablePictures();
+    void eachOpeningShowsThisDocument();
     void positionsBeyondSixteenBits();
     void movesBackTowardSixteenBits_data();
     void movesBackTowardSixteenBits();
@@ -91,8 +94,8 @@ void TestSignPositionWindow::init()
 {
     m_document = new Document;
     m_host = FakeHost();
-    m_host.pictureLoader = [this](const QString &folder, const QString &name, QImage *picture) {
-        return m_qtHost.loadPicture(folder, name, picture);
+    m_host.pictureReader = [this](const QString &folder, const QString &name, QImage *picture, QString *problem) {
+        return m_qtHost.loadPicture(folder, name, picture, problem);
     };
     m_main = new QWidget;
     m_main->show();
@@ -366,6 +369,113 @@ void TestSignPositionWindow::missingPictures()
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
     QCOMPARE(m_document->table(), before);
+}
+
+void TestSignPositionWindow::unreadablePictures_data()
+{
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<QString>("destination");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("notice");
+
+    QTest::newRow("background cut short")
+        << "\\cut.png"
+        << "\\shiro.bmp"
+        << "\\kaisoku.png"
+        << "画像「\\cut.png」を読めません（データが壊れているか、途中で切れています）";
+    QTest::newRow("destination sign cut short") << "\\haikei.png"
+                                                << "\\cut.bmp"
+                                                << "\\kaisoku.png"
+                                                << "画像「\\cut.bmp」を読めません（データが途中で切れています）";
+    QTest::newRow("type sign too large") << "0"
+                                         << "\\shiro.bmp"
+                                         << "\\huge.bmp"
+                                         << "画像「\\huge.bmp」を読めません（大きすぎます（60000×60000））";
+    // The first in the order background, destination, type is told.
+    QTest::newRow("two that do not read") << "0"
+                                          << "\\cut.bmp"
+                                          << "\\huge.bmp"
+                                          << "画像「\\cut.bmp」を読めません（データが途中で切れています）";
+}
+
+// A picture that is there but does not read is named with its reason, not
+// told as missing; the window stays closed.
+void TestSignPositionWindow::unreadablePictures()
+{
+    QFETCH(QString, background);
+    QFETCH(QString, destination);
+    QFETCH(QString, type);
+    QFETCH(QString, notice);
+
+    if (!QFileInfo::exists(m_dir.filePath("cut.bmp"))) {
+        for (const char *name : {"haikei.png", "shiro.bmp"}) {
+            QFile whole(m_dir.filePath(name));
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            const QByteArray bytes = whole.readAll();
+            QFile cut(m_dir.filePath(QStringLiteral("cut.") + QFileInfo(name).suffix()));
+            QVERIFY(cut.open(QIODevice::WriteOnly));
+            QVERIFY(cut.write(bytes.left(bytes.size() * 2 / 3)) > 0);
+        }
+        QVERIFY(QFile::copy(MAKUEDIT_TEST_DATA "/huge.bmp", m_dir.filePath("huge.bmp")));
+    }
+    {
+        SignTable table = makeTable(true, 1, 1);
+        table.setHeader(SignTable::Background, background);
+        table.setRowField(0, &SignRow::image, type);
+        table.setRowField(2, &SignRow::image, destination);
+        load(table, m_dir.path());
+    }
+    m_window->open();
+    QCOMPARE(m_host.notices, QStringList{notice});
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_main->isVisible());
+}
+
+// The pictures shown are always this document's: one without a background
+// or a data folder shows the areas' own colours at their own sizes, not
+// what the document before left.
+void TestSignPositionWindow::eachOpeningShowsThisDocument()
+{
+    {
+        SignTable table = makeTable(true, 1, 1);
+        table.setRowField(0, &SignRow::image, "\\kaisoku.png");
+        table.setRowField(2, &SignRow::image, "\\shiro.bmp");
+        table.setHeader(SignTable::Background, "\\haikei.png");
+        load(table, m_dir.path());
+    }
+    m_window->open();
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(find<QLabel>("makuI")->size(), QSize(120, 40));
+    press("Command9");
+
+    // A new document: no background, and its pictures cannot be looked for.
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
+    m_window->open();
+    QVERIFY(m_window->isVisible());
+    for (const char *name : {"makuBG", "makuS", "makuI"})
+        QVERIFY2(find<QLabel>(name)->pixmap().isNull(), name);
+    QCOMPARE(find<QLabel>("makuS")->size(), QSize(105, 41));
+    QCOMPARE(find<QLabel>("makuI")->size(), QSize(137, 41));
+    const QImage shown = m_window->grab().toImage();
+    QCOMPARE(shown.pixel(5, 30), find<QLabel>("makuBG")->palette().color(QPalette::Window).rgb());
+    press("Command9");
+
+    // Pictures again, each in the area this document names it for.
+    {
+        SignTable table = makeTable(true, 1, 1);
+        table.setRowField(0, &SignRow::image, "\\shiro.bmp");
+        table.setRowField(2, &SignRow::image, "\\kaisoku.png");
+        table.setHeader(SignTable::Background, "\\kaisoku.png");
+        load(table, m_dir.path());
+    }
+    m_window->open();
+    QVERIFY(m_window->isVisible());
+    QCOMPARE(find<QLabel>("makuBG")->pixmap().size(), QSize(80, 30));
+    QCOMPARE(find<QLabel>("makuS")->size(), QSize(120, 40));
+    QCOMPARE(find<QLabel>("makuI")->size(), QSize(80, 30));
 }
 
 void TestSignPositionWindow::positionsBeyondSixteenBits()

@@ -1,3 +1,4 @@
+#include "signdata/cp932.h"
 #include "signdata/madtfile.h"
 #include "signdata/signtable.h"
 
@@ -104,6 +105,8 @@ private slots:
     void readFailures();
     void keepsTail_data();
     void keepsTail();
+    void keepsBytesOfUntouchedItems();
+    void everyOtherCodeIsLookedFor();
     void refusesFilesOnDisk();
     void writerRefusals_data();
     void writerRefusals();
@@ -360,6 +363,82 @@ void TestMadtFile::keepsTail()
     QCOMPARE(MadtFile::read(path, back, &error, nullptr, &backTail), MadtFile::Read);
     QCOMPARE(back, table);
     QCOMPARE(backTail, tail);
+}
+
+// CP932 has two codes for some characters; a file made elsewhere keeps the
+// ones it has wherever the user changed nothing.
+void TestMadtFile::keepsBytesOfUntouchedItems()
+{
+    // ⅰ as EE EF (the writer's is FA 40), ∵ as FA 5B (81 E6), ≒ as 87 90
+    // (81 E0), 福 as EE 65 (FB 82); the second row repeats the first's
+    // picture name, as rows often do.
+    const QByteArray marker = "\\shiro.BMP,99" + cp932("設定不可") + ",n,n\r\n";
+    const QByteArray header = "ma2,0,0,\\\xee\xef.bmp,0,0,1,0,39,141,39,\xfa\x5b\r\n";
+    const QByteArray first = "\\\x87\x90.bmp,00\x87\x90" + cp932("東京") + ",n,n\r\n";
+    const QByteArray second = "\\\x87\x90.bmp,01\xee\x65" + cp932("岡") + ",up,n\r\n";
+    const QByteArray file = header + first + second + marker + marker;
+
+    SignTable table;
+    QString error;
+    QCOMPARE(MadtFile::readData(file, table, &error), MadtFile::Read);
+    QCOMPARE(table.row(0).name, QString::fromUtf8("00≒東京"));
+    QCOMPARE(table.row(1).name, QStringLiteral("01") + QChar(0xfa1b) + QStringLiteral("岡")); // 福 of the extensions
+    QCOMPARE(table.header(SignTable::Reserved), QString::fromUtf8("∵"));
+    // Saved with no edit: byte for byte.
+    QCOMPARE(MadtFile::encode(table, &error), file);
+
+    // Another item changed: only that item is written anew.
+    table.setRowField(1, &SignRow::direction, QStringLiteral("down"));
+    QByteArray expected = file;
+    expected.replace(",up,n", ",down,n");
+    QCOMPARE(MadtFile::encode(table, &error), expected);
+
+    // The rows keep their bytes when they move (the start face, the first,
+    // moves along).
+    table.moveEntry(Section::Destinations, 0, 1);
+    QCOMPARE(MadtFile::encode(table, &error),
+             QByteArray(header).replace("ma2,0,", "ma2,1,") + QByteArray(second).replace(",up,n", ",down,n") + first
+                 + marker + marker);
+    table.moveEntry(Section::Destinations, 1, 0);
+
+    // An edited item is written in the writer's form, the others as read;
+    // its text back as it was read (an undo) brings back its bytes.
+    table.setRowField(0, &SignRow::name, QString::fromUtf8("00≒新宿"));
+    table.setHeader(SignTable::Reserved, QString::fromUtf8("∵∵"));
+    QByteArray edited = expected;
+    edited.replace("00\x87\x90" + cp932("東京"), "00\x81\xe0" + cp932("新宿"));
+    edited.replace("\xfa\x5b\r\n", "\x81\xe6\x81\xe6\r\n");
+    QCOMPARE(MadtFile::encode(table, &error), edited);
+    table.setRowField(0, &SignRow::name, QString::fromUtf8("00≒東京"));
+    table.setHeader(SignTable::Reserved, QString::fromUtf8("∵"));
+    QCOMPARE(MadtFile::encode(table, &error), expected);
+}
+
+// The reader encodes again only items that may hold a character of two
+// codes; over every character of one or two bytes, those are all such
+// characters the encoder writes in other bytes.
+void TestMadtFile::everyOtherCodeIsLookedFor()
+{
+    Cp932::Encoder encoder;
+    QStringList missed;
+    int rewritten = 0;
+    for (int first = 0; first < 0x100; ++first) {
+        for (int second = -1; second < 0x100; ++second) {
+            QByteArray bytes(1, char(first));
+            if (second >= 0)
+                bytes.append(char(second));
+            // A decoder that met an error is not used again.
+            QString text;
+            QByteArray again;
+            if (!Cp932::Decoder().decode(bytes, &text) || !encoder.encode(text, &again) || again == bytes)
+                continue;
+            ++rewritten;
+            if (!Cp932::mayHaveOtherCode(bytes))
+                missed.append(QString::fromLatin1(bytes.toHex()));
+        }
+    }
+    QVERIFY(rewritten > 300); // NEC's and IBM's extensions
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(u' ')));
 }
 
 void TestMadtFile::refusesFilesOnDisk()

@@ -1,6 +1,7 @@
 #include "editor/editcommands.h"
 #include "editor/tables.h"
 #include "faces/facefonts.h"
+#include "faces/facerenderer.h"
 #include "host/fakehost.h"
 #include "signdata/madtfile.h"
 #include "windows/facemakerdialog.h"
@@ -69,12 +70,15 @@ private slots:
     void replacingAsks_data();
     void replacingAsks();
     void replacesTheFileWhateverItsCase();
-    void longNameKeepsTheWindowOnScreen();
+    void replacingNeverNamesTheFaceItself();
+    void textOfTheGroundsColourAsks();
+    void longNameFitsTheWindowAndAFileName();
     void nothingWithoutDataFolder();
     void neverForAnEndMarker();
     void styleIsKeptForTheNextFace();
     void makesAllMissingFaces();
     void makingAllAsksOnceBeforeReplacing();
+    void makingAllDrawsEachFileOnce();
     void stoppingKeepsWhatWasMade();
     void makesEachSelectedFace();
 
@@ -245,7 +249,58 @@ void TestFaceMaker::replacesTheFileWhateverItsCase()
     QCOMPARE(imageOf(m_window->document().rowOf(3)), QStringLiteral("\\04大船.BMP"));
 }
 
-void TestFaceMaker::longNameKeepsTheWindowOnScreen()
+// A type face of the same name shows the picture too: the question names
+// no face of the name being made.
+void TestFaceMaker::replacingNeverNamesTheFaceItself()
+{
+    writeBytes(picture("04大船.bmp"), "old");
+    Document &document = m_window->document();
+    document.push(
+        new ChangeRowItems(document, QStringLiteral("名前の変更"), 2, &SignRow::name, QStringLiteral("04大船")));
+    document.push(
+        new ChangeRowItems(document, QStringLiteral("画像の変更"), 2, &SignRow::image, QStringLiteral("\\04大船.bmp")));
+    selectEntry(Section::Destinations, 3);
+    action("makum")->trigger();
+    m_host->answers.push_back(false);
+    find<QPushButton>("sakusei")->click();
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_host->questions.constFirst().text, QStringLiteral("「04大船.bmp」はすでにあります。置き換えますか？"));
+}
+
+// Text of the ground's colour cannot be seen: asked first, No makes nothing.
+void TestFaceMaker::textOfTheGroundsColourAsks()
+{
+    selectEntry(Section::Destinations, 3);
+    action("makum")->trigger();
+    m_host->colours.push_back(QStringLiteral("#000000"));
+    find<QPushButton>("mojiiroB")->click();
+    QVERIFY(dialog()->faceStyle().hidesText());
+    const QString question = QStringLiteral("文字の色と背景の色が同じなので、文字が見えません。このまま作りますか？");
+    m_host->answers.push_back(false);
+    find<QPushButton>("sakusei")->click();
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_host->questions.constFirst().text, question);
+    QCOMPARE(m_host->questions.constFirst().title, QStringLiteral("幕画像の作成"));
+    QCOMPARE(m_host->questions.constFirst().preset, Host::Preset::No);
+    QVERIFY(!QFile::exists(picture("04大船.bmp")));
+    QVERIFY(dialog()->isVisible());
+    m_host->answers.push_back(true);
+    find<QPushButton>("sakusei")->click();
+    QVERIFY(QFile::exists(picture("04大船.bmp")));
+
+    // The look is kept: making all missing faces asks the same.
+    const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
+    m_host->questions.clear();
+    action("matomem")->trigger();
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_host->questions.constFirst().text, question);
+    QCOMPARE(m_host->questions.constFirst().title, QStringLiteral("画像のない幕をまとめて作成"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+}
+
+// A name of 120 kanji: the window stays on the screen, and the picture is
+// made under a file name cut to what a file name may hold.
+void TestFaceMaker::longNameFitsTheWindowAndAFileName()
 {
     selectEntry(Section::Destinations, 0);
     const int width = [this] {
@@ -261,6 +316,11 @@ void TestFaceMaker::longNameKeepsTheWindowOnScreen()
     action("makum")->trigger();
     QCOMPARE(dialog()->sizeHint().width(), width);
     QCOMPARE(find<QLineEdit>("mojiT")->text(), longName.mid(2));
+    find<QPushButton>("sakusei")->click();
+    QCOMPARE(m_host->notices, QStringList());
+    const QString file = longName.left(2 + 66) + QStringLiteral(".bmp");
+    QCOMPARE(bitsPerPixel(m_dir->filePath(file)), 24);
+    QCOMPARE(imageOf(m_window->document().rowOf(0)), QStringLiteral("\\") + file);
 }
 
 void TestFaceMaker::nothingWithoutDataFolder()
@@ -332,7 +392,7 @@ void TestFaceMaker::makesAllMissingFaces()
     action("matomem")->trigger();
     QCOMPARE(m_host->questions.size(), 0);
     QCOMPARE(m_host->notices.size(), 1);
-    QVERIFY2(m_host->notices.constFirst().startsWith(QStringLiteral("幕画像を4枚作りました。")),
+    QVERIFY2(m_host->notices.constFirst().startsWith(QStringLiteral("幕画像を3枚と白紙の画像を作りました。")),
              qPrintable(m_host->notices.constFirst()));
 
     // Named and missing: made where the names say, each section in its size.
@@ -380,8 +440,27 @@ void TestFaceMaker::makingAllAsksOnceBeforeReplacing()
     QCOMPARE(readBytes(picture("03横浜.bmp")), QByteArray("kept"));
     QCOMPARE(imageOf(6), QStringLiteral("\\shiro.BMP"));
     const QString summary = m_host->notices.value(0);
-    QVERIFY2(summary.startsWith(QStringLiteral("幕画像を3枚作りました。")), qPrintable(summary));
+    QVERIFY2(summary.startsWith(QStringLiteral("幕画像を2枚と白紙の画像を作りました。")), qPrintable(summary));
     QVERIFY2(summary.contains(QStringLiteral("03横浜: 「03横浜.bmp」がすでにあるので残しました")), qPrintable(summary));
+}
+
+// 04大船 names 02品川's picture, which is missing: it is drawn once, from
+// 02品川, the first face naming it, and 04大船 is told as left out.
+void TestFaceMaker::makingAllDrawsEachFileOnce()
+{
+    Document &document = m_window->document();
+    for (const int row : {5, 7})
+        document.push(new ChangeRowItems(document, QStringLiteral("画像の変更"), row, &SignRow::image,
+                                         QStringLiteral("\\02品川.bmp")));
+    action("matomem")->trigger();
+    const QString summary = m_host->notices.value(0);
+    QVERIFY2(summary.contains(QStringLiteral("04大船: 画像「\\02品川.bmp」はほかの幕（02品川）の文字で作るので、"
+                                             "この幕の文字では作りませんでした")),
+             qPrintable(summary));
+    FaceStyle style = m_window->faceCommands().style();
+    style.size = QSize(400, 120);
+    QCOMPARE(QImage(picture("02品川.bmp")).convertToFormat(QImage::Format_RGB32),
+             FaceRenderer::render({QStringLiteral("品川"), {}}, style));
 }
 
 void TestFaceMaker::stoppingKeepsWhatWasMade()

@@ -63,6 +63,7 @@ private slots:
     void openReadsFile();
     void openSameFileAsks();
     void openSameFileNo();
+    void openWrongVersion_data();
     void openWrongVersion();
     void openFailures_data();
     void openFailures();
@@ -274,8 +275,30 @@ void TestFileCommands::openSameFileNo()
     QCOMPARE(find<QLineEdit>("komeH")->text(), QStringLiteral("typed, not committed"));
 }
 
+void TestFileCommands::openWrongVersion_data()
+{
+    QTest::addColumn<QString>("road"); // the menu, a drop or the command line
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QString older = QStringLiteral("このデータファイルはVER.1です。編集できません");
+    const QString other = QStringLiteral("方向幕のデータファイルではありません");
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01", 20);
+    for (const char *road : {"menu", "drop", "command line"}) {
+        QTest::addRow("%s: an older sign data file", road) << road << QByteArray("ma,0,0,0\r\n") << older;
+        QTest::addRow("%s: an older tag", road) << road << QByteArray("ma1,0,0,0,1,0,0,0,39,141,39,0\r\n") << older;
+        QTest::addRow("%s: a text", road) << road << QByteArray("memo: ma2,0,0\r\n") << other;
+        QTest::addRow("%s: a picture", road) << road << png << other;
+        QTest::addRow("%s: bytes that are no text", road) << road << QByteArray("\xff\xfe\x00\x81,\x82", 6) << other;
+    }
+}
+
 void TestFileCommands::openWrongVersion()
 {
+    QFETCH(QString, road);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
     const QString first = writeTable("first.madt", makeTable(false, 0, 2));
     openPath(first);
     action("newda")->trigger();
@@ -283,9 +306,14 @@ void TestFileCommands::openWrongVersion()
     QVERIFY(!action("Uhozonf")->isEnabled());
     const Held before = held(m_window->document());
 
-    const QString old = writeFile("old.madt", "ma,0,0,0\r\n");
-    openPath(old);
-    QCOMPARE(m_host->notices, QStringList{"このデータファイルはVER.1です。編集できません"});
+    const QString old = writeFile("old.madt", bytes);
+    if (road == "menu")
+        openPath(old);
+    else if (road == "drop")
+        m_window->fileCommands().openDropped(old);
+    else
+        m_window->fileCommands().openFile(old);
+    QCOMPARE(m_host->notices, QStringList{message});
     QCOMPARE(m_window->document().table(), before.table);
     QVERIFY(m_window->document().filePath().isEmpty());
     QCOMPARE(m_window->document().dataFolder(), before.dataFolder);

@@ -50,6 +50,8 @@ private slots:
     void blockByMouseAndKeys();
     void dragBlock();
     void copyAndPasteByKeys();
+    void pictureTipForgetsWrittenFiles_data();
+    void pictureTipForgetsWrittenFiles();
 
 private:
     void click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
@@ -417,7 +419,9 @@ void TestListEditing::pictureTip_data()
     QTest::newRow("wide scaled into 400x200") << QSize(1000, 200) << "file" << QSize(400, 80) << "";
     QTest::newRow("small kept as it is") << QSize(300, 100) << "file" << QSize(300, 100) << "";
     QTest::newRow("missing") << QSize() << "nothing" << QSize(0, 0) << "画像が見つかりません：\\d1.bmp";
-    QTest::newRow("unreadable") << QSize() << "file" << QSize(0, 0) << "画像を読み込めません：\\d1.bmp";
+    // The host tells why a picture that is there does not read.
+    QTest::newRow("unreadable") << QSize() << "file" << QSize(0, 0)
+                                << "画像「\\d1.bmp」を読めません（データが途中で切れています）";
     // Told as a missing picture, and never opened.
     QTest::newRow("named pipe") << QSize() << "pipe" << QSize(0, 0) << "画像が見つかりません：\\d1.bmp";
 }
@@ -435,9 +439,12 @@ void TestListEditing::pictureTip()
         touch("d1.bmp");
     else if (onDisk == "pipe")
         QCOMPARE(mkfifo(QFile::encodeName(m_dir->filePath("d1.bmp")).constData(), 0600), 0);
-    m_host->pictureLoader = [picture](const QString &, const QString &name, QImage *image) {
-        if (picture.isEmpty() || name != "\\d1.bmp")
+    m_host->pictureReader = [picture, onDisk](const QString &, const QString &name, QImage *image, QString *problem) {
+        if (picture.isEmpty() || name != "\\d1.bmp") {
+            if (onDisk == "file")
+                *problem = "画像「" + name + "」を読めません（データが途中で切れています）";
             return false;
+        }
         *image = QImage(picture, QImage::Format_RGB32);
         image->fill(Qt::red);
         return true;
@@ -678,6 +685,58 @@ void TestListEditing::copyAndPasteByKeys()
     QCOMPARE(m_host->clipboard->text(), QStringLiteral("05神戸\t\t上り\r\n"));
     QTest::keySequence(name, QKeySequence(Qt::CTRL | Qt::Key_A));
     QCOMPARE(entries(), (QStringList{"d0", "[05神戸]", "d1", "d2", "行先ここまで"}));
+}
+
+void TestListEditing::pictureTipForgetsWrittenFiles_data()
+{
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<bool>("readAgain");
+
+    QTest::newRow("a picture copied over it") << "copy d0.bmp" << true;
+    QTest::newRow("a face made over it") << "face" << true;
+    QTest::newRow("another picture copied in") << "copy other.bmp" << false;
+}
+
+// A file the editor writes into the data folder is read again for its tip;
+// the other pictures kept stay kept.
+void TestListEditing::pictureTipForgetsWrittenFiles()
+{
+    QFETCH(QString, write);
+    QFETCH(bool, readAgain);
+
+    // A face is made for the selected entry; a picture is chosen for the
+    // third, whose tip is not asked for.
+    load(makeTable(false, 0, 3), Section::Destinations, write == "face" ? 0 : 2);
+    m_window->document().markSaved(m_dir->filePath("sign.madt"), m_dir->path());
+    m_host->pictureLoader = [](const QString &, const QString &, QImage *image) {
+        *image = QImage(40, 10, QImage::Format_RGB32);
+        return true;
+    };
+    touch("d0.bmp", "old");
+    hover(0);
+    hover(1);
+    hover(0);
+    QCOMPARE(m_host->pictureRequests, (QStringList{"\\d0.bmp", "\\d1.bmp"}));
+
+    if (write == "face") {
+        m_host->answers = {true}; // replace d0.bmp
+        QVERIFY(m_window->faceCommands().makeFace({QStringLiteral("d0"), {}}, m_window->faceCommands().style()));
+    } else {
+        QTemporaryDir outside;
+        const QString name = write.section(' ', 1);
+        QFile picture(outside.filePath(name));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        QVERIFY(picture.write("new") == 3);
+        picture.close();
+        m_host->choices.push_back(picture.fileName());
+        m_host->answers = {true, true}; // copy it in, and replace
+        find<QPushButton>("picS")->click();
+        QCOMPARE(QFile(m_dir->filePath(name)).size(), 3);
+    }
+    hover(0);
+    hover(1);
+    const QStringList again{"\\d0.bmp", "\\d1.bmp", "\\d0.bmp"};
+    QCOMPARE(m_host->pictureRequests, readAgain ? again : again.mid(0, 2));
 }
 
 QTEST_MAIN(TestListEditing)

@@ -1,0 +1,129 @@
+#include "host/picturereader.h"
+
+#include "signdata/fileerror.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <cerrno>
+#include <optional>
+
+namespace {
+
+QString sizeText(qint64 width, qint64 height)
+{
+    return QStringLiteral("%1×%2").arg(width).arg(height);
+}
+
+bool tooLarge(qint64 width, qint64 height)
+{
+    // Four bytes a pixel once decoded.
+    constexpr qint64 maxBytes = qint64(PictureReader::allocationLimitMiB) * 1024 * 1024;
+    return width > PictureReader::maxSide || height > PictureReader::maxSide || width * height * 4 > maxBytes;
+}
+
+// A Windows bitmap as its headers describe it. Qt's reader shows a bitmap
+// cut short with its missing rows blank, and refuses a large one before
+// telling its size; both are told from the headers.
+struct BitmapHeader
+{
+    qint64 width = 0;
+    qint64 height = 0;
+    // The bytes the file must hold for all its rows; 0 when the rows are
+    // compressed and their length is not known beforehand.
+    qint64 neededBytes = 0;
+};
+
+std::optional<BitmapHeader> bitmapHeader(const QByteArray &start)
+{
+    // The file header (14 bytes), then an information header of at least
+    // 40 bytes; the older 12-byte form is left to the reader.
+    if (start.size() < 54 || !start.startsWith("BM"))
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const uchar *>(start.constData());
+    const quint32 pixelsAt = qFromLittleEndian<quint32>(bytes + 10);
+    const quint32 infoSize = qFromLittleEndian<quint32>(bytes + 14);
+    if (infoSize < 40)
+        return std::nullopt;
+    BitmapHeader header;
+    header.width = qFromLittleEndian<qint32>(bytes + 18);
+    header.height = qAbs(qint64(qFromLittleEndian<qint32>(bytes + 22))); // negative: stored top down
+    const quint16 bitsPerPixel = qFromLittleEndian<quint16>(bytes + 28);
+    const quint32 compression = qFromLittleEndian<quint32>(bytes + 30);
+    constexpr quint32 uncompressed = 0;
+    constexpr quint32 bitFields = 3;
+    if ((compression == uncompressed || compression == bitFields) && header.width > 0 && bitsPerPixel > 0) {
+        const qint64 rowBytes = (header.width * bitsPerPixel + 31) / 32 * 4;
+        header.neededBytes = qint64(pixelsAt) + rowBytes * header.height;
+    }
+    return header;
+}
+
+QString unknownFormat(const QString &path)
+{
+    // A name whose ending is no format the reader has: the format is
+    // missing (.webp, .tif …); else the content is no picture it knows.
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && !QImageReader::supportedImageFormats().contains(suffix))
+        return QStringLiteral("この形式（.%1）の画像には対応していません").arg(QString::fromLatin1(suffix));
+    return QStringLiteral("画像のファイルではないか、対応していない形式です");
+}
+
+} // namespace
+
+QString PictureReader::unreadable(const QString &storedName, const QString &reason)
+{
+    return QStringLiteral("画像「%1」を読めません（%2）").arg(storedName, reason);
+}
+
+bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
+{
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        *reason = info.exists() ? QStringLiteral("画像ファイルではありません（名前付きパイプやデバイスなど）")
+                                : QStringLiteral("ファイルがありません");
+        return false;
+    }
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = FileError::reason(errno, FileError::Access::Read, file);
+        return false;
+    }
+    if (file.size() == 0) {
+        *reason = QStringLiteral("ファイルが空です");
+        return false;
+    }
+
+    QImageReader reader(&file);
+    reader.setAllocationLimit(allocationLimitMiB);
+    if (const std::optional<BitmapHeader> bitmap = bitmapHeader(file.peek(64))) {
+        if (tooLarge(bitmap->width, bitmap->height)) {
+            *reason = QStringLiteral("大きすぎます（%1）").arg(sizeText(bitmap->width, bitmap->height));
+            return false;
+        }
+        if (file.size() < bitmap->neededBytes) {
+            *reason = QStringLiteral("データが途中で切れています");
+            return false;
+        }
+    } else if (const QSize size = reader.size(); size.isValid() && tooLarge(size.width(), size.height())) {
+        *reason = QStringLiteral("大きすぎます（%1）").arg(sizeText(size.width(), size.height()));
+        return false;
+    }
+    QImage image = reader.read();
+    if (image.isNull()) {
+        switch (reader.error()) {
+        case QImageReader::UnsupportedFormatError: *reason = unknownFormat(path); break;
+        case QImageReader::DeviceError:
+            *reason = FileError::reason(file.error() == QFileDevice::NoError ? 0 : EIO, FileError::Access::Read, file);
+            break;
+        default: *reason = QStringLiteral("データが壊れているか、途中で切れています"); break;
+        }
+        return false;
+    }
+    *picture = std::move(image);
+    return true;
+}

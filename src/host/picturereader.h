@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+
+// Reads a picture file through, and tells why one does not read in words
+// the user reads: the picture tips, the position window and the data
+// checker all say it the same way.
+class PictureReader
+{
+public:
+    // Pictures larger than this are no sign faces or backgrounds; decoding
+    // them could exhaust memory.
+    static constexpr int maxSide = 16384;
+    static constexpr int allocationLimitMiB = 256;
+
+    // Reads and decodes the whole picture at path. False when it does not
+    // read, with the reason in Japanese (「データが途中で切れています」,
+    // 「大きすぎます（60000×60000）」 …). Only a regular file is opened: a
+    // pipe or a device would never end. Safe on any thread.
+    static bool read(const QString &path, QImage *picture, QString *reason);
+
+    // What the user is told of a picture that is there but does not read:
+    // 「画像「\bg.png」を読めません（reason）」, storedName as the table names it.
+    static QString unreadable(const QString &storedName, const QString &reason);
+};

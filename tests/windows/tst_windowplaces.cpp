@@ -1,0 +1,160 @@
+// The main window under a window manager, on the real X server: hidden
+// while 新規作成 or 位置調整 is open, it comes back exactly where it stood,
+// however the manager would place a new window.
+#include "host/fakehost.h"
+#include "settings/signpositionwindow.h"
+#include "windows/mainwindow.h"
+#include "windows/newdocumentdialog.h"
+
+#include <QtTest>
+
+#include <QAction>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <xcb/xcb.h>
+
+class TestWindowPlaces : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void mainWindowComesBackWhereItStood_data();
+    void mainWindowComesBackWhereItStood();
+
+private:
+    QTemporaryDir m_home;
+    QProcess m_windowManager;
+};
+
+namespace {
+
+// Where the window stands on the screen, asked of the X server.
+QPoint onScreen(QWidget &window)
+{
+    return window.mapToGlobal(QPoint(0, 0));
+}
+
+// Moves the window as the user does, dragging it by its title: the window
+// manager moves it, the program is only told.
+void moveAsTheUser(QWidget &window, const QPoint &by)
+{
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11->connection();
+    const QByteArray name = "_NET_MOVERESIZE_WINDOW";
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, false, quint16(name.size()), name.constData()), nullptr);
+    QVERIFY(atom);
+    const QPoint to = window.frameGeometry().topLeft() + by;
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window.winId());
+    event.type = atom->atom;
+    // North-west gravity, x and y given, asked for by the user (source 2).
+    event.data.data32[0] = XCB_GRAVITY_NORTH_WEST | 1 << 8 | 1 << 9 | 2 << 12;
+    event.data.data32[1] = quint32(to.x());
+    event.data.data32[2] = quint32(to.y());
+    free(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_send_event(connection, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(connection);
+}
+
+} // namespace
+
+void TestWindowPlaces::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty())
+        QSKIP("openbox, the window manager these roads run under, is not installed (scripts/setup installs it)");
+    m_windowManager.setProgram(openbox);
+    m_windowManager.setArguments({QStringLiteral("--sm-disable")});
+    // Its log and sessions go to a folder of the test's own, never the user's.
+    QVERIFY(m_home.isValid());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral("cache")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+    m_windowManager.setProcessEnvironment(env);
+    m_windowManager.start();
+    QVERIFY(m_windowManager.waitForStarted());
+    // The manager runs once it frames a new window.
+    bool framed = false;
+    for (int attempt = 0; attempt < 50 && !framed; ++attempt) {
+        QWidget probe;
+        probe.resize(50, 50);
+        probe.show();
+        // A window shown while the manager takes over may never be exposed.
+        if (!QTest::qWaitForWindowExposed(&probe, 1000))
+            continue;
+        QTest::qWait(200);
+        framed = probe.frameGeometry() != probe.geometry();
+    }
+    QVERIFY(framed);
+}
+
+void TestWindowPlaces::cleanupTestCase()
+{
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        m_windowManager.waitForFinished(5000);
+    }
+}
+
+void TestWindowPlaces::mainWindowComesBackWhereItStood_data()
+{
+    QTest::addColumn<QString>("window"); // opened from the main window
+    QTest::addColumn<QString>("closer"); // its button that closes it
+
+    QTest::newRow("位置調整, もどる") << "gatyo"
+                                      << "Command9";
+    QTest::newRow("位置調整, 決定") << "gatyo"
+                                    << "Command8";
+    QTest::newRow("新規作成, キャンセル") << "newf"
+                                          << "Command3";
+    QTest::newRow("新規作成, 分割表示") << "newf"
+                                        << "Command2";
+}
+
+void TestWindowPlaces::mainWindowComesBackWhereItStood()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, closer);
+
+    FakeHost host;
+    MainWindow form(host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Where the manager would not put a new window.
+    const QPoint first = onScreen(form);
+    moveAsTheUser(form, QPoint(137, 89));
+    QTRY_COMPARE(onScreen(form), first + QPoint(137, 89));
+    const QPoint placed = onScreen(form);
+
+    for (int round = 0; round < 2; ++round) {
+        QWidget *opened = nullptr;
+        if (window == "gatyo") {
+            QTest::mouseClick(form.findChild<QPushButton *>("Command1"), Qt::LeftButton);
+            opened = &form.signPositionWindow();
+        } else {
+            form.findChild<QAction *>("newda")->trigger();
+            opened = &form.newDocumentDialog();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(opened));
+        QVERIFY(!form.isVisible());
+        QTest::mouseClick(opened->findChild<QPushButton *>(closer), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        // The manager has had its say once the window is framed again.
+        QTest::qWait(200);
+        QCOMPARE(onScreen(form), placed);
+    }
+}
+
+QTEST_MAIN(TestWindowPlaces)
+#include "tst_windowplaces.moc"
