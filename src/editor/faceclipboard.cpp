@@ -73,9 +73,9 @@ FaceClipboard::Pasted fromText(const QString &text)
 {
     FaceClipboard::Pasted pasted;
     static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\r|\\n"));
-    const QStringList lines = text.split(lineEnd);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
+    qsizetype number = 0;
+    for (const QString &line : text.split(lineEnd)) {
+        ++number;
         // A spreadsheet's empty row comes as its tabs alone.
         if (line.trimmed().isEmpty())
             continue;
@@ -88,7 +88,7 @@ FaceClipboard::Pasted fromText(const QString &text)
         if (problem.isEmpty() && fields.size() > 2)
             face.direction = directionCode(fields.at(2), &problem);
         if (!problem.isEmpty()) {
-            pasted.refused.append(refusal(i + 1, problem));
+            pasted.refused.append(refusal(number, problem));
             continue;
         }
         pasted.faces.append(face);
@@ -104,9 +104,10 @@ std::optional<FaceClipboard::Pasted> fromOwnForm(const QByteArray &bytes)
     FaceClipboard::Pasted pasted;
     pasted.ownForm = true;
     pasted.dataFolder = root.value(QStringLiteral("folder")).toString();
-    const QJsonArray faces = root.value(QStringLiteral("faces")).toArray();
-    for (qsizetype i = 0; i < faces.size(); ++i) {
-        const QJsonObject object = faces.at(i).toObject();
+    qsizetype number = 0;
+    for (const QJsonValue &value : root.value(QStringLiteral("faces")).toArray()) {
+        ++number;
+        const QJsonObject object = value.toObject();
         SignRow face;
         face.name = object.value(QStringLiteral("name")).toString();
         face.image = object.value(QStringLiteral("picture")).toString();
@@ -120,7 +121,7 @@ std::optional<FaceClipboard::Pasted> fromOwnForm(const QByteArray &bytes)
                 problem = MadtFile::itemProblem(item);
         }
         if (!problem.isEmpty()) {
-            pasted.refused.append(refusal(i + 1, problem));
+            pasted.refused.append(refusal(number, problem));
             continue;
         }
         pasted.faces.append(face);

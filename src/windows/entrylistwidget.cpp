@@ -2,6 +2,7 @@
 
 #include "editor/entrylistmodel.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -90,8 +91,12 @@ QItemSelectionModel::SelectionFlags ChoiceView<View>::selectionCommand(const QMo
 {
     const QItemSelectionModel::SelectionFlags command = View::selectionCommand(index, event);
     // A click beside the items would clear the highlight, a Ctrl+click on
-    // the highlighted item would remove it.
-    if (!index.isValid() || command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+    // the highlighted item would remove it. Where several items may be
+    // highlighted, Ctrl+click takes one away; whoever keeps the selection
+    // keeps the last one.
+    const bool several = this->selectionMode() != QAbstractItemView::SingleSelection;
+    if (!index.isValid()
+        || (!several && command.testAnyFlags(QItemSelectionModel::Deselect | QItemSelectionModel::Toggle)))
         return QItemSelectionModel::NoUpdate;
     return command;
 }
@@ -144,11 +149,43 @@ void EntryListWidget::followCurrent()
 QItemSelectionModel::SelectionFlags EntryListWidget::selectionCommand(const QModelIndex &index,
                                                                       const QEvent *event) const
 {
-    // A click beside the items takes nothing away; the document refuses a
-    // selection of none (a Ctrl+click on the only item selected).
-    if (m_following || !index.isValid())
+    if (m_following)
         return QItemSelectionModel::NoUpdate;
-    return QListView::selectionCommand(index, event);
+    return ChoiceView<QListView>::selectionCommand(index, event);
+}
+
+void EntryListWidget::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    if (topLeft != bottomRight || !topLeft.isValid() || !fitsLayout(topLeft)) {
+        ChoiceView<QListView>::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    update(topLeft);
+    // As the view would tell it.
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setFirstColumn(topLeft.column());
+        event.setLastRow(bottomRight.row());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+bool EntryListWidget::fitsLayout(const QModelIndex &index) const
+{
+    const int row = index.row();
+    const int rows = count();
+    if (rows < 2)
+        return false;
+    // The height the layout gave the item: the distance to its neighbour.
+    const int top = visualRect(index).top();
+    const int height = row + 1 < rows ? visualRect(model()->index(row + 1, 0)).top() - top
+                                      : top - visualRect(model()->index(row - 1, 0)).top();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QSize size = itemDelegateForIndex(index)->sizeHint(option, index);
+    return size.height() + spacing() * 2 == height && size.width() <= contentsSize().width();
 }
 
 int EntryListWidget::count() const

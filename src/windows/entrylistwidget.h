@@ -93,8 +93,15 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override;
+    // A rename changes one item: when it keeps its height and is no wider
+    // than the list's contents, only that item is painted again; the list
+    // view would lay out every item anew.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
 
 private:
+    // True when the item, as it now reads, fits the place the layout gave it.
+    bool fitsLayout(const QModelIndex &index) const;
     bool takes(const QDropEvent *event) const;
     // The gap between items nearest to pos: 0 above the first item, the
     // count below the last.

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 class TestListEditing : public QObject
@@ -50,6 +51,7 @@ private slots:
     void blockByMouseAndKeys();
     void dragBlock();
     void copyAndPasteByKeys();
+    void renameLaysOutOnlyWhatItMust();
     void pictureTipForgetsWrittenFiles_data();
     void pictureTipForgetsWrittenFiles();
 
@@ -737,6 +739,26 @@ void TestListEditing::pictureTipForgetsWrittenFiles()
     hover(1);
     const QStringList again{"\\d0.bmp", "\\d1.bmp", "\\d0.bmp"};
     QCOMPARE(m_host->pictureRequests, readAgain ? again : again.mid(0, 2));
+}
+
+// A rename paints the one item again; a name wider than the list lays the
+// list out again, so that it can be scrolled to.
+void TestListEditing::renameLaysOutOnlyWhatItMust()
+{
+    load(makeTable(false, 0, 3), Section::Destinations, 1);
+    QScrollBar *across = list1()->horizontalScrollBar();
+    QCOMPARE(across->maximum(), 0);
+    auto *name = find<QLineEdit>("komeH");
+    name->setText(QStringLiteral("01a"));
+    find<QPushButton>("komeK")->click();
+    QCOMPARE(itemText(list1(), 1), QStringLiteral("01a"));
+    QCOMPARE(itemRect(list1(), 2).top(), itemRect(list1(), 1).bottom() + 1);
+    name->setText(QStringLiteral("01") + QString(40, QChar(0x99c5)));
+    find<QPushButton>("komeK")->click();
+    list1()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    QVERIFY(across->maximum() > 0);
+    QCOMPARE(itemText(list1(), 1), QStringLiteral("01") + QString(40, QChar(0x99c5)));
 }
 
 QTEST_MAIN(TestListEditing)
