@@ -129,13 +129,16 @@ void MainWindow::enableEntryButtons()
 
 void MainWindow::setVisible(bool visible)
 {
-    if (!visible && isVisible()) {
-        m_hiddenAt = pos();
+    // The place of the client area, as the window system last told it: the
+    // frame's extents may not be known to the toolkit yet, and a frame
+    // position taken without them is off by the title bar.
+    if (!visible && isVisible() && windowHandle()) {
+        m_hiddenAt = windowHandle()->position();
     } else if (visible && !isVisible() && m_hiddenAt && windowHandle()) {
         // Asked of the window itself: a move of the widget to where it
         // already is asks for nothing, and a window without a position of
         // its own is placed by the manager.
-        windowHandle()->setFramePosition(*m_hiddenAt);
+        windowHandle()->setPosition(*m_hiddenAt);
     }
     QMainWindow::setVisible(visible);
 }
