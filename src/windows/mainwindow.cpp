@@ -434,19 +434,33 @@ void MainWindow::createMenus()
     m_redoAction = add(editMenu, "redom", "やり直し");
     m_redoAction->setShortcuts(redoKeys);
     QUndoStack &history = m_document.history();
+    // A name typed and not committed is the newest edit: undo takes it
+    // back (stored first, so that redo brings it again), and there is
+    // nothing to redo past it.
     auto showHistory = [this, &history] {
-        m_undoAction->setEnabled(history.canUndo());
-        m_undoAction->setText(history.canUndo() ? QStringLiteral("元に戻す: ") + history.undoText()
-                                                : QStringLiteral("元に戻す"));
-        m_redoAction->setEnabled(history.canRedo());
-        m_redoAction->setText(history.canRedo() ? QStringLiteral("やり直し: ") + history.redoText()
-                                                : QStringLiteral("やり直し"));
+        const bool typing = !m_nameEdit->isReadOnly() && m_entryCommands.isNamePending(m_nameEdit->text());
+        const bool canUndo = typing || history.canUndo();
+        const bool canRedo = !typing && history.canRedo();
+        m_undoAction->setEnabled(canUndo);
+        m_undoAction->setText(typing        ? QStringLiteral("元に戻す: 名前の変更")
+                                  : canUndo ? QStringLiteral("元に戻す: ") + history.undoText()
+                                            : QStringLiteral("元に戻す"));
+        m_redoAction->setEnabled(canRedo);
+        m_redoAction->setText(canRedo ? QStringLiteral("やり直し: ") + history.redoText() : QStringLiteral("やり直し"));
     };
     connect(&history, &QUndoStack::indexChanged, this, showHistory);
     connect(&history, &QUndoStack::cleanChanged, this, showHistory);
+    connect(m_nameEdit, &QLineEdit::textChanged, this, showHistory);
+    connect(&m_document, &Document::changed, this, showHistory);
     showHistory();
-    connect(m_undoAction, &QAction::triggered, &history, &QUndoStack::undo);
-    connect(m_redoAction, &QAction::triggered, &history, &QUndoStack::redo);
+    connect(m_undoAction, &QAction::triggered, this, [this, &history] {
+        if (finishTyping())
+            history.undo();
+    });
+    connect(m_redoAction, &QAction::triggered, this, [this, &history] {
+        if (finishTyping())
+            history.redo();
+    });
 
     editMenu->addSeparator();
     m_makeFaceAction = add(editMenu, "makum", "幕画像の作成…");
