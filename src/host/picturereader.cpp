@@ -62,6 +62,20 @@ std::optional<BitmapHeader> bitmapHeader(const QByteArray &start)
     return header;
 }
 
+// A JPEG ends with its end-of-image marker (some writers add a few bytes
+// after it). libjpeg shows one cut short with its missing part filled in
+// and only a warning, so the marker is looked for near the file's end.
+bool jpegCutShort(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(3).startsWith("\xFF\xD8\xFF"))
+        return false;
+    constexpr qint64 endWindow = 4096;
+    if (!file.seek(qMax<qint64>(0, file.size() - endWindow)))
+        return false;
+    return !file.read(endWindow).contains("\xFF\xD9");
+}
+
 QString unknownFormat(const QString &path)
 {
     // A name whose ending is no format the reader has: the format is
@@ -111,6 +125,9 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
         }
     } else if (const QSize size = reader.size(); size.isValid() && tooLarge(size.width(), size.height())) {
         *reason = QStringLiteral("大きすぎます（%1）").arg(sizeText(size.width(), size.height()));
+        return false;
+    } else if (jpegCutShort(path)) {
+        *reason = QStringLiteral("データが途中で切れています");
         return false;
     }
     QImage image = reader.read();

@@ -277,8 +277,12 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
         return Failed;
     }
     QFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("ファイル「%1」を開けません（%2）").arg(path, file.errorString()));
+        const int cause = errno;
+        setError(error,
+                 QStringLiteral("ファイル「%1」を開けません（%2）")
+                     .arg(path, FileError::reason(cause, FileError::Access::Read, file)));
         return Failed;
     }
     if (file.size() > MaxFileSize) {
@@ -300,9 +304,13 @@ MadtFile::ReadResult MadtFile::read(const QString &path, SignTable &table, QStri
         file.unmap(mapped);
         return result;
     }
+    errno = 0;
     const QByteArray data = file.read(size);
     if (file.error() != QFileDevice::NoError || data.size() != size) {
-        setError(error, QStringLiteral("ファイル「%1」を読めません（%2）").arg(path, file.errorString()));
+        const int cause = errno;
+        setError(error,
+                 QStringLiteral("ファイル「%1」を読めません（%2）")
+                     .arg(path, FileError::reason(cause, FileError::Access::Read, file)));
         return Failed;
     }
     return readData(data, table, error, layout, tail);

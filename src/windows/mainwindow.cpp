@@ -103,13 +103,16 @@ void MainWindow::showTitle()
 
 void MainWindow::setVisible(bool visible)
 {
-    if (!visible && isVisible()) {
-        m_hiddenAt = pos();
+    // The place of the client area, as the window system last told it: the
+    // frame's extents may not be known to the toolkit yet, and a frame
+    // position taken without them is off by the title bar.
+    if (!visible && isVisible() && windowHandle()) {
+        m_hiddenAt = windowHandle()->position();
     } else if (visible && !isVisible() && m_hiddenAt && windowHandle()) {
         // Asked of the window itself: a move of the widget to where it
         // already is asks for nothing, and a window without a position of
         // its own is placed by the manager.
-        windowHandle()->setFramePosition(*m_hiddenAt);
+        windowHandle()->setPosition(*m_hiddenAt);
     }
     QMainWindow::setVisible(visible);
 }
@@ -259,19 +262,33 @@ void MainWindow::createMenus()
     m_redoAction = add(editMenu, "redom", "やり直し");
     m_redoAction->setShortcuts(HistoryKeys::redo());
     QUndoStack &history = m_document.history();
+    // A name typed and not committed is the newest edit: undo takes it
+    // back (stored first, so that redo brings it again), and there is
+    // nothing to redo past it.
     auto showHistory = [this, &history] {
-        m_undoAction->setEnabled(history.canUndo());
-        m_undoAction->setText(history.canUndo() ? QStringLiteral("元に戻す: ") + history.undoText()
-                                                : QStringLiteral("元に戻す"));
-        m_redoAction->setEnabled(history.canRedo());
-        m_redoAction->setText(history.canRedo() ? QStringLiteral("やり直し: ") + history.redoText()
-                                                : QStringLiteral("やり直し"));
+        const bool typing = m_panel->isNamePending();
+        const bool canUndo = typing || history.canUndo();
+        const bool canRedo = !typing && history.canRedo();
+        m_undoAction->setEnabled(canUndo);
+        m_undoAction->setText(typing        ? QStringLiteral("元に戻す: 名前の変更")
+                                  : canUndo ? QStringLiteral("元に戻す: ") + history.undoText()
+                                            : QStringLiteral("元に戻す"));
+        m_redoAction->setEnabled(canRedo);
+        m_redoAction->setText(canRedo ? QStringLiteral("やり直し: ") + history.redoText() : QStringLiteral("やり直し"));
     };
     connect(&history, &QUndoStack::indexChanged, this, showHistory);
     connect(&history, &QUndoStack::cleanChanged, this, showHistory);
+    connect(m_panel, &EntryPanel::typedNameChanged, this, showHistory);
+    connect(&m_document, &Document::changed, this, showHistory);
     showHistory();
-    connect(m_undoAction, &QAction::triggered, &history, &QUndoStack::undo);
-    connect(m_redoAction, &QAction::triggered, &history, &QUndoStack::redo);
+    connect(m_undoAction, &QAction::triggered, this, [this, &history] {
+        if (finishTyping())
+            history.undo();
+    });
+    connect(m_redoAction, &QAction::triggered, this, [this, &history] {
+        if (finishTyping())
+            history.redo();
+    });
 
     // The selected entries as a block; the keys act on the text instead in
     // the name field, as in any text field.

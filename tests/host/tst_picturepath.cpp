@@ -308,6 +308,9 @@ void TestPicturePath::refusesUnloadable_data()
                                    << "データが壊れているか、途中で切れています";
     const QByteArray bmp = encoded("bmp");
     QTest::newRow("bitmap cut short") << "cut.bmp" << bmp.left(bmp.size() - 1) << "データが途中で切れています";
+    // libjpeg fills in what is missing and only warns.
+    const QByteArray jpeg = encoded("jpg");
+    QTest::newRow("JPEG cut short") << "cut.jpg" << jpeg.left(jpeg.size() / 2) << "データが途中で切れています";
     QTest::newRow("a format without a reader") << "face.webp" << QByteArray("RIFF\x24\0\0\0WEBPVP8 \x18\0\0\0", 24)
                                                << "この形式（.webp）の画像には対応していません";
     QTest::newRow("not a picture") << "text.bmp" << QByteArray("ma2,0,0,0,1\r\n")

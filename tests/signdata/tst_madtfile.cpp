@@ -463,7 +463,7 @@ void TestMadtFile::refusesFilesOnDisk()
     const QList<Case> cases{{m_dir.filePath("missing.madt"), "見つかりません"},
                             {m_dir.path(), "フォルダ"},
                             {big, "大きすぎます"},
-                            {locked, "開けません"}};
+                            {locked, "開けません（読む許可がありません）"}};
     for (const Case &c : cases) {
         if (c.path == locked && root)
             continue; // root reads whatever the permissions say

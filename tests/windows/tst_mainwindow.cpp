@@ -61,6 +61,7 @@ private slots:
     void titleNamesFileAndChanges();
     void entryButtonsOnlyWhereTheyAct();
     void addedFaceIsNamedByTyping();
+    void undoTakesBackTypedName();
 
 private:
     template<typename T>
@@ -591,8 +592,8 @@ void TestMainWindow::nameFieldKeepsItsOwnUndo()
 }
 
 // A name typed and not yet committed stays in the field while the direction
-// or the picture of the same entry is set, or those are undone; choosing
-// another entry shows that entry's name.
+// or the picture of the same entry is set; undo takes the typed name back
+// first, as the newest edit.
 void TestMainWindow::typedNameSurvivesOtherEdits()
 {
     auto *name = find<QLineEdit>("komeH");
@@ -605,8 +606,15 @@ void TestMainWindow::typedNameSurvivesOtherEdits()
     find<QPushButton>("picS")->click();
     QCOMPARE(m_window->document().table().row(2).image, QStringLiteral("\\a.png"));
     QCOMPARE(name->text(), QStringLiteral("01typed"));
+    // The typed name is the newest edit: undo takes it back first, the
+    // picture stays; the next undo takes the picture back.
     find<QAction>("undom")->trigger();
-    QCOMPARE(name->text(), QStringLiteral("01typed"));
+    QCOMPARE(m_window->document().table().row(2).image, QStringLiteral("\\a.png"));
+    QCOMPARE(name->text(), QStringLiteral("00空白"));
+    find<QAction>("undom")->trigger();
+    QCOMPARE(m_window->document().table().row(2).image, QStringLiteral("\\shiro.BMP"));
+    find<QAction>("redom")->trigger();
+    name->setText("01typed");
     find<QPushButton>("komeK")->click();
     QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("01typed"));
     // Undoing the name shows the name it had.
@@ -951,6 +959,34 @@ void TestMainWindow::addedFaceIsNamedByTyping()
     QCOMPARE(m_window->document().table().row(1).name, QStringLiteral("01新"));
     // The start face still names d1, one place down.
     QCOMPARE(m_window->document().table().header(SignTable::StartDestination), QStringLiteral("2"));
+}
+
+// Undo from the menu with a name typed and not committed takes that name
+// back, and redo brings it again: nothing typed is lost to the history.
+void TestMainWindow::undoTakesBackTypedName()
+{
+    auto *name = find<QLineEdit>("komeH");
+    QAction *undo = find<QAction>("undom");
+    QAction *redo = find<QAction>("redom");
+    find<QPushButton>("tsuika")->click(); // something to undo besides
+    click(0);
+    const SignTable before = m_window->document().table();
+    name->setText("01typed");
+    QCOMPARE(undo->text(), QStringLiteral("元に戻す: 名前の変更"));
+    QVERIFY(!redo->isEnabled());
+    undo->trigger();
+    QCOMPARE(m_window->document().table(), before);
+    QCOMPARE(name->text(), QStringLiteral("00空白"));
+    QCOMPARE(redo->text(), QStringLiteral("やり直し: 名前の変更"));
+    redo->trigger();
+    QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("01typed"));
+    QCOMPARE(name->text(), QStringLiteral("01typed"));
+    // A refused name stops the undo, as it stops every other road.
+    name->setText("01x ");
+    undo->trigger();
+    QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("01typed"));
+    QCOMPARE(name->text(), QStringLiteral("01x "));
+    QCOMPARE(m_host->notices.size(), 1);
 }
 
 QTEST_MAIN(TestMainWindow)

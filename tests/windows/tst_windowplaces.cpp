@@ -49,14 +49,17 @@ void moveAsTheUser(QWidget &window, const QPoint &by)
     xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
         connection, xcb_intern_atom(connection, false, quint16(name.size()), name.constData()), nullptr);
     QVERIFY(atom);
-    const QPoint to = window.frameGeometry().topLeft() + by;
+    // Told in the client's own place (static gravity): asking the toolkit
+    // for the frame would make it learn the frame's size, which the
+    // program does not always know when it hides the window.
+    const QPoint to = onScreen(window) + by;
     xcb_client_message_event_t event{};
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = xcb_window_t(window.winId());
     event.type = atom->atom;
-    // North-west gravity, x and y given, asked for by the user (source 2).
-    event.data.data32[0] = XCB_GRAVITY_NORTH_WEST | 1 << 8 | 1 << 9 | 2 << 12;
+    // Static gravity, x and y given, asked for by the user (source 2).
+    event.data.data32[0] = XCB_GRAVITY_STATIC | 1 << 8 | 1 << 9 | 2 << 12;
     event.data.data32[1] = quint32(to.x());
     event.data.data32[2] = quint32(to.y());
     free(atom);
