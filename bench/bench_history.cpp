@@ -48,11 +48,16 @@ void BM_UndoRedo(benchmark::State &state)
     QtHost host;
     MainWindow window(host);
     window.show();
-    window.document().replace(fullTable(), Section::Destinations, QString(), QString(), QByteArray());
-    QCoreApplication::processEvents();
     const int kind = int(state.range(0));
+    // A full sign has no room for an entry more: one less for adding.
+    SignTable table = fullTable();
+    if (kind == 3)
+        table.removeEntries(Section::Destinations, {0});
+    window.document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
+    QCoreApplication::processEvents();
     state.SetLabel(kindName(kind));
-    window.document().push(step(window.document(), kind, 0));
+    if (!window.document().push(step(window.document(), kind, 0)))
+        state.SkipWithError("the step was refused");
     QUndoStack &history = window.document().history();
     for (auto _ : state) {
         history.undo();
