@@ -68,6 +68,23 @@ QString sharedNote(const QStringList &names)
         .arg(names.mid(0, 3).join(QStringLiteral("」「")), names.size() > 3 ? QStringLiteral("など") : QString());
 }
 
+// One question before the files there already are replaced, for all of them:
+// a few named, how many, and the other faces that show them. Asked with No
+// the default; true when the user says to replace.
+bool askToReplace(Host &host, const SignTable &table, const QString &folder, const QList<Replaced> &files,
+                  const QString &title)
+{
+    QStringList names;
+    for (const Replaced &file : files)
+        names.append(QFileInfo(file.path).fileName());
+    const QString some = names.mid(0, 3).join(QStringLiteral("」「"));
+    return host.ask(QStringLiteral("「%1」%2はすでにあります（%3個）。置き換えますか？")
+                            .arg(some, names.size() > 3 ? QStringLiteral("など") : QString())
+                            .arg(names.size())
+                        + sharedNote(otherFacesShowing(table, folder, files)),
+                    title, Host::Preset::No);
+}
+
 } // namespace
 
 FaceCommands::FaceCommands(Document &document, Host &host) : m_document(document), m_host(host) { }
@@ -230,22 +247,13 @@ bool FaceCommands::makeSelectedFaces(const FaceStyle &style)
         return false;
 
     // Files there already are replaced only when the user says so, once for all.
-    QStringList existing;
     QList<Replaced> replaced;
     for (const Face &face : std::as_const(faces)) {
-        if (face.occupied) {
-            existing.append(QFileInfo(face.path).fileName());
+        if (face.occupied)
             replaced.append({face.path, face.rows});
-        }
     }
-    if (!existing.isEmpty()) {
-        const QString some = existing.mid(0, 3).join(QStringLiteral("」「"));
-        const bool replace = m_host.ask(QStringLiteral("「%1」%2はすでにあります（%3個）。置き換えますか？")
-                                                .arg(some, existing.size() > 3 ? QStringLiteral("など") : QString())
-                                                .arg(existing.size())
-                                            + sharedNote(otherFacesShowing(table, folder, replaced)),
-                                        makeFaceTitle, Host::Preset::No);
-        if (!replace) {
+    if (!replaced.isEmpty()) {
+        if (!askToReplace(m_host, table, folder, replaced, makeFaceTitle)) {
             for (const Face &face : std::as_const(faces)) {
                 if (face.occupied)
                     notMade.append(QStringLiteral("%1: 「%2」がすでにあるので残しました")
@@ -311,22 +319,13 @@ void FaceCommands::makeMissing(const Progress &progress)
         notMade.append(QStringLiteral("%1: %2").arg(table.row(skipped.row).name, skipped.reason));
 
     // Files already named after faces are replaced only when the user says so, once for all.
-    QStringList existing;
     QList<Replaced> replaced;
     for (const FacePlan::Job &job : plan.jobs) {
-        if (job.replaces) {
-            existing.append(QFileInfo(job.path).fileName());
+        if (job.replaces)
             replaced.append({job.path, job.rows});
-        }
     }
-    if (!existing.isEmpty()) {
-        const QString some = existing.mid(0, 3).join(QStringLiteral("」「"));
-        const bool replace = m_host.ask(QStringLiteral("「%1」%2はすでにあります（%3個）。置き換えますか？")
-                                                .arg(some, existing.size() > 3 ? QStringLiteral("など") : QString())
-                                                .arg(existing.size())
-                                            + sharedNote(otherFacesShowing(table, folder, replaced)),
-                                        makeMissingTitle, Host::Preset::No);
-        if (!replace) {
+    if (!replaced.isEmpty()) {
+        if (!askToReplace(m_host, table, folder, replaced, makeMissingTitle)) {
             for (const FacePlan::Job &job : plan.jobs) {
                 if (job.replaces)
                     notMade.append(QStringLiteral("%1: 「%2」がすでにあるので残しました")
