@@ -97,6 +97,14 @@ QString formattedHelp(const QString &program)
                          "                     終了コードは、全部作れたか作るものがなければ 0、\n"
                          "                     作れない画像があれば 1、ファイルが読めないか\n"
                          "                     オプションが正しくなければ 2 です。\n"
+                         "  --export-roll      ファイルの行先の幕（--section types では種別の幕）を\n"
+                         "                     順に縦につないで、一枚の PNG 画像に書き出します\n"
+                         "                     （--export-roll ファイル 出力.png）。終了コードは、\n"
+                         "                     書き出せば 0、画像のない幕や読めない幕を灰色の枠で\n"
+                         "                     書き出したときは 1、ファイルが読めないかオプションが\n"
+                         "                     正しくなければ 2 です。\n"
+                         "  --section 幕       --export-roll で書き出す幕。types（種別）か\n"
+                         "                     destinations（行先、既定）です。\n"
                          "  --size 幅x高さ     作る画像の大きさ（例 400x100、%1〜%2 ピクセル）。\n"
                          "                     既定は種別と行先それぞれで、いちばん多い画像の大きさ\n"
                          "                     （画像がなければ 400x100）です。\n"
@@ -107,7 +115,7 @@ QString formattedHelp(const QString &program)
                          "\n"
                          "引数:\n"
                          "  ファイル           開く（--check では調べる、--make-faces では画像を\n"
-                         "                     作る）データファイル\n")
+                         "                     作る、--export-roll では幕を書き出す）データファイル\n")
               .arg(FaceStyle::MinSide)
               .arg(FaceStyle::MaxSide);
 }
@@ -224,8 +232,16 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption makeFaces(
         QStringLiteral("make-faces"),
         QStringLiteral("ファイルが挙げている幕画像でデータフォルダにないものを、幕の名前の文字で作ります。"));
+    const QCommandLineOption exportRoll(
+        QStringLiteral("export-roll"),
+        QStringLiteral("ファイルの幕を順に縦につないで、一枚の PNG 画像に書き出します。"));
+    const QCommandLineOption rollSection(QStringLiteral("section"),
+                                         QStringLiteral("--export-roll で書き出す幕（types か destinations）。"),
+                                         QStringLiteral("幕"));
     const FaceOptions faceOptions;
     parser.addOption(help);
+    parser.addOption(exportRoll);
+    parser.addOption(rollSection);
     parser.addOption(version);
     parser.addOption(check);
     parser.addOption(makeFaces);
@@ -255,9 +271,31 @@ CommandLine CommandLine::parse(const QStringList &arguments)
         result.action = Action::Error;
         result.error
             = QStringLiteral("--%1 は --make-faces といっしょに指定してください").arg(alone->names().constFirst());
-    } else if (parser.isSet(check) && parser.isSet(makeFaces)) {
+    } else if (parser.isSet(rollSection) && !parser.isSet(exportRoll)) {
         result.action = Action::Error;
-        result.error = QStringLiteral("--check と --make-faces はいっしょに指定できません");
+        result.error = QStringLiteral("--section は --export-roll といっしょに指定してください");
+    } else if (int(parser.isSet(check)) + int(parser.isSet(makeFaces)) + int(parser.isSet(exportRoll)) > 1) {
+        result.action = Action::Error;
+        result.error = parser.isSet(exportRoll)
+            ? QStringLiteral("--export-roll は --check や --make-faces といっしょに指定できません")
+            : QStringLiteral("--check と --make-faces はいっしょに指定できません");
+    } else if (parser.isSet(exportRoll)) {
+        result.action = Action::ExportRoll;
+        const QString section = parser.value(rollSection);
+        if (result.files.size() != 2) {
+            result.action = Action::Error;
+            result.error = QStringLiteral("--export-roll にはデータファイルと書き出す画像の二つを指定してください"
+                                          "（%1個指定されました）")
+                               .arg(result.files.size());
+        } else if (parser.isSet(rollSection) && section != QLatin1String("types")
+                   && section != QLatin1String("destinations")) {
+            result.action = Action::Error;
+            result.error = QStringLiteral("--section の「%1」は types（種別）か destinations（行先）にしてください")
+                               .arg(section);
+        } else {
+            result.rollSection = section == QLatin1String("types") ? Section::Types : Section::Destinations;
+            result.rollOutput = result.files.takeLast();
+        }
     } else if (parser.isSet(makeFaces)) {
         result.action = Action::MakeFaces;
         if (result.files.size() != 1) {

@@ -1,21 +1,24 @@
 #pragma once
 
 #include "faces/facemaking.h"
+#include "signdata/signtable.h"
 
 #include <QString>
 #include <QStringList>
 
 // What the command line asks for. It is read before the application object
 // exists, so that --help, --version, --check and --make-faces need no
-// display, and a face size out of range is refused before any picture of
+// display (--export-roll neither), and a face size out of range is refused before any picture of
 // it is allocated.
 struct CommandLine
 {
-    enum class Action { Edit, Help, Version, Check, MakeFaces, Error };
+    enum class Action { Edit, Help, Version, Check, MakeFaces, ExportRoll, Error };
 
     Action action = Action::Edit;
-    QStringList files; // Edit: at most one; Check: one or more; MakeFaces: one
+    QStringList files; // Edit: at most one; Check: one or more; MakeFaces: one; ExportRoll: the data file
     FaceMaking::Options faceOptions; // MakeFaces: --size, --font, --foreground, --background
+    Section rollSection = Section::Destinations; // ExportRoll: --section
+    QString rollOutput; // ExportRoll: the picture to write
     QString error; // Error: what is wrong, in Japanese
     QString helpText; // Help
 

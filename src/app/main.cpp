@@ -3,6 +3,7 @@
 #include "check/datachecker.h"
 #include "faces/facemaking.h"
 #include "host/qthost.h"
+#include "preview/rollfilm.h"
 #include "windows/filecommands.h"
 #include "windows/mainwindow.h"
 
@@ -27,7 +28,7 @@ int main(int argc, char *argv[])
         // Faces are drawn in the fonts Qt GUI finds, and shown on no screen:
         // the offscreen platform needs no display.
         std::unique_ptr<QCoreApplication> app;
-        if (command.action == CommandLine::Action::MakeFaces) {
+        if (command.action == CommandLine::Action::MakeFaces || command.action == CommandLine::Action::ExportRoll) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             app = std::make_unique<QGuiApplication>(argc, argv);
         } else {
@@ -46,6 +47,8 @@ int main(int argc, char *argv[])
         case CommandLine::Action::Check: return DataChecker::run(command.files, out);
         case CommandLine::Action::MakeFaces:
             return FaceMaking::run(command.files.constFirst(), command.faceOptions, out, err);
+        case CommandLine::Action::ExportRoll:
+            return RollFilm::run(command.files.constFirst(), command.rollSection, command.rollOutput, out, err);
         case CommandLine::Action::Error:
         case CommandLine::Action::Edit: break;
         }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "preview/rollorder.h"
+
+#include <QImage>
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+class QTextStream;
+
+// The faces of a roll sign as pictures: a face's picture read from the data
+// folder or the plain grey box that stands for it, the sign drawn at any
+// place of its film, and a section's whole film as one tall picture.
+class RollFilm
+{
+public:
+    // Between two faces of a written film, a line of the film's own colour.
+    static constexpr int GapHeight = 2;
+    // A film larger than this (in pixels, 512 MiB at 32 bits) is refused
+    // rather than allocated.
+    static constexpr qint64 MaxFilmPixels = qint64(1) << 27;
+
+    // What can be shown of a face.
+    enum class State { Picture, Missing, Unreadable, Loading };
+    struct FacePicture
+    {
+        State state = State::Loading;
+        QImage image; // State::Picture
+        QString reason; // State::Unreadable: why, in Japanese
+    };
+    // Reads the picture a face names from the data folder. Safe on any thread.
+    static FacePicture read(const QString &folder, const QString &storedName);
+
+    // The box drawn for a face without a picture: light grey, its name, and
+    // 「画像がありません」, 「画像を読めません」 or 「読み込み中…」.
+    static QString stateText(State state);
+    static void paintBox(QPainter &painter, const QRect &box, const QString &name, State state);
+
+    // Draws the sign in box at a place of its film (2.5: halfway from face 2
+    // to face 3, the film moving up as it goes on), each face fitted to the
+    // box by paintFace.
+    using FacePainter = std::function<void(QPainter &painter, const QRect &box, int face)>;
+    static void paintSign(QPainter &painter, const QRect &box, double place, int faceCount,
+                          const FacePainter &paintFace);
+
+    // A section's film: every face in order, one under the other, each at
+    // its picture's size, left-aligned, a gap line between two; a face
+    // without a picture is its grey box at the size most common among the
+    // section's pictures (400×100 without any).
+    struct Problem
+    {
+        int row = 0;
+        QString text; // Japanese
+    };
+    struct Film
+    {
+        QImage image; // null when it could not be made (error says why)
+        QList<QRect> places; // each face's place, by face
+        QList<Problem> problems; // faces drawn as their box, in order
+        QString error;
+    };
+    // load reads a stored picture name once, however many faces name it.
+    using Loader = std::function<FacePicture(const QString &storedName)>;
+    static Film render(const RollOrder &order, const Loader &load);
+
+    // `makuedit --export-roll`: the section's film of the data file at path
+    // written to output (a .png). Each face drawn as its box is told on out
+    // ("FILE:LINE: " and why), then what was written. The exit status: 0
+    // written, 1 written with some faces as their box, 2 the file cannot be
+    // read, holds no such section, or the film cannot be made or written.
+    static int run(const QString &path, Section section, const QString &output, QTextStream &out, QTextStream &err);
+};

@@ -1,0 +1,166 @@
+#include "editor/tables.h"
+#include "preview/rollfilm.h"
+#include "preview/rollorder.h"
+#include "signdata/madtfile.h"
+
+#include <QtTest>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+void savePicture(const QString &path, const QSize &size, const QColor &colour)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    QVERIFY2(picture.save(path), qPrintable(path));
+}
+
+void saveBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+const QColor gap(0x40, 0x40, 0x40);
+const QColor box(0xd3, 0xd3, 0xd3);
+
+} // namespace
+
+// A section's whole film as one picture, drawn from small solid-colour
+// faces in a fresh data folder, and `makuedit --export-roll` as a shell
+// runs it.
+class TestRollFilm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void facesOneUnderTheOther();
+    void commandLine_data();
+    void commandLine();
+
+private:
+    // d0 red 40×10, d1 missing, d2 green 30×20, d3 the blank template (blue
+    // 40×10), d4 not a picture; types t0 and t1 both red.
+    void makeFolder();
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestRollFilm::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    makeFolder();
+}
+
+void TestRollFilm::makeFolder()
+{
+    SignTable table = makeTable(true, 2, 5);
+    const int first = int(table.sectionRows(Section::Destinations).first);
+    table.setRowField(first + 0, &SignRow::image, QStringLiteral("\\red.png"));
+    table.setRowField(first + 2, &SignRow::image, QStringLiteral("\\pics\\green.png"));
+    table.setRowField(first + 3, &SignRow::image, QStringLiteral("\\shiro.BMP"));
+    table.setRowField(first + 4, &SignRow::image, QStringLiteral("\\broken.png"));
+    table.setRowField(0, &SignRow::image, QStringLiteral("\\red.png"));
+    table.setRowField(1, &SignRow::image, QStringLiteral("\\red.png"));
+    QString error;
+    QVERIFY2(MadtFile::write(path("k.madt"), table, {}, &error), qPrintable(error));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("pics")));
+    savePicture(path("red.png"), {40, 10}, Qt::red);
+    savePicture(path("pics/green.png"), {30, 20}, Qt::green);
+    savePicture(path("shiro.BMP"), {40, 10}, Qt::blue);
+    saveBytes(path("broken.png"), "not a picture");
+}
+
+void TestRollFilm::facesOneUnderTheOther()
+{
+    SignTable table;
+    QString error;
+    QCOMPARE(MadtFile::read(path("k.madt"), table, &error), MadtFile::Read);
+    const RollOrder order(table, Section::Destinations);
+    const QString folder = m_dir->path();
+    const RollFilm::Film film
+        = RollFilm::render(order, [&](const QString &storedName) { return RollFilm::read(folder, storedName); });
+
+    // Missing and unreadable faces take the size most of the pictures have.
+    const QList<QRect> places = {{0, 0, 40, 10}, {0, 12, 40, 10}, {0, 24, 30, 20}, {0, 46, 40, 10}, {0, 58, 40, 10}};
+    QCOMPARE(film.places, places);
+    QCOMPARE(film.image.size(), QSize(40, 68));
+    const auto at = [&](int x, int y) { return QColor(film.image.pixel(x, y)); };
+    QCOMPARE(at(20, 5), QColor(Qt::red));
+    QCOMPARE(at(1, 13), box); // inside the box's frame, clear of its text
+    QCOMPARE(at(15, 34), QColor(Qt::green));
+    QCOMPARE(at(20, 51), QColor(Qt::blue));
+    QCOMPARE(at(1, 59), box);
+    // The gap lines, and the film beside a narrower face.
+    for (const int y : {10, 11, 22, 23, 44, 45, 56, 57})
+        QCOMPARE(at(20, y), gap);
+    QCOMPARE(at(35, 30), gap);
+
+    QCOMPARE(film.problems.size(), 2);
+    QCOMPARE(film.problems.at(0).row, order.faces().at(1).row);
+    QVERIFY2(film.problems.at(0).text.contains(QStringLiteral("がありません")), qPrintable(film.problems.at(0).text));
+    QCOMPARE(film.problems.at(1).row, order.faces().at(4).row);
+    QVERIFY2(film.problems.at(1).text.contains(QStringLiteral("を読めません")), qPrintable(film.problems.at(1).text));
+}
+
+void TestRollFilm::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // "@" is the data folder
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QSize>("written"); // invalid: nothing written
+
+    QTest::newRow("types, all there") << QStringList{"--export-roll", "@/k.madt", "--section", "types", "@/out.png"}
+                                      << 0 << QSize(40, 22);
+    QTest::newRow("destinations by default, faces missing")
+        << QStringList{"--export-roll", "@/k.madt", "@/out.png"} << 1 << QSize(40, 68);
+    QTest::newRow("no such data file") << QStringList{"--export-roll", "@/none.madt", "@/out.png"} << 2 << QSize();
+    QTest::newRow("not a data file") << QStringList{"--export-roll", "@/red.png", "@/out.png"} << 2 << QSize();
+    QTest::newRow("no output") << QStringList{"--export-roll", "@/k.madt"} << 2 << QSize();
+    QTest::newRow("output not a png") << QStringList{"--export-roll", "@/k.madt", "@/out.bmp"} << 2 << QSize();
+    QTest::newRow("output folder missing")
+        << QStringList{"--export-roll", "@/k.madt", "@/none/out.png"} << 2 << QSize();
+    QTest::newRow("unknown section") << QStringList{"--export-roll", "--section", "up", "@/k.madt", "@/out.png"} << 2
+                                     << QSize();
+    QTest::newRow("section alone") << QStringList{"--section", "types", "@/k.madt", "@/out.png"} << 2 << QSize();
+    QTest::newRow("with --check") << QStringList{"--export-roll", "--check", "@/k.madt", "@/out.png"} << 2 << QSize();
+}
+
+void TestRollFilm::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QSize, written);
+
+    for (QString &argument : arguments)
+        argument.replace(u'@', m_dir->path());
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // No display: the command needs none.
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MAKUEDIT_BINARY), arguments);
+    QVERIFY(process.waitForFinished(30000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(process.exitCode() == exitCode,
+             qPrintable(QStringLiteral("%1 (%2)\n%3%4").arg(process.exitCode()).arg(exitCode).arg(out, err)));
+    const QImage film(path("out.png"));
+    QCOMPARE(film.isNull() ? QSize() : film.size(), written);
+    // Every refusal says why, in the program's words.
+    if (exitCode == 2)
+        QVERIFY(!(out + err).trimmed().isEmpty());
+    if (exitCode == 1)
+        QCOMPARE(out.count(QStringLiteral("k.madt:")), 2);
+}
+
+QTEST_MAIN(TestRollFilm)
+#include "tst_rollfilm.moc"
