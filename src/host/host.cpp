@@ -54,5 +54,10 @@ void Host::takeChoice(Chooser chooser, const QString &path)
 
 QString Host::filter(Chooser chooser)
 {
-    return chooser == Chooser::DataFile ? QStringLiteral("データファイル(*.madt)") : QString();
+    switch (chooser) {
+    case Chooser::DataFile: return QStringLiteral("データファイル(*.madt)");
+    case Chooser::Film: return QStringLiteral("PNG 画像 (*.png)");
+    case Chooser::Picture: break;
+    }
+    return {};
 }

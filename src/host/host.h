@@ -14,8 +14,9 @@ class QMimeData;
 class Host
 {
 public:
-    // The data-file chooser (sign data files) and the picture chooser.
-    enum class Chooser { DataFile, Picture };
+    // The data-file chooser (sign data files), the picture chooser, and the
+    // chooser of the PNG a sign's whole film is written to.
+    enum class Chooser { DataFile, Picture, Film };
 
     virtual ~Host() = default;
 
@@ -101,7 +102,7 @@ public:
             m_pictureWritten(path);
     }
 
-    // The data-file chooser's filter in the toolkit's form.
+    // The data-file and film choosers' filters in the toolkit's form.
     static QString filter(Chooser chooser);
 
     static constexpr const char *applicationTitle = "makuedit";
@@ -126,11 +127,18 @@ private:
     };
 
     std::optional<QString> show(Chooser chooser, Mode mode);
-    ChooserState &state(Chooser chooser) { return chooser == Chooser::DataFile ? m_dataFile : m_picture; }
-    const ChooserState &state(Chooser chooser) const { return chooser == Chooser::DataFile ? m_dataFile : m_picture; }
+    ChooserState &state(Chooser chooser)
+    {
+        return chooser == Chooser::DataFile ? m_dataFile : chooser == Chooser::Picture ? m_picture : m_film;
+    }
+    const ChooserState &state(Chooser chooser) const
+    {
+        return chooser == Chooser::DataFile ? m_dataFile : chooser == Chooser::Picture ? m_picture : m_film;
+    }
 
     ChooserState m_dataFile;
     ChooserState m_picture;
+    ChooserState m_film;
     QString m_currentFolder;
     std::function<void(const QString &path)> m_pictureWritten;
 };

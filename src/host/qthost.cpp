@@ -114,7 +114,9 @@ std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QStr
                                           const QString &rememberedPath)
 {
     QFileDialog dialog(dialogParent());
-    dialog.setObjectName(chooser == Chooser::DataFile ? QStringLiteral("fopen") : QStringLiteral("gopen"));
+    dialog.setObjectName(chooser == Chooser::DataFile      ? QStringLiteral("fopen")
+                             : chooser == Chooser::Picture ? QStringLiteral("gopen")
+                                                           : QStringLiteral("wopen"));
     dialog.setAcceptMode(mode == Mode::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     // The file need not exist. Saving asks before replacing a file, as the
     // desktop's editors do, and gives a typed name without an extension the
@@ -123,8 +125,11 @@ std::optional<QString> QtHost::runChooser(Chooser chooser, Mode mode, const QStr
     dialog.setOption(QFileDialog::DontConfirmOverwrite, mode != Mode::Save);
     // Qt's own dialog speaks the translation loaded at start.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setDefaultSuffix(mode == Mode::Save && chooser == Chooser::DataFile ? QStringLiteral("madt") : QString());
-    if (chooser == Chooser::DataFile) {
+    dialog.setDefaultSuffix(mode != Mode::Save                 ? QString()
+                                : chooser == Chooser::DataFile ? QStringLiteral("madt")
+                                : chooser == Chooser::Film     ? QStringLiteral("png")
+                                                               : QString());
+    if (chooser != Chooser::Picture) {
         dialog.setNameFilter(filter(chooser));
     } else {
         // The pictures the reader reads first, every file second.

@@ -11,8 +11,10 @@
 #include "windows/facemakerdialog.h"
 #include "windows/filecommands.h"
 #include "windows/filedrops.h"
+#include "windows/filmexport.h"
 #include "windows/historykeys.h"
 #include "windows/newdocumentdialog.h"
+#include "windows/previewwindow.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -333,6 +335,29 @@ void MainWindow::createMenus()
     connect(m_makeMissingFacesAction, &QAction::triggered, this, &MainWindow::makeMissingFaces);
     m_panel->list().setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_panel->list(), &QWidget::customContextMenuRequested, this, &MainWindow::showEntryMenu);
+
+    editMenu->addSeparator();
+    QAction *previewAction = add(editMenu, "kakuninm", "表示の確認(&V)…");
+    previewAction->setShortcut(QKeySequence(Qt::Key_F5));
+    QAction *exportAction = add(editMenu, "kakidasim", "幕の書き出し(&W)…");
+    connect(previewAction, &QAction::triggered, this, &MainWindow::showPreview);
+    connect(exportAction, &QAction::triggered, this, &MainWindow::exportFilm);
+}
+
+void MainWindow::showPreview()
+{
+    if (!m_previewWindow)
+        m_previewWindow = new PreviewWindow(m_host, m_document, this);
+    m_previewWindow->show();
+    m_previewWindow->raise();
+    m_previewWindow->activateWindow();
+}
+
+void MainWindow::exportFilm()
+{
+    // A name being typed is the newest edit, written as saving writes it.
+    if (finishTyping())
+        FilmExport::run(m_host, m_document);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

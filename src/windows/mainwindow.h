@@ -13,6 +13,7 @@ class FaceMakerDialog;
 class FileCommands;
 class Host;
 class NewDocumentDialog;
+class PreviewWindow;
 class QAction;
 class QLabel;
 class QMimeData;
@@ -36,6 +37,8 @@ public:
     EntryPanel &entryPanel() { return *m_panel; }
     NewDocumentDialog &newDocumentDialog() { return *m_newDocumentDialog; }
     FileCommands &fileCommands() { return *m_files; }
+    // 表示の確認 once it has been opened.
+    PreviewWindow *previewWindow() const { return m_previewWindow; }
     // Made on first use, then kept with what they hold for the rest of the
     // process; the main window shows sooner without them.
     SettingsDialog &settingsDialog();
@@ -71,6 +74,9 @@ private:
     void makeFace();
     void makeMissingFaces();
     void showEntryMenu(const QPoint &position);
+    // 表示の確認, made on first use and kept, and 幕の書き出し.
+    void showPreview();
+    void exportFilm();
 
     Host &m_host;
     Document m_document;
@@ -95,6 +101,7 @@ private:
     std::unique_ptr<SettingsDialog> m_settingsDialog;
     std::unique_ptr<SignPositionWindow> m_signPositionWindow;
     FaceMakerDialog *m_faceMakerDialog = nullptr; // a child window, made on first use
+    PreviewWindow *m_previewWindow = nullptr; // a window of its own, made on first use
     std::unique_ptr<FileCommands> m_files;
     std::optional<QPoint> m_hiddenAt; // where the window stood when last hidden
 };

@@ -1,0 +1,587 @@
+#include "windows/previewwindow.h"
+
+#include "editor/document.h"
+#include "editor/entryfields.h"
+#include "host/host.h"
+#include "windows/filmexport.h"
+
+#include <QComboBox>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The layout's own colour where no background is drawn: the colour of the
+// position window's area before its picture is there.
+QColor areaColour(const QWidget &widget)
+{
+    return widget.palette().color(QPalette::Mid);
+}
+
+// The canvas the layout is drawn on, inside the scroll area.
+class PreviewCanvas : public QWidget
+{
+public:
+    explicit PreviewCanvas(PreviewWindow &window) : m_window(window)
+    {
+        setObjectName(QStringLiteral("hyojiBG"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        m_window.paintLayout(painter, size());
+    }
+
+private:
+    PreviewWindow &m_window;
+};
+
+// Wait times a face, from slow to quick.
+const int speeds[] = {600, RollMotion::DefaultMsPerFace, 150, 60};
+
+QString directionText(const QString &code)
+{
+    const int index = int(EntryFields::directionCodes().indexOf(code));
+    return index < 0 ? code : EntryFields::directionLabels().at(index);
+}
+
+RollFilm::FacePicture readThroughHost(Host &host, const QString &folder, const QString &storedName)
+{
+    RollFilm::FacePicture result;
+    QString problem;
+    QImage image;
+    if (!folder.isEmpty() && host.loadPicture(folder, storedName, &image, &problem)) {
+        result.state = RollFilm::State::Picture;
+        // The form the raster engine draws fastest, made here rather than
+        // on the window's thread.
+        result.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                     : QImage::Format_RGB32);
+        return result;
+    }
+    result.state = problem.isEmpty() ? RollFilm::State::Missing : RollFilm::State::Unreadable;
+    result.reason = problem;
+    return result;
+}
+
+} // namespace
+
+PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
+    : QWidget(parent, Qt::Window),
+      m_host(host),
+      m_document(document)
+{
+    setObjectName(QStringLiteral("hyoji"));
+    setWindowTitle(QStringLiteral("表示の確認"));
+    m_signs[0].section = Section::Types;
+    m_signs[1].section = Section::Destinations;
+
+    auto *top = new QHBoxLayout;
+    auto addChooser = [&](const char *name, const QString &caption, const QStringList &items, int current) {
+        auto *label = new QLabel(caption, this);
+        auto *box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->addItems(items);
+        box->setCurrentIndex(current);
+        label->setBuddy(box);
+        top->addWidget(label);
+        top->addWidget(box);
+        return box;
+    };
+    m_zoomBox = addChooser(
+        "hyojiZoom", QStringLiteral("大きさ(&Z)"),
+        {QStringLiteral("全体"), QStringLiteral("50 %"), QStringLiteral("100 %"), QStringLiteral("200 %")}, 0);
+    m_filterBox = addChooser(
+        "hyojiFilter", QStringLiteral("方向で絞る(&F)"),
+        {QStringLiteral("全部"), QStringLiteral("上り"), QStringLiteral("下り"), QStringLiteral("回送")}, 0);
+    m_speedBox = addChooser(
+        "hyojiSpeed", QStringLiteral("速さ(&S)"),
+        {QStringLiteral("ゆっくり"), QStringLiteral("ふつう"), QStringLiteral("速い"), QStringLiteral("とても速い")},
+        1);
+    top->addStretch(1);
+    m_exportButton = new QPushButton(QStringLiteral("幕の書き出し(&W)…"), this);
+    m_exportButton->setObjectName(QStringLiteral("hyojiW"));
+    top->addWidget(m_exportButton);
+
+    m_scrollArea = new QScrollArea(this);
+    m_scrollArea->setObjectName(QStringLiteral("hyojiArea"));
+    m_scrollArea->setAlignment(Qt::AlignCenter);
+    m_canvas = new PreviewCanvas(*this);
+    m_scrollArea->setWidget(m_canvas);
+    m_scrollArea->setWidgetResizable(true);
+    m_scrollArea->setBackgroundRole(QPalette::Mid);
+
+    auto *faces = new QGridLayout;
+    int line = 0;
+    for (Sign *each : {&sign(Section::Destinations), &sign(Section::Types)}) {
+        const bool types = each->section == Section::Types;
+        each->label = new QLabel(this);
+        each->label->setObjectName(types ? QStringLiteral("hyojiS") : QStringLiteral("hyojiI"));
+        each->up = new QPushButton(QStringLiteral("↑"), this);
+        each->down = new QPushButton(QStringLiteral("↓"), this);
+        each->up->setObjectName(types ? QStringLiteral("hyojiSup") : QStringLiteral("hyojiIup"));
+        each->down->setObjectName(types ? QStringLiteral("hyojiSdown") : QStringLiteral("hyojiIdown"));
+        each->up->setToolTip(types ? QStringLiteral("種別を前の幕へ（Shift+↑）")
+                                   : QStringLiteral("行先を前の幕へ（↑）"));
+        each->down->setToolTip(types ? QStringLiteral("種別を次の幕へ（Shift+↓）")
+                                     : QStringLiteral("行先を次の幕へ（↓）"));
+        faces->addWidget(each->label, line, 0);
+        faces->addWidget(each->up, line, 1);
+        faces->addWidget(each->down, line, 2);
+        ++line;
+        const Section section = each->section;
+        connect(each->up, &QPushButton::clicked, this, [this, section] { turn(section, -1); });
+        connect(each->down, &QPushButton::clicked, this, [this, section] { turn(section, 1); });
+    }
+    faces->setColumnStretch(0, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_scrollArea, 1);
+    layout->addLayout(faces);
+
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) { setZoom(Zoom(index)); });
+    connect(m_filterBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_filter = DirectionFilter(index);
+        follow(false);
+    });
+    connect(m_exportButton, &QPushButton::clicked, this, [this] { FilmExport::run(m_host, m_document); });
+
+    // The keys turn the signs whichever control has the focus.
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    m_frameTimer.setInterval(15);
+    m_frameTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_frameTimer, &QTimer::timeout, this, &PreviewWindow::tick);
+    m_clock.start();
+
+    connect(&m_document, &Document::replaced, this, [this] { follow(true); });
+    connect(&m_document, &Document::fileChanged, this, [this] {
+        if (m_pictureFolder != m_document.dataFolder())
+            forgetPictures();
+        m_canvas->update();
+    });
+    connect(&m_document, &Document::changed, this, [this] { follow(false); });
+    connect(&m_document, &Document::selectionChanged, this, &PreviewWindow::followSelection);
+
+    resize(openingWidth, openingHeight);
+    follow(true);
+}
+
+PreviewWindow::~PreviewWindow()
+{
+    // Reads still running finish into nothing.
+    ++m_generation;
+}
+
+void PreviewWindow::setZoom(Zoom zoom)
+{
+    m_zoom = zoom;
+    if (m_zoomBox->currentIndex() != int(zoom))
+        m_zoomBox->setCurrentIndex(int(zoom));
+    layoutChanged();
+}
+
+double PreviewWindow::zoomFactor() const
+{
+    switch (m_zoom) {
+    case Zoom::Half: return 0.5;
+    case Zoom::Full: return 1;
+    case Zoom::Double: return 2;
+    case Zoom::Fit: break;
+    }
+    const QSize scene = sceneRect().size();
+    const QSize room = m_scrollArea->viewport()->size();
+    if (scene.isEmpty() || room.isEmpty())
+        return 1;
+    return std::min(double(room.width()) / scene.width(), double(room.height()) / scene.height());
+}
+
+int PreviewWindow::currentFace(Section section) const
+{
+    return sign(section).target;
+}
+
+double PreviewWindow::filmPlace(Section section) const
+{
+    return sign(section).motion.position(m_clock.elapsed());
+}
+
+bool PreviewWindow::isRolling() const
+{
+    const qint64 now = m_clock.elapsed();
+    return std::any_of(m_signs.begin(), m_signs.end(), [now](const Sign &s) { return s.motion.isRolling(now); });
+}
+
+const RollOrder &PreviewWindow::order(Section section) const
+{
+    return sign(section).order;
+}
+
+QString PreviewWindow::faceText(Section section) const
+{
+    const Sign &s = sign(section);
+    const QString word = section == Section::Types ? QStringLiteral("種別") : QStringLiteral("行先");
+    if (s.target < 0 || s.target >= s.order.count())
+        return s.order.isEmpty() ? QStringLiteral("%1 幕がありません").arg(word)
+                                 : QStringLiteral("%1 この方向の幕はありません").arg(word);
+    const RollOrder::Face &face = s.order.faces().at(s.target);
+    return QStringLiteral("%1 %2/%3 %4 %5")
+        .arg(word)
+        .arg(s.target + 1)
+        .arg(s.order.count())
+        .arg(face.name, directionText(face.direction));
+}
+
+void PreviewWindow::turn(Section section, int step)
+{
+    Sign &s = sign(section);
+    if (section == Section::Types && !m_document.table().isSplitLayout())
+        return;
+    int face = s.target;
+    for (int i = 0; i < std::abs(step); ++i)
+        face = step > 0 ? s.order.next(face) : s.order.previous(face);
+    moveTo(s, face);
+}
+
+void PreviewWindow::turnToEnd(Section section, bool last)
+{
+    Sign &s = sign(section);
+    if (section == Section::Types && !m_document.table().isSplitLayout())
+        return;
+    moveTo(s, last ? s.order.last() : s.order.first());
+}
+
+void PreviewWindow::turnTo(Section section, int face)
+{
+    Sign &s = sign(section);
+    if (face >= 0 && face < s.order.count())
+        moveTo(s, face);
+}
+
+void PreviewWindow::moveTo(Sign &s, int face)
+{
+    if (face < 0 || face == s.target)
+        return;
+    s.target = face;
+    if (rollsAsRoll())
+        s.motion.rollTo(face, m_clock.elapsed(), msPerFace());
+    else
+        s.motion.jumpTo(face);
+    // The faces next to it are read before they are asked for.
+    for (int near = face - 1; near <= face + 1; ++near) {
+        if (near >= 0 && near < s.order.count())
+            request(s.order.faces().at(near).image);
+    }
+    showFaceText();
+    if (s.motion.isRolling(m_clock.elapsed()) && !m_frameTimer.isActive())
+        m_frameTimer.start();
+    m_canvas->update();
+}
+
+int PreviewWindow::msPerFace() const
+{
+    return speeds[qBound(0, m_speedBox->currentIndex(), int(std::size(speeds)) - 1)];
+}
+
+bool PreviewWindow::rollsAsRoll() const
+{
+    // The single layout has no LED form: it is shown as a roll.
+    return m_document.table().header(SignTable::LayoutCode) != QLatin1String("2");
+}
+
+void PreviewWindow::tick()
+{
+    m_canvas->update();
+    if (!isRolling())
+        m_frameTimer.stop();
+}
+
+void PreviewWindow::follow(bool restart)
+{
+    const SignTable &table = m_document.table();
+    if (restart) {
+        forgetPictures();
+        // The selection a new document starts with turns no sign: both
+        // start on their start faces.
+        const QList<int> rows = m_document.selectedRows();
+        m_lastSelectedRow = rows.size() == 1 ? rows.constFirst() : -1;
+    }
+    const bool split = table.isSplitLayout();
+    for (Sign &s : m_signs) {
+        const bool shown = s.section == Section::Destinations || split;
+        const int oldRow = s.target >= 0 && s.target < s.order.count() ? s.order.faces().at(s.target).row : -1;
+        const int oldTarget = s.target;
+        s.order = shown ? RollOrder(table, s.section, m_filter) : RollOrder();
+        int face = s.order.start();
+        if (!restart && oldTarget >= 0) {
+            // The same face where it still is; else as near its place as a
+            // stop lies.
+            const int same = s.order.indexOfRow(oldRow);
+            if (same >= 0 && s.order.stopsAt(same)) {
+                face = same;
+            } else if (!s.order.isEmpty()) {
+                const int at = qMin(oldTarget, s.order.count() - 1);
+                face = s.order.stopsAt(at) ? at : s.order.next(at);
+                if (!s.order.stopsAt(face))
+                    face = s.order.previous(at);
+                if (!s.order.stopsAt(face))
+                    face = -1;
+            }
+        }
+        const bool sameFace = !restart && face == oldTarget;
+        s.target = face;
+        if (!sameFace || restart)
+            s.motion.jumpTo(qMax(face, 0));
+        s.label->setVisible(shown);
+        s.up->setVisible(shown);
+        s.down->setVisible(shown);
+        if (face >= 0)
+            request(s.order.faces().at(face).image);
+    }
+    const QString background = table.header(SignTable::Background);
+    if (background != QLatin1String("0") && !background.isEmpty())
+        request(background);
+    showFaceText();
+    layoutChanged();
+}
+
+void PreviewWindow::followSelection()
+{
+    const QList<int> rows = m_document.selectedRows();
+    if (rows.size() != 1 || rows.constFirst() == m_lastSelectedRow)
+        return;
+    m_lastSelectedRow = rows.constFirst();
+    Sign &s = sign(m_document.table().effectiveSection(m_document.section()));
+    const int face = s.order.indexOfRow(m_lastSelectedRow);
+    if (face >= 0)
+        moveTo(s, face);
+}
+
+void PreviewWindow::showFaceText()
+{
+    for (Sign &s : m_signs)
+        s.label->setText(faceText(s.section));
+}
+
+void PreviewWindow::layoutChanged()
+{
+    if (m_zoom == Zoom::Fit) {
+        m_scrollArea->setWidgetResizable(true);
+    } else {
+        m_scrollArea->setWidgetResizable(false);
+        m_canvas->resize(layoutSize());
+    }
+    m_canvas->update();
+}
+
+QSize PreviewWindow::layoutSize() const
+{
+    const QSize scene = sceneRect().size();
+    const double zoom = zoomFactor();
+    return {int(std::ceil(scene.width() * zoom)), int(std::ceil(scene.height() * zoom))};
+}
+
+QRect PreviewWindow::signBox(const Sign &s) const
+{
+    const SignTable &table = m_document.table();
+    const bool types = s.section == Section::Types;
+    const auto coordinate
+        = [&](int item) { return int(qBound(qint64(-100000), table.headerNumber(item), qint64(100000))); };
+    const QPoint place(coordinate(types ? SignTable::TypeSignX : SignTable::DestinationSignX),
+                       coordinate(types ? SignTable::TypeSignY : SignTable::DestinationSignY));
+    // The size of the face it stands on, else of any face of it read.
+    QSize size;
+    if (s.target >= 0) {
+        if (const RollFilm::FacePicture *shown = picture(s.order.faces().at(s.target).image))
+            size = shown->image.size();
+    }
+    for (int i = 0; size.isEmpty() && i < s.order.count(); ++i) {
+        if (const RollFilm::FacePicture *any = picture(s.order.faces().at(i).image))
+            size = any->image.size();
+    }
+    if (size.isEmpty())
+        size = QSize(400, 100);
+    return {place, size};
+}
+
+QRect PreviewWindow::sceneRect() const
+{
+    QRect scene;
+    const QString background = m_document.table().header(SignTable::Background);
+    if (const RollFilm::FacePicture *shown = picture(background))
+        scene = QRect(QPoint(0, 0), shown->image.size());
+    for (const Sign &s : m_signs) {
+        if (!s.order.isEmpty())
+            scene = scene.united(signBox(s));
+    }
+    return scene.isEmpty() ? QRect(0, 0, 400, 100) : scene;
+}
+
+QRect PreviewWindow::onCanvas(const QRect &rect, const QSize &canvasSize) const
+{
+    const QRect scene = sceneRect();
+    const double zoom = zoomFactor();
+    const QSize drawn = layoutSize();
+    // Centred where the canvas is larger than the layout.
+    const QPointF origin(qMax(0, (canvasSize.width() - drawn.width()) / 2) - scene.left() * zoom,
+                         qMax(0, (canvasSize.height() - drawn.height()) / 2) - scene.top() * zoom);
+    return QRectF(origin.x() + rect.left() * zoom, origin.y() + rect.top() * zoom, rect.width() * zoom,
+                  rect.height() * zoom)
+        .toAlignedRect();
+}
+
+QRect PreviewWindow::signOnCanvas(Section section) const
+{
+    return onCanvas(signBox(sign(section)), m_canvas->size());
+}
+
+void PreviewWindow::paintLayout(QPainter &painter, const QSize &canvasSize)
+{
+    painter.fillRect(QRect(QPoint(0, 0), canvasSize), areaColour(*this));
+    const double zoom = zoomFactor();
+    const bool rolling = isRolling();
+    const QString background = m_document.table().header(SignTable::Background);
+    if (background != QLatin1String("0"))
+        request(background);
+    if (const RollFilm::FacePicture *shown = picture(background)) {
+        if (shown->state == RollFilm::State::Picture) {
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom != 1 && !rolling);
+            painter.drawImage(onCanvas(QRect(QPoint(0, 0), shown->image.size()), canvasSize), shown->image);
+        }
+    }
+    const qint64 now = m_clock.elapsed();
+    for (Sign &s : m_signs) {
+        if (s.order.isEmpty() || s.target < 0)
+            continue;
+        const QRect box = onCanvas(signBox(s), canvasSize);
+        // Faces flying past in a long roll are not read: they would all be
+        // kept, and none of them stays long enough to be seen.
+        const bool readPassing = s.motion.facesPerSecond(now) <= maxReadFacesPerSecond;
+        RollFilm::paintSign(painter, box, s.motion.position(now), s.order.count(),
+                            [&](QPainter &p, const QRect &faceBox, int index) {
+                                paintFace(p, faceBox, s.order.faces().at(index), zoom != 1 && !rolling,
+                                          readPassing || index == s.target);
+                            });
+    }
+}
+
+void PreviewWindow::paintFace(QPainter &painter, const QRect &box, const RollOrder::Face &face, bool smooth, bool read)
+{
+    const RollFilm::FacePicture *shown = picture(face.image);
+    if (!shown) {
+        if (read)
+            request(face.image);
+        RollFilm::paintBox(painter, box, face.name, RollFilm::State::Loading);
+        return;
+    }
+    if (shown->state != RollFilm::State::Picture) {
+        RollFilm::paintBox(painter, box, face.name, shown->state);
+        return;
+    }
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    if (box.size() == shown->image.size())
+        painter.drawImage(box.topLeft(), shown->image);
+    else
+        painter.drawImage(box, shown->image);
+}
+
+const RollFilm::FacePicture *PreviewWindow::picture(const QString &storedName) const
+{
+    const auto found = m_pictures.constFind(storedName);
+    return found == m_pictures.constEnd() ? nullptr : &*found;
+}
+
+void PreviewWindow::request(const QString &storedName)
+{
+    if (storedName.isEmpty() || m_pictures.contains(storedName) || m_reading.contains(storedName))
+        return;
+    const QString folder = m_document.dataFolder();
+    m_pictureFolder = folder;
+    if (folder.isEmpty()) {
+        // Nowhere to read from: every picture is missing, at once.
+        m_pictures.insert(storedName, {RollFilm::State::Missing, {}, {}});
+        return;
+    }
+    m_reading.insert(storedName);
+    auto *watcher = new QFutureWatcher<RollFilm::FacePicture>(this);
+    const int generation = m_generation;
+    connect(watcher, &QFutureWatcher<RollFilm::FacePicture>::finished, this, [this, watcher, storedName, generation] {
+        watcher->deleteLater();
+        if (generation != m_generation)
+            return;
+        m_reading.remove(storedName);
+        m_pictures.insert(storedName, watcher->result());
+        // A picture read may change a sign's size and the layout's.
+        layoutChanged();
+    });
+    Host &host = m_host;
+    watcher->setFuture(
+        QtConcurrent::run([&host, folder, storedName] { return readThroughHost(host, folder, storedName); }));
+}
+
+void PreviewWindow::forgetPictures()
+{
+    ++m_generation;
+    m_pictures.clear();
+    m_reading.clear();
+    m_pictureFolder = m_document.dataFolder();
+}
+
+bool PreviewWindow::keyPressed(QKeyEvent *event)
+{
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const Qt::KeyboardModifiers others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (others != Qt::NoModifier)
+        return false;
+    const Section section = shift ? Section::Types : Section::Destinations;
+    switch (event->key()) {
+    case Qt::Key_Up: turn(section, -1); return true;
+    case Qt::Key_Down: turn(section, 1); return true;
+    case Qt::Key_Home: turnToEnd(section, false); return true;
+    case Qt::Key_End: turnToEnd(section, true); return true;
+    default: return false;
+    }
+}
+
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && keyPressed(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (!keyPressed(event))
+        QWidget::keyPressEvent(event);
+}
+
+void PreviewWindow::closeEvent(QCloseEvent *event)
+{
+    // Kept while the window is open, read anew when it opens again.
+    forgetPictures();
+    m_frameTimer.stop();
+    QWidget::closeEvent(event);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutChanged();
+}

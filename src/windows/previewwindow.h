@@ -1,0 +1,137 @@
+#pragma once
+
+#include "preview/rollfilm.h"
+#include "preview/rollmotion.h"
+#include "preview/rollorder.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
+class Document;
+class Host;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+
+// 表示の確認: the sign as the display program shows it, the background with
+// the type sign (split layouts) and the destination sign at their places,
+// each on its current face, turned with the keys or buttons, rolling from
+// face to face on a roll sign. A window of its own beside the main window;
+// it follows the document (an edit, an undo, another file) and never
+// changes it. Pictures are read through the host on worker threads, each
+// once, and kept while the window is open; a face not read yet shows as its
+// box until it is.
+class PreviewWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    PreviewWindow(Host &host, Document &document, QWidget *parent = nullptr);
+    ~PreviewWindow() override;
+
+    static constexpr int openingWidth = 800;
+    static constexpr int openingHeight = 560;
+
+    enum class Zoom { Fit, Half, Full, Double };
+    void setZoom(Zoom zoom);
+    // The picture pixels to a screen pixel now.
+    double zoomFactor() const;
+
+    // The face a sign is on (or rolls to), by its index on the film; -1
+    // when it has none to stop at.
+    int currentFace(Section section) const;
+    // Where its film stands now (2.5: halfway from face 2 to face 3).
+    double filmPlace(Section section) const;
+    bool isRolling() const;
+    // 「行先 3/25 03品川 上り」.
+    QString faceText(Section section) const;
+    const RollOrder &order(Section section) const;
+
+    // Turns a sign by step stops (negative: back), to its first or last
+    // stop, or to a face.
+    void turn(Section section, int step);
+    void turnToEnd(Section section, bool last);
+    void turnTo(Section section, int face);
+
+    // The picture read for a stored name, if it was.
+    const RollFilm::FacePicture *picture(const QString &storedName) const;
+    // How many pictures are being read.
+    int picturesReading() const { return int(m_reading.size()); }
+
+    // Where a sign stands on the canvas now.
+    QRect signOnCanvas(Section section) const;
+    // Paints the layout onto a painter of the canvas's size.
+    void paintLayout(QPainter &painter, const QSize &canvasSize);
+    QSize layoutSize() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Sign
+    {
+        Section section = Section::Destinations;
+        RollOrder order;
+        RollMotion motion;
+        int target = -1;
+        QLabel *label = nullptr;
+        QPushButton *up = nullptr;
+        QPushButton *down = nullptr;
+    };
+    Sign &sign(Section section) { return m_signs[section == Section::Types ? 0 : 1]; }
+    const Sign &sign(Section section) const { return m_signs[section == Section::Types ? 0 : 1]; }
+
+    bool keyPressed(QKeyEvent *event);
+    // The document as it is now; restart puts both signs on their start faces.
+    void follow(bool restart);
+    void followSelection();
+    void showFaceText();
+    bool rollsAsRoll() const;
+    void moveTo(Sign &sign, int face);
+    int msPerFace() const;
+    void tick();
+    void layoutChanged();
+
+    // The sign's box on the layout, in picture pixels.
+    QRect signBox(const Sign &sign) const;
+    QRect sceneRect() const;
+    // Picture pixels to the canvas's.
+    QRect onCanvas(const QRect &rect, const QSize &canvasSize) const;
+    void paintFace(QPainter &painter, const QRect &box, const RollOrder::Face &face, bool smooth, bool read);
+    static constexpr double maxReadFacesPerSecond = 10;
+    // Starts reading a picture unless it is read or being read.
+    void request(const QString &storedName);
+    void forgetPictures();
+
+    Host &m_host;
+    Document &m_document;
+    std::array<Sign, 2> m_signs;
+    Zoom m_zoom = Zoom::Fit;
+    DirectionFilter m_filter = DirectionFilter::All;
+    int m_lastSelectedRow = -1;
+
+    QHash<QString, RollFilm::FacePicture> m_pictures;
+    QSet<QString> m_reading;
+    QString m_pictureFolder;
+    int m_generation = 0;
+
+    QElapsedTimer m_clock;
+    QTimer m_frameTimer;
+
+    QComboBox *m_zoomBox = nullptr;
+    QComboBox *m_filterBox = nullptr;
+    QComboBox *m_speedBox = nullptr;
+    QPushButton *m_exportButton = nullptr;
+    QScrollArea *m_scrollArea = nullptr;
+    QWidget *m_canvas = nullptr;
+};
