@@ -1,5 +1,6 @@
 #include "windows/previewwindow.h"
 
+#include "controls/zoomarea.h"
 #include "editor/document.h"
 #include "editor/entryfields.h"
 #include "host/host.h"
@@ -13,8 +14,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -22,34 +21,6 @@
 #include <cmath>
 
 namespace {
-
-// The layout's own colour where no background is drawn: the colour of the
-// position window's area before its picture is there.
-QColor areaColour(const QWidget &widget)
-{
-    return widget.palette().color(QPalette::Mid);
-}
-
-// The canvas the layout is drawn on, inside the scroll area.
-class PreviewCanvas : public QWidget
-{
-public:
-    explicit PreviewCanvas(PreviewWindow &window) : m_window(window)
-    {
-        setObjectName(QStringLiteral("hyojiBG"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        m_window.paintLayout(painter, size());
-    }
-
-private:
-    PreviewWindow &m_window;
-};
 
 // Wait times a face, from slow to quick.
 const int speeds[] = {600, RollMotion::DefaultMsPerFace, 150, 60};
@@ -102,9 +73,10 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
         top->addWidget(box);
         return box;
     };
-    m_zoomBox = addChooser(
-        "hyojiZoom", QStringLiteral("大きさ(&Z)"),
-        {QStringLiteral("全体"), QStringLiteral("50 %"), QStringLiteral("100 %"), QStringLiteral("200 %")}, 0);
+    QStringList zooms;
+    for (const Zoom::Choice choice : Zoom::choices())
+        zooms.append(Zoom::caption(choice));
+    m_zoomBox = addChooser("hyojiZoom", QStringLiteral("大きさ(&Z)"), zooms, int(Zoom::choices().indexOf(Zoom::Fit)));
     m_filterBox = addChooser(
         "hyojiFilter", QStringLiteral("方向で絞る(&F)"),
         {QStringLiteral("全部"), QStringLiteral("上り"), QStringLiteral("下り"), QStringLiteral("回送")}, 0);
@@ -117,13 +89,16 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     m_exportButton->setObjectName(QStringLiteral("hyojiW"));
     top->addWidget(m_exportButton);
 
-    m_scrollArea = new QScrollArea(this);
-    m_scrollArea->setObjectName(QStringLiteral("hyojiArea"));
-    m_scrollArea->setAlignment(Qt::AlignCenter);
-    m_canvas = new PreviewCanvas(*this);
-    m_scrollArea->setWidget(m_canvas);
-    m_scrollArea->setWidgetResizable(true);
-    m_scrollArea->setBackgroundRole(QPalette::Mid);
+    m_area = new ZoomArea(this);
+    m_area->setObjectName(QStringLiteral("hyojiBG"));
+    m_area->setZoom(Zoom::Fit);
+    // The signs are drawn here, face by face; nothing on them is moved.
+    for (Sign *each : {&sign(Section::Types), &sign(Section::Destinations)}) {
+        each->layer = m_area->addLayer(QRect(0, 0, 400, 100), palette().color(QPalette::Base));
+        m_area->setLayerPainter(each->layer, [this, each](QPainter &painter, const QRect &screen, double scale) {
+            paintSign(*each, painter, screen, scale);
+        });
+    }
 
     auto *faces = new QGridLayout;
     int line = 0;
@@ -151,10 +126,11 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_scrollArea, 1);
+    layout->addWidget(m_area, 1);
     layout->addLayout(faces);
 
-    connect(m_zoomBox, &QComboBox::currentIndexChanged, this, [this](int index) { setZoom(Zoom(index)); });
+    connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setZoom(Zoom::choices().value(index, Zoom::Fit)); });
     connect(m_filterBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_filter = DirectionFilter(index);
         follow(false);
@@ -174,7 +150,7 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     connect(&m_document, &Document::fileChanged, this, [this] {
         if (m_pictureFolder != m_document.dataFolder())
             forgetPictures();
-        m_canvas->update();
+        layoutChanged();
     });
     connect(&m_document, &Document::changed, this, [this] { follow(false); });
     connect(&m_document, &Document::selectionChanged, this, &PreviewWindow::followSelection);
@@ -185,31 +161,24 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
 
 PreviewWindow::~PreviewWindow()
 {
-    // Reads still running finish into nothing.
+    // Reads still running finish into nothing, before the host they read
+    // through may go.
     ++m_generation;
+    for (QFutureWatcherBase *reading : findChildren<QFutureWatcherBase *>())
+        reading->waitForFinished();
 }
 
-void PreviewWindow::setZoom(Zoom zoom)
+void PreviewWindow::setZoom(Zoom::Choice zoom)
 {
-    m_zoom = zoom;
-    if (m_zoomBox->currentIndex() != int(zoom))
-        m_zoomBox->setCurrentIndex(int(zoom));
-    layoutChanged();
+    const int index = int(Zoom::choices().indexOf(zoom));
+    if (m_zoomBox->currentIndex() != index)
+        m_zoomBox->setCurrentIndex(index);
+    m_area->setZoom(zoom);
 }
 
 double PreviewWindow::zoomFactor() const
 {
-    switch (m_zoom) {
-    case Zoom::Half: return 0.5;
-    case Zoom::Full: return 1;
-    case Zoom::Double: return 2;
-    case Zoom::Fit: break;
-    }
-    const QSize scene = sceneRect().size();
-    const QSize room = m_scrollArea->viewport()->size();
-    if (scene.isEmpty() || room.isEmpty())
-        return 1;
-    return std::min(double(room.width()) / scene.width(), double(room.height()) / scene.height());
+    return m_area->zoom().scale();
 }
 
 int PreviewWindow::currentFace(Section section) const
@@ -291,7 +260,7 @@ void PreviewWindow::moveTo(Sign &s, int face)
     showFaceText();
     if (s.motion.isRolling(m_clock.elapsed()) && !m_frameTimer.isActive())
         m_frameTimer.start();
-    m_canvas->update();
+    layoutChanged();
 }
 
 int PreviewWindow::msPerFace() const
@@ -307,7 +276,9 @@ bool PreviewWindow::rollsAsRoll() const
 
 void PreviewWindow::tick()
 {
-    m_canvas->update();
+    // Only the signs are drawn again, the background stays.
+    for (const Sign &s : m_signs)
+        m_area->updateLayer(s.layer);
     if (!isRolling())
         m_frameTimer.stop();
 }
@@ -381,20 +352,29 @@ void PreviewWindow::showFaceText()
 
 void PreviewWindow::layoutChanged()
 {
-    if (m_zoom == Zoom::Fit) {
-        m_scrollArea->setWidgetResizable(true);
-    } else {
-        m_scrollArea->setWidgetResizable(false);
-        m_canvas->resize(layoutSize());
+    showBackground();
+    for (const Sign &s : m_signs) {
+        const bool shown = !s.order.isEmpty() && s.target >= 0;
+        m_area->setLayerVisible(s.layer, shown);
+        if (shown)
+            m_area->setLayerRect(s.layer, signBox(s));
+        m_area->updateLayer(s.layer);
     }
-    m_canvas->update();
 }
 
-QSize PreviewWindow::layoutSize() const
+void PreviewWindow::showBackground()
 {
-    const QSize scene = sceneRect().size();
-    const double zoom = zoomFactor();
-    return {int(std::ceil(scene.width() * zoom)), int(std::ceil(scene.height() * zoom))};
+    const QString background = m_document.table().header(SignTable::Background);
+    const bool none = background == QLatin1String("0") || background.isEmpty();
+    if (!none)
+        request(background);
+    const RollFilm::FacePicture *read = none ? nullptr : picture(background);
+    const QString shown = read && read->state == RollFilm::State::Picture ? background : QString();
+    if (shown == m_backgroundShown && shown.isEmpty() == m_area->background().isNull())
+        return;
+    m_backgroundShown = shown;
+    // The pixmap is made here, on the window's thread.
+    m_area->setBackground(shown.isEmpty() ? QPixmap() : QPixmap::fromImage(read->image));
 }
 
 QRect PreviewWindow::signBox(const Sign &s) const
@@ -420,65 +400,24 @@ QRect PreviewWindow::signBox(const Sign &s) const
     return {place, size};
 }
 
-QRect PreviewWindow::sceneRect() const
+QRect PreviewWindow::signOnScreen(Section section) const
 {
-    QRect scene;
-    const QString background = m_document.table().header(SignTable::Background);
-    if (const RollFilm::FacePicture *shown = picture(background))
-        scene = QRect(QPoint(0, 0), shown->image.size());
-    for (const Sign &s : m_signs) {
-        if (!s.order.isEmpty())
-            scene = scene.united(signBox(s));
-    }
-    return scene.isEmpty() ? QRect(0, 0, 400, 100) : scene;
+    return m_area->toViewport(signBox(sign(section)));
 }
 
-QRect PreviewWindow::onCanvas(const QRect &rect, const QSize &canvasSize) const
+void PreviewWindow::paintSign(Sign &s, QPainter &painter, const QRect &screen, double scale)
 {
-    const QRect scene = sceneRect();
-    const double zoom = zoomFactor();
-    const QSize drawn = layoutSize();
-    // Centred where the canvas is larger than the layout.
-    const QPointF origin(qMax(0, (canvasSize.width() - drawn.width()) / 2) - scene.left() * zoom,
-                         qMax(0, (canvasSize.height() - drawn.height()) / 2) - scene.top() * zoom);
-    return QRectF(origin.x() + rect.left() * zoom, origin.y() + rect.top() * zoom, rect.width() * zoom,
-                  rect.height() * zoom)
-        .toAlignedRect();
-}
-
-QRect PreviewWindow::signOnCanvas(Section section) const
-{
-    return onCanvas(signBox(sign(section)), m_canvas->size());
-}
-
-void PreviewWindow::paintLayout(QPainter &painter, const QSize &canvasSize)
-{
-    painter.fillRect(QRect(QPoint(0, 0), canvasSize), areaColour(*this));
-    const double zoom = zoomFactor();
-    const bool rolling = isRolling();
-    const QString background = m_document.table().header(SignTable::Background);
-    if (background != QLatin1String("0"))
-        request(background);
-    if (const RollFilm::FacePicture *shown = picture(background)) {
-        if (shown->state == RollFilm::State::Picture) {
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom != 1 && !rolling);
-            painter.drawImage(onCanvas(QRect(QPoint(0, 0), shown->image.size()), canvasSize), shown->image);
-        }
-    }
+    if (s.order.isEmpty() || s.target < 0)
+        return;
     const qint64 now = m_clock.elapsed();
-    for (Sign &s : m_signs) {
-        if (s.order.isEmpty() || s.target < 0)
-            continue;
-        const QRect box = onCanvas(signBox(s), canvasSize);
-        // Faces flying past in a long roll are not read: they would all be
-        // kept, and none of them stays long enough to be seen.
-        const bool readPassing = s.motion.facesPerSecond(now) <= maxReadFacesPerSecond;
-        RollFilm::paintSign(painter, box, s.motion.position(now), s.order.count(),
-                            [&](QPainter &p, const QRect &faceBox, int index) {
-                                paintFace(p, faceBox, s.order.faces().at(index), zoom != 1 && !rolling,
-                                          readPassing || index == s.target);
-                            });
-    }
+    const bool smooth = scale != 1 && !s.motion.isRolling(now);
+    // Faces flying past in a long roll are not read: they would all be
+    // kept, and none of them stays long enough to be seen.
+    const bool readPassing = s.motion.facesPerSecond(now) <= maxReadFacesPerSecond;
+    RollFilm::paintSign(painter, screen, s.motion.position(now), s.order.count(),
+                        [&](QPainter &p, const QRect &faceBox, int index) {
+                            paintFace(p, faceBox, s.order.faces().at(index), smooth, readPassing || index == s.target);
+                        });
 }
 
 void PreviewWindow::paintFace(QPainter &painter, const QRect &box, const RollOrder::Face &face, bool smooth, bool read)
@@ -578,10 +517,4 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
     forgetPictures();
     m_frameTimer.stop();
     QWidget::closeEvent(event);
-}
-
-void PreviewWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    layoutChanged();
 }

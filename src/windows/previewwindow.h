@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/zoom.h"
 #include "preview/rollfilm.h"
 #include "preview/rollmotion.h"
 #include "preview/rollorder.h"
@@ -18,7 +19,7 @@ class Host;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QScrollArea;
+class ZoomArea;
 
 // 表示の確認: the sign as the display program shows it, the background with
 // the type sign (split layouts) and the destination sign at their places,
@@ -39,9 +40,8 @@ public:
     static constexpr int openingWidth = 800;
     static constexpr int openingHeight = 560;
 
-    enum class Zoom { Fit, Half, Full, Double };
-    void setZoom(Zoom zoom);
-    // The picture pixels to a screen pixel now.
+    void setZoom(Zoom::Choice zoom);
+    // The screen pixels to a picture pixel now.
     double zoomFactor() const;
 
     // The face a sign is on (or rolls to), by its index on the film; -1
@@ -65,17 +65,13 @@ public:
     // How many pictures are being read.
     int picturesReading() const { return int(m_reading.size()); }
 
-    // Where a sign stands on the canvas now.
-    QRect signOnCanvas(Section section) const;
-    // Paints the layout onto a painter of the canvas's size.
-    void paintLayout(QPainter &painter, const QSize &canvasSize);
-    QSize layoutSize() const;
+    // Where a sign stands in the picture area's viewport now.
+    QRect signOnScreen(Section section) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     struct Sign
@@ -87,6 +83,7 @@ private:
         QLabel *label = nullptr;
         QPushButton *up = nullptr;
         QPushButton *down = nullptr;
+        int layer = -1; // of the picture area
     };
     Sign &sign(Section section) { return m_signs[section == Section::Types ? 0 : 1]; }
     const Sign &sign(Section section) const { return m_signs[section == Section::Types ? 0 : 1]; }
@@ -104,9 +101,9 @@ private:
 
     // The sign's box on the layout, in picture pixels.
     QRect signBox(const Sign &sign) const;
-    QRect sceneRect() const;
-    // Picture pixels to the canvas's.
-    QRect onCanvas(const QRect &rect, const QSize &canvasSize) const;
+    // Draws a sign on its layer of the picture area.
+    void paintSign(Sign &sign, QPainter &painter, const QRect &screen, double scale);
+    void showBackground();
     void paintFace(QPainter &painter, const QRect &box, const RollOrder::Face &face, bool smooth, bool read);
     static constexpr double maxReadFacesPerSecond = 10;
     // Starts reading a picture unless it is read or being read.
@@ -116,7 +113,6 @@ private:
     Host &m_host;
     Document &m_document;
     std::array<Sign, 2> m_signs;
-    Zoom m_zoom = Zoom::Fit;
     DirectionFilter m_filter = DirectionFilter::All;
     int m_lastSelectedRow = -1;
 
@@ -132,6 +128,6 @@ private:
     QComboBox *m_filterBox = nullptr;
     QComboBox *m_speedBox = nullptr;
     QPushButton *m_exportButton = nullptr;
-    QScrollArea *m_scrollArea = nullptr;
-    QWidget *m_canvas = nullptr;
+    ZoomArea *m_area = nullptr;
+    QString m_backgroundShown; // the stored name the area's background is of
 };

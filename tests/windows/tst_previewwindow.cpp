@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
 #include <QImage>
@@ -46,9 +47,9 @@ QColor signColour(PreviewWindow &window)
 {
     if (!QTest::qWaitFor([&] { return window.picturesReading() == 0 && !window.isRolling(); }))
         return {};
-    auto *canvas = window.findChild<QWidget *>(QStringLiteral("hyojiBG"));
-    const QImage shot = canvas->grab().toImage();
-    return QColor(shot.pixel(window.signOnCanvas(Section::Destinations).center()));
+    auto *area = window.findChild<QAbstractScrollArea *>(QStringLiteral("hyojiBG"));
+    const QImage shot = area->viewport()->grab().toImage();
+    return QColor(shot.pixel(window.signOnScreen(Section::Destinations).center()));
 }
 
 } // namespace
@@ -87,7 +88,7 @@ void TestPreviewWindow::followsEditsAndUndo()
 {
     open(*m_document, 3);
     PreviewWindow window(*m_host, *m_document);
-    window.setZoom(PreviewWindow::Zoom::Full);
+    window.setZoom(Zoom::Actual);
     window.show();
     const QString start = QStringLiteral("行先 1/3 d0 設定なし");
     QCOMPARE(window.faceText(Section::Destinations), start);
@@ -123,7 +124,7 @@ void TestPreviewWindow::followsEditsAndUndo()
 void TestPreviewWindow::keysTurnWhicheverControlHasTheFocus_data()
 {
     QTest::addColumn<QString>("control");
-    for (const char *name : {"hyojiZoom", "hyojiFilter", "hyojiSpeed", "hyojiW", "hyojiIdown", "hyojiSup", "hyojiArea"})
+    for (const char *name : {"hyojiZoom", "hyojiFilter", "hyojiSpeed", "hyojiW", "hyojiIdown", "hyojiSup", "hyojiBG"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
