@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextStream>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
 #include <map>
@@ -120,7 +121,7 @@ RollFilm::Film RollFilm::render(const RollOrder &order, const Loader &load)
     Film film;
     // Each picture read once, however many faces name it (the blank template).
     QHash<QString, int> readAt;
-    QList<FacePicture> pictures;
+    QStringList names;
     QList<int> pictureOf;
     for (const RollOrder::Face &face : order.faces()) {
         const auto found = readAt.constFind(face.image);
@@ -128,10 +129,13 @@ RollFilm::Film RollFilm::render(const RollOrder &order, const Loader &load)
             pictureOf.append(*found);
             continue;
         }
-        readAt.insert(face.image, int(pictures.size()));
-        pictureOf.append(int(pictures.size()));
-        pictures.append(load(face.image));
+        readAt.insert(face.image, int(names.size()));
+        pictureOf.append(int(names.size()));
+        names.append(face.image);
     }
+    // Side by side on worker threads: most of the time goes into decoding.
+    const QList<FacePicture> pictures
+        = QtConcurrent::blockingMapped<QList<FacePicture>>(names, [&load](const QString &name) { return load(name); });
     const QSize boxSize = mostCommonSize(pictures);
 
     qint64 width = 0;

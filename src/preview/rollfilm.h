@@ -63,7 +63,8 @@ public:
         QList<Problem> problems; // faces drawn as their box, in order
         QString error;
     };
-    // load reads a stored picture name once, however many faces name it.
+    // load reads a stored picture name once, however many faces name it;
+    // it is called on worker threads, several at once.
     using Loader = std::function<FacePicture(const QString &storedName)>;
     static Film render(const RollOrder &order, const Loader &load);
 

@@ -1,0 +1,220 @@
+// 表示の確認 and 幕の書き出し on a full sign: the preview's first paint over a
+// full-HD background with 1920×540 faces while its pictures are still being
+// read, one frame of a roll at 100 %, and the film of 200 faces of 400×100
+// drawn and written. Runs on the offscreen platform unless QT_QPA_PLATFORM
+// names another.
+#include "controls/zoom.h"
+#include "editor/document.h"
+#include "faces/facefile.h"
+#include "host/qthost.h"
+#include "preview/rollfilm.h"
+#include "windows/previewwindow.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int faceCount = 200;
+
+// A picture with detail all over, so that PNG has work to do.
+QImage drawnPicture(int width, int height, quint32 seed)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient gradient(0, 0, width, height);
+    gradient.setColorAt(0, Qt::darkBlue);
+    gradient.setColorAt(1, Qt::darkGreen);
+    painter.fillRect(image.rect(), gradient);
+    QRandomGenerator random(seed);
+    for (int i = 0; i < 200; ++i) {
+        painter.fillRect(random.bounded(width), random.bounded(height), random.bounded(width / 8 + 1),
+                         random.bounded(height / 4 + 1), QColor::fromRgb(random.generate()));
+    }
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(QStringLiteral("IPAPGothic"), height / 3));
+    painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("%1 東京").arg(seed));
+    return image;
+}
+
+void save(const QImage &image, const QString &path)
+{
+    if (!image.save(path))
+        qFatal("cannot prepare the benchmark pictures");
+}
+
+// A data folder with a full-HD background and 200 faces (twenty drawings,
+// each file copied to ten names, so that every face is a file of its own),
+// and the 400×100 faces of the film.
+struct Folder
+{
+    QTemporaryDir dir;
+    Folder()
+    {
+        save(drawnPicture(1920, 1080, 1000), dir.filePath("bg.png"));
+        for (int i = 0; i < 20; ++i)
+            save(drawnPicture(1920, 540, quint32(i)), dir.filePath(QStringLiteral("drawn%1.png").arg(i)));
+        for (int i = 0; i < faceCount; ++i) {
+            if (!QFile::copy(dir.filePath(QStringLiteral("drawn%1.png").arg(i % 20)),
+                             dir.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))))
+                qFatal("cannot prepare the benchmark pictures");
+            save(drawnPicture(400, 100, quint32(i)),
+                 dir.filePath(QStringLiteral("s%1.png").arg(i, 3, 10, QLatin1Char('0'))));
+        }
+    }
+};
+
+Folder &folder()
+{
+    static Folder f;
+    return f;
+}
+
+// The single-layout sign of 200 destination faces named by prefix, at
+// (100, 100) over the background, shown as a roll.
+SignTable fullSign(const QString &prefix)
+{
+    SignTable table = SignTable::singleTemplate();
+    table.clearRows();
+    for (int i = 0; i < faceCount; ++i)
+        table.appendRow({QStringLiteral("\\%1%2.png").arg(prefix).arg(i, 3, 10, QLatin1Char('0')),
+                         QStringLiteral("%1東京").arg(i % 100, 2, 10, QLatin1Char('0')), "n", "n"});
+    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
+    table.appendRow({"\\shiro.BMP", "99設定不可", "n", "n"});
+    table.setHeader(SignTable::LastDestinationIndex, QString::number(faceCount - 1));
+    table.setHeader(SignTable::Background, "\\bg.png");
+    table.setHeader(SignTable::DestinationSignX, "100");
+    table.setHeader(SignTable::DestinationSignY, "100");
+    return table;
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+void waitForReads(PreviewWindow &window)
+{
+    while (window.picturesReading() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void BM_PreviewFirstPaint(benchmark::State &state)
+{
+    QtHost host;
+    Document document;
+    document.replace(fullSign("f"), Section::Destinations, QString(), folder().dir.path(), QByteArray());
+    double loading = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<PreviewWindow>(host, document);
+        PaintCounter counter;
+        window->findChild<QAbstractScrollArea *>(QStringLiteral("hyojiBG"))->viewport()->installEventFilter(&counter);
+        window->show();
+        while (counter.paints == 0)
+            QCoreApplication::processEvents();
+        state.PauseTiming();
+        loading += window->picturesReading();
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        state.ResumeTiming();
+    }
+    // Pictures still being read when the first paint was done.
+    state.counters["reading"] = benchmark::Counter(loading, benchmark::Counter::kAvgIterations);
+}
+
+// One frame of a roll at 100 %: the whole viewport of a full-HD window
+// painted again, the background and the sign between two faces.
+void BM_PreviewRollFrame(benchmark::State &state)
+{
+    QtHost host;
+    Document document;
+    SignTable table = fullSign("f");
+    table.setHeader(SignTable::LayoutCode, "1");
+    document.replace(table, Section::Destinations, QString(), folder().dir.path(), QByteArray());
+    PreviewWindow window(host, document);
+    window.resize(1920, 1200);
+    window.setZoom(Zoom::Actual);
+    window.show();
+    QWidget *viewport = window.findChild<QAbstractScrollArea *>(QStringLiteral("hyojiBG"))->viewport();
+    // The faces the roll passes, read beforehand.
+    for (int face = 0; face <= 10; face += 2) {
+        window.turnTo(Section::Destinations, face);
+        viewport->repaint();
+        waitForReads(window);
+    }
+    while (window.isRolling())
+        QCoreApplication::processEvents();
+    int frames = 0;
+    int between = 0;
+    for (auto _ : state) {
+        if (!window.isRolling()) {
+            state.PauseTiming();
+            window.turnTo(Section::Destinations, window.currentFace(Section::Destinations) == 0 ? 10 : 0);
+            state.ResumeTiming();
+        }
+        viewport->repaint();
+        ++frames;
+        const double place = window.filmPlace(Section::Destinations);
+        between += place != std::floor(place);
+    }
+    if (window.zoomFactor() != 1.0)
+        state.SkipWithError("not at 100 %");
+    state.counters["between_faces"] = benchmark::Counter(double(between) / qMax(frames, 1));
+}
+
+// 幕の書き出し of 200 faces of 400×100: each read, drawn into the film, and
+// the film written as a PNG.
+void BM_ExportFilm(benchmark::State &state)
+{
+    const SignTable table = fullSign("s");
+    const RollOrder order(table, Section::Destinations);
+    const QString dataFolder = folder().dir.path();
+    const QString out = folder().dir.filePath("film.png");
+    for (auto _ : state) {
+        const RollFilm::Film film = RollFilm::render(
+            order, [&](const QString &storedName) { return RollFilm::read(dataFolder, storedName); });
+        QString error;
+        if (film.image.isNull() || !film.problems.isEmpty() || !FaceFile::write(film.image, out, &error))
+            state.SkipWithError("the film was not written");
+    }
+    if (QImage(out).size() != QSize(400, faceCount * 100 + (faceCount - 1) * RollFilm::GapHeight))
+        state.SkipWithError("the film has not the size of its faces");
+}
+
+} // namespace
+
+// Wall time: pictures are read on worker threads.
+BENCHMARK(BM_PreviewFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewRollFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportFilm)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
