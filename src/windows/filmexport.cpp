@@ -27,7 +27,7 @@ bool FilmExport::run(Host &host, const Document &document)
 
     const SignTable &table = document.table();
     const Section section = table.effectiveSection(document.section());
-    const QString folder = document.dataFolder();
+    const QString &folder = document.dataFolder();
     const auto load = [&host, &folder](const QString &storedName) {
         RollFilm::FacePicture result;
         QString problem;

@@ -511,10 +511,19 @@ void PreviewWindow::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
+void PreviewWindow::showEvent(QShowEvent *event)
+{
+    // Opened again: the pictures let go on closing are read anew.
+    QWidget::showEvent(event);
+    layoutChanged();
+}
+
 void PreviewWindow::closeEvent(QCloseEvent *event)
 {
     // Kept while the window is open, read anew when it opens again.
     forgetPictures();
+    m_backgroundShown.clear();
+    m_area->setBackground(QPixmap());
     m_frameTimer.stop();
     QWidget::closeEvent(event);
 }

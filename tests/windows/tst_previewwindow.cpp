@@ -1,3 +1,4 @@
+#include "controls/zoomarea.h"
 #include "editor/document.h"
 #include "editor/editcommands.h"
 #include "editor/tables.h"
@@ -203,7 +204,9 @@ void TestPreviewWindow::rollsOrChangesAtOnce()
 void TestPreviewWindow::opensFromTheEditMenuAndFollowsTheList()
 {
     MainWindow main(*m_host);
-    open(main.document(), 4);
+    SignTable table = makeTable(false, 0, 4);
+    table.setHeader(SignTable::Background, QStringLiteral("\\d3.bmp"));
+    main.document().replace(table, Section::Destinations, QStringLiteral("/data/k.madt"), QStringLiteral("/data"), {});
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     auto *item = main.findChild<QAction *>(QStringLiteral("kakuninm"));
@@ -220,6 +223,13 @@ void TestPreviewWindow::opensFromTheEditMenuAndFollowsTheList()
     main.document().select(EntrySelection::one(2));
     QCOMPARE(window->currentFace(Section::Destinations), 2);
     QCOMPARE(window->faceText(Section::Destinations), QStringLiteral("行先 3/4 d2 設定なし"));
+    // Closed, its pictures are let go; opened again, they are read anew.
+    auto *area = window->findChild<ZoomArea *>(QStringLiteral("hyojiBG"));
+    QTRY_COMPARE(area->background().size(), QSize(40, 10));
+    window->close();
+    QVERIFY(area->background().isNull());
+    item->trigger();
+    QTRY_COMPARE(area->background().size(), QSize(40, 10));
 }
 
 void TestPreviewWindow::writesTheFilm_data()
