@@ -1,6 +1,7 @@
 #include "windows/entrypanel.h"
 
 #include "controls/controls.h"
+#include "controls/growth.h"
 #include "controls/twips.h"
 #include "editor/document.h"
 #include "host/host.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 EntryPanel::EntryPanel(Document &document, Host &host, QWidget *parent)
@@ -39,6 +41,11 @@ EntryPanel::~EntryPanel()
     // The document outlives the panel; it must not reach a panel half gone.
     disconnect(&m_document, nullptr, this, nullptr);
     disconnect(m_nameEdit, nullptr, this, nullptr);
+}
+
+QSize EntryPanel::openingSize()
+{
+    return {Twips::toPixels(5145), Twips::toPixels(3585)};
 }
 
 QList<QWidget *> EntryPanel::tabOrder() const
@@ -108,6 +115,14 @@ void EntryPanel::createControls()
             return m_document.table().row(m_document.rowOf(position)).image;
         },
         [this] { return m_document.dataFolder(); });
+
+    // The list takes whatever the window grows by: more rows, longer
+    // names. The fields and buttons right of it keep their size beside it.
+    auto *growth = new Controls::Growth(*this, openingSize());
+    growth->add(m_list, Controls::Growth::Grows);
+    for (QWidget *beside : QList<QWidget *>{m_directionField, m_directionList, m_nameEdit, m_commitNameButton,
+                                            m_pictureLabel, m_pictureButton})
+        growth->add(beside, Controls::Growth::MovesRight);
 }
 
 void EntryPanel::connectControls()
@@ -257,6 +272,9 @@ void EntryPanel::filesDroppedOnList(const QMimeData *mime)
             if (!finishTyping())
                 return;
             m_commands.addPictures(files.pictures);
+            // A drop near the list's right edge scrolled it sideways; the
+            // names it added are read from their beginning.
+            m_list->horizontalScrollBar()->setValue(0);
             QStringList ignored;
             for (const QString &path : files.dataFiles)
                 ignored.append(QFileInfo(path).fileName());

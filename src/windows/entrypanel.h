@@ -36,6 +36,10 @@ public:
     EntryListWidget &list() { return *m_list; }
     EntryPictureTip &pictureTip() { return *m_pictureTip; }
 
+    // The size of the main window's client area the controls are laid out
+    // for, and the least it can be.
+    static QSize openingSize();
+
     // The panel's controls in the order Tab passes them: the main window's
     // order begins with these.
     QList<QWidget *> tabOrder() const;

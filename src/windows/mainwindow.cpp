@@ -1,6 +1,7 @@
 #include "windows/mainwindow.h"
 
 #include "controls/controls.h"
+#include "controls/growth.h"
 #include "controls/twips.h"
 #include "host/host.h"
 #include "settings/settingsdialog.h"
@@ -18,7 +19,6 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -32,14 +32,13 @@ QMimeData *MainWindow::entryDragData(const QList<int> &positions)
 }
 
 MainWindow::MainWindow(Host &host, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       m_host(host),
       m_faceCommands(m_document, host)
 {
     setObjectName(QStringLiteral("form1"));
 
     auto *client = new QWidget(this);
-    client->setFixedSize(Twips::toPixels(5145), Twips::toPixels(3585));
     setCentralWidget(client);
     createControls(client);
 
@@ -61,7 +60,6 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
     connect(m_panel, &EntryPanel::typedNameChanged, this, &MainWindow::showTitle);
     connect(&m_document, &Document::changed, this, &MainWindow::showTitle);
 
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
     showTitle();
     m_panel->addButton()->setFocus();
@@ -192,18 +190,28 @@ SignPositionWindow &MainWindow::signPositionWindow()
 
 void MainWindow::createControls(QWidget *client)
 {
+    // The window opens at its least size, the one it is laid out for; made
+    // larger, the room goes to the entry list (the panel takes it all), the
+    // buttons right of the list stay beside it and the notice along the
+    // bottom.
+    auto *growth = new Controls::Growth(*client, EntryPanel::openingSize());
+
     // The entry panel covers the client area, its controls placed in it as
     // in the window; the window's own buttons stand over it.
     m_panel = new EntryPanel(m_document, m_host, client);
     m_panel->setGeometry(QRect(QPoint(0, 0), client->size()));
+    growth->add(m_panel, Controls::Growth::Grows);
 
     m_positionsButton = Controls::button(client, "Command1", "位置調整", Twips::rect(2760, 120, 1215, 375));
     m_settingsButton = Controls::button(client, "Command3", "全体の設定", Twips::rect(3960, 120, 1095, 375));
+    growth->add(m_positionsButton, Controls::Growth::MovesRight);
+    growth->add(m_settingsButton, Controls::Growth::MovesRight);
 
     m_noticeLabel
         = Controls::label(client, "Label2", "makuedit  方向幕データ編集  Ver.1.0", Twips::rect(120, 3240, 4935, 255));
     m_noticeLabel->setAlignment(Qt::AlignCenter);
     m_noticeLabel->setFrameShape(QFrame::Box);
+    growth->add(m_noticeLabel, Controls::Growth::MovesDown | Controls::Growth::Widens);
 
     QList<QWidget *> order = m_panel->tabOrder();
     order << m_positionsButton << m_settingsButton;
