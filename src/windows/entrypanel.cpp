@@ -48,10 +48,12 @@ QSize EntryPanel::openingSize()
     return {Twips::toPixels(5145), Twips::toPixels(3585)};
 }
 
-QList<QWidget *> EntryPanel::tabOrder() const
+QList<QWidget *> EntryPanel::tabOrder(QWidget *positionsButton, QWidget *settingsButton) const
 {
-    return {m_addButton,        m_list,         m_directionList, m_nameEdit, m_commitNameButton, m_pictureButton,
-            m_switchViewButton, m_deleteButton, m_directionField};
+    // The fields of an entry in the order they are worked through, then the
+    // other buttons as they read, left to right and top to bottom.
+    return {m_addButton,     m_list,         m_directionList, m_nameEdit,     m_commitNameButton,
+            m_pictureButton, m_deleteButton, positionsButton, settingsButton, m_switchViewButton};
 }
 
 void EntryPanel::createControls()
@@ -66,8 +68,10 @@ void EntryPanel::createControls()
     // A file dropped on a text field opens as on the rest of the window,
     // instead of landing in the field as its address.
     m_directionField->setAcceptDrops(false);
-    // It shows the direction; nothing typed there would be read back.
+    // It shows the direction; nothing typed there would be read back, and
+    // Tab passes it by.
     m_directionField->setReadOnly(true);
+    m_directionField->setFocusPolicy(Qt::NoFocus);
     m_directionField->installEventFilter(this);
 
     m_directionList = new ChoiceList(this);

@@ -213,9 +213,7 @@ void MainWindow::createControls(QWidget *client)
     m_noticeLabel->setFrameShape(QFrame::Box);
     growth->add(m_noticeLabel, Controls::Growth::MovesDown | Controls::Growth::Widens);
 
-    QList<QWidget *> order = m_panel->tabOrder();
-    order << m_positionsButton << m_settingsButton;
-    Controls::setTabOrder(order);
+    Controls::setTabOrder(m_panel->tabOrder(m_positionsButton, m_settingsButton));
 
     connect(m_settingsButton, &QPushButton::clicked, this, [this] {
         if (finishTyping())
@@ -229,19 +227,21 @@ void MainWindow::createControls(QWidget *client)
 
 void MainWindow::createMenus()
 {
-    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("ファイル"));
+    // Each caption ends in its access letter, in brackets as on Japanese
+    // desktops: Alt+F opens ファイル, a letter chooses in an open menu.
+    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     fileMenu->setObjectName(QStringLiteral("flm"));
     auto add = [](QMenu *menu, const char *name, const char *caption) {
         QAction *action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    QAction *newAction = add(fileMenu, "newda", "新規作成");
-    QAction *openAction = add(fileMenu, "flopenm", "開く");
-    m_overwriteSaveAction = add(fileMenu, "Uhozonf", "上書き保存");
+    QAction *newAction = add(fileMenu, "newda", "新規作成(&N)");
+    QAction *openAction = add(fileMenu, "flopenm", "開く(&O)");
+    m_overwriteSaveAction = add(fileMenu, "Uhozonf", "上書き保存(&S)");
     m_overwriteSaveAction->setEnabled(false);
-    QAction *saveAction = add(fileMenu, "hozonf", "保存");
-    QAction *exitAction = add(fileMenu, "sofend", "終了");
+    QAction *saveAction = add(fileMenu, "hozonf", "保存(&A)");
+    QAction *exitAction = add(fileMenu, "sofend", "終了(&X)");
     // The keys are bound themselves: the desktop's standard keys differ,
     // and a bare X11 session has none for saving under a name.
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -262,12 +262,21 @@ void MainWindow::createMenus()
     connect(saveAction, &QAction::triggered, this, [this] { m_files->save(); });
     connect(exitAction, &QAction::triggered, this, [this] { m_files->exit(); });
 
+    // F10 takes the keyboard to the menu bar, its first menu open; the
+    // arrow keys go on from there.
+    auto *menuBarKey = new QAction(this);
+    menuBarKey->setObjectName(QStringLiteral("menuBarKey"));
+    menuBarKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuBarKey);
+    connect(menuBarKey, &QAction::triggered, this,
+            [this, fileMenu] { menuBar()->setActiveAction(fileMenu->menuAction()); });
+
     // 編集: undo and redo, each naming the step it takes back or again.
-    QMenu *editMenu = menuBar()->addMenu(QStringLiteral("編集"));
+    QMenu *editMenu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     editMenu->setObjectName(QStringLiteral("edm"));
-    m_undoAction = add(editMenu, "undom", "元に戻す");
+    m_undoAction = add(editMenu, "undom", "元に戻す(&U)");
     m_undoAction->setShortcut(HistoryKeys::undo());
-    m_redoAction = add(editMenu, "redom", "やり直し");
+    m_redoAction = add(editMenu, "redom", "やり直し(&R)");
     m_redoAction->setShortcuts(HistoryKeys::redo());
     QUndoStack &history = m_document.history();
     // A name typed and not committed is the newest edit: undo takes it
@@ -278,11 +287,15 @@ void MainWindow::createMenus()
         const bool canUndo = typing || history.canUndo();
         const bool canRedo = !typing && history.canRedo();
         m_undoAction->setEnabled(canUndo);
-        m_undoAction->setText(typing        ? QStringLiteral("元に戻す: 名前の変更")
-                                  : canUndo ? QStringLiteral("元に戻す: ") + history.undoText()
-                                            : QStringLiteral("元に戻す"));
+        // The step follows the access letter, so that the letter stands
+        // where it stands in every menu.
+        const QString undo = QStringLiteral("元に戻す(&U)");
+        const QString redo = QStringLiteral("やり直し(&R)");
+        m_undoAction->setText(typing        ? undo + QStringLiteral(": 名前の変更")
+                                  : canUndo ? undo + QStringLiteral(": ") + history.undoText()
+                                            : undo);
         m_redoAction->setEnabled(canRedo);
-        m_redoAction->setText(canRedo ? QStringLiteral("やり直し: ") + history.redoText() : QStringLiteral("やり直し"));
+        m_redoAction->setText(canRedo ? redo + QStringLiteral(": ") + history.redoText() : redo);
     };
     connect(&history, &QUndoStack::indexChanged, this, showHistory);
     connect(&history, &QUndoStack::cleanChanged, this, showHistory);
@@ -331,8 +344,8 @@ void MainWindow::createMenus()
     m_host.clipboardChanged = [this] { enableEditItems(); };
 
     editMenu->addSeparator();
-    m_makeFaceAction = add(editMenu, "makum", "幕画像の作成…");
-    m_makeMissingFacesAction = add(editMenu, "matomem", "画像のない幕をまとめて作成");
+    m_makeFaceAction = add(editMenu, "makum", "幕画像の作成(&M)…");
+    m_makeMissingFacesAction = add(editMenu, "matomem", "画像のない幕をまとめて作成(&B)");
     // Never for an end marker: the menu tells so before it is chosen.
     connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::enableEditItems);
     connect(&m_document, &Document::changed, this, &MainWindow::enableEditItems);

@@ -685,7 +685,7 @@ void TestListEditing::copyAndPasteByKeys()
     QCOMPARE(entries(), (QStringList{"d0", "d1", "d2", "[d0]", "[d1]", "行先ここまで"}));
     QTest::keySequence(list1(), QKeySequence(Qt::CTRL | Qt::Key_X));
     QCOMPARE(entries(), (QStringList{"d0", "d1", "d2", "[行先ここまで]"}));
-    QCOMPARE(m_window->findChild<QAction *>("undom")->text(), QStringLiteral("元に戻す: 切り取り"));
+    QCOMPARE(m_window->findChild<QAction *>("undom")->text(), QStringLiteral("元に戻す(&U): 切り取り"));
     QTest::keySequence(list1(), QKeySequence(Qt::CTRL | Qt::Key_A));
     QCOMPARE(entries(), (QStringList{"[d0]", "[d1]", "[d2]", "行先ここまで"}));
     QVERIFY(!m_window->findChild<QAction *>("kirim")->isEnabled());

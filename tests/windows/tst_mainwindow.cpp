@@ -158,11 +158,11 @@ void TestMainWindow::menu()
 {
     QMenu *flm = m_window->findChild<QMenu *>("flm");
     QVERIFY(flm);
-    QCOMPARE(flm->title(), QStringLiteral("ファイル"));
+    QCOMPARE(flm->title(), QStringLiteral("ファイル(&F)"));
     QCOMPARE(m_window->menuBar()->actions().size(), 2);
     const QList<QAction *> actions = flm->actions();
     const QStringList names{"newda", "flopenm", "Uhozonf", "hozonf", "sofend"};
-    const QStringList texts{"新規作成", "開く", "上書き保存", "保存", "終了"};
+    const QStringList texts{"新規作成(&N)", "開く(&O)", "上書き保存(&S)", "保存(&A)", "終了(&X)"};
     const QStringList keys{"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q"};
     QCOMPARE(actions.size(), names.size());
     for (int i = 0; i < actions.size(); ++i) {
@@ -176,11 +176,11 @@ void TestMainWindow::menu()
     // editor.
     QMenu *edm = m_window->findChild<QMenu *>("edm");
     QCOMPARE(m_window->menuBar()->actions().at(1), edm->menuAction());
-    QCOMPARE(edm->title(), QStringLiteral("編集"));
+    QCOMPARE(edm->title(), QStringLiteral("編集(&E)"));
     const QList<QAction *> edits = edm->actions();
     const QStringList editNames{"undom", "redom", "", "kirim", "copym", "harim", "", "subem", "", "makum", "matomem"};
-    const QStringList editTexts{"元に戻す",
-                                "やり直し",
+    const QStringList editTexts{"元に戻す(&U)",
+                                "やり直し(&R)",
                                 "",
                                 "切り取り(&T)",
                                 "コピー(&C)",
@@ -188,8 +188,8 @@ void TestMainWindow::menu()
                                 "",
                                 "すべて選択(&A)",
                                 "",
-                                "幕画像の作成…",
-                                "画像のない幕をまとめて作成"};
+                                "幕画像の作成(&M)…",
+                                "画像のない幕をまとめて作成(&B)"};
     const QStringList editKeys{"Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "Ctrl+A", "", "",
                                ""};
     // 切り取り on the section's only entry would leave it empty.
@@ -325,7 +325,9 @@ void TestMainWindow::growth()
 
 void TestMainWindow::tabOrder()
 {
-    const QStringList expected{"tsuika", "List1", "List2", "komeH", "komeK", "picS"};
+    // The read-only jidoS is passed by.
+    const QStringList expected{"tsuika",   "List1",    "List2",    "komeH",    "komeK", "picS",
+                               "Command2", "Command1", "Command3", "Command4", "tsuika"};
     QWidget *widget = find<QPushButton>("tsuika");
     for (const QString &name : expected) {
         QCOMPARE(widget->objectName(), name);
@@ -625,7 +627,7 @@ void TestMainWindow::undoAndRedoKeys()
     find<QPushButton>("tsuika")->click();
     const SignTable added = m_window->document().table();
     QVERIFY(added != SignTable::startupTable());
-    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す: データ追加"));
+    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す(&U): データ追加"));
     QVERIFY(undoAction->isEnabled());
     QVERIFY(!redoAction->isEnabled());
 
@@ -635,8 +637,8 @@ void TestMainWindow::undoAndRedoKeys()
     QCOMPARE(m_window->document().table(), SignTable::startupTable());
     QCOMPARE(caption(find<QAbstractItemView>("List1")), QStringLiteral("00空白|行先ここまで"));
     QVERIFY(!undoAction->isEnabled());
-    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す"));
-    QCOMPARE(redoAction->text(), QStringLiteral("やり直し: データ追加"));
+    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す(&U)"));
+    QCOMPARE(redoAction->text(), QStringLiteral("やり直し(&R): データ追加"));
 
     QTest::keySequence(target, redo);
     QCOMPARE(m_window->document().table(), added);
@@ -654,7 +656,7 @@ void TestMainWindow::nameFieldKeepsItsOwnUndo()
     QTest::keyClicks(name, "01a");
     find<QPushButton>("komeK")->click();
     QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("00空白01a"));
-    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: 名前の変更"));
+    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す(&U): 名前の変更"));
 
     name->setFocus();
     QTest::keyClicks(name, "b");
@@ -764,7 +766,7 @@ void TestMainWindow::enterInNameFieldCommits()
     name->setText("01Enter");
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("01Enter"));
-    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: 名前の変更"));
+    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す(&U): 名前の変更"));
     auto *direction = find<QLineEdit>("jidoS");
     QVERIFY(direction->isReadOnly());
     QTest::keyClicks(direction, "x");
@@ -856,7 +858,7 @@ void TestMainWindow::settingsWindowsAreOneStep()
     }
     QVERIFY(state.table() != before);
     QCOMPARE(m_window->document().history().count(), steps + 1);
-    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: ") + step);
+    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す(&U): ") + step);
     find<QAction>("undom")->trigger();
     QCOMPARE(state.table(), before);
 }
@@ -1051,12 +1053,12 @@ void TestMainWindow::undoTakesBackTypedName()
     click(0);
     const SignTable before = m_window->document().table();
     name->setText("01typed");
-    QCOMPARE(undo->text(), QStringLiteral("元に戻す: 名前の変更"));
+    QCOMPARE(undo->text(), QStringLiteral("元に戻す(&U): 名前の変更"));
     QVERIFY(!redo->isEnabled());
     undo->trigger();
     QCOMPARE(m_window->document().table(), before);
     QCOMPARE(name->text(), QStringLiteral("00空白"));
-    QCOMPARE(redo->text(), QStringLiteral("やり直し: 名前の変更"));
+    QCOMPARE(redo->text(), QStringLiteral("やり直し(&R): 名前の変更"));
     redo->trigger();
     QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("01typed"));
     QCOMPARE(name->text(), QStringLiteral("01typed"));
