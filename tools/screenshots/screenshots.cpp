@@ -17,6 +17,7 @@
 #include "windows/facemakerdialog.h"
 #include "windows/mainwindow.h"
 #include "windows/newdocumentdialog.h"
+#include "windows/previewwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -195,6 +196,15 @@ int main(int argc, char *argv[])
     form1.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     ok = save(form1.signPositionWindow(), output) && ok;
     form1.signPositionWindow().close();
+
+    // 表示の確認 on the start faces, once its pictures are read.
+    form1.findChild<QAction *>(QStringLiteral("kakuninm"))->trigger();
+    PreviewWindow &preview = *form1.previewWindow();
+    settle();
+    while (preview.picturesReading() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    ok = save(preview, output) && ok;
+    preview.close();
 
     for (const QString &notice : host.notices)
         QTextStream(stderr) << "notice: " << notice << '\n';
