@@ -178,6 +178,9 @@ void BM_PreviewRollFrame(benchmark::State &state)
     if (window.zoomFactor() != 1.0)
         state.SkipWithError("not at 100 %");
     state.counters["between_faces"] = benchmark::Counter(double(between) / qMax(frames, 1));
+    // The part of the layout painted each frame.
+    state.counters["viewport_w"] = viewport->width();
+    state.counters["viewport_h"] = viewport->height();
 }
 
 // 幕の書き出し of 200 faces of 400×100: each read, drawn into the film, and

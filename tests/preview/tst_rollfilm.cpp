@@ -72,6 +72,7 @@ void TestRollFilm::makeFolder()
     table.setRowField(1, &SignRow::image, QStringLiteral("\\red.png"));
     QString error;
     QVERIFY2(MadtFile::write(path("k.madt"), table, {}, &error), qPrintable(error));
+    QVERIFY2(MadtFile::write(path("single.madt"), makeTable(false, 0, 2), {}, &error), qPrintable(error));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("pics")));
     savePicture(path("red.png"), {40, 10}, Qt::red);
     savePicture(path("pics/green.png"), {30, 20}, Qt::green);
@@ -127,6 +128,8 @@ void TestRollFilm::commandLine_data()
     QTest::newRow("output not a png") << QStringList{"--export-roll", "@/k.madt", "@/out.bmp"} << 2 << QSize();
     QTest::newRow("output folder missing")
         << QStringList{"--export-roll", "@/k.madt", "@/none/out.png"} << 2 << QSize();
+    QTest::newRow("types of a single-layout sign")
+        << QStringList{"--export-roll", "@/single.madt", "--section", "types", "@/out.png"} << 2 << QSize();
     QTest::newRow("unknown section") << QStringList{"--export-roll", "--section", "up", "@/k.madt", "@/out.png"} << 2
                                      << QSize();
     QTest::newRow("section alone") << QStringList{"--section", "types", "@/k.madt", "@/out.png"} << 2 << QSize();
