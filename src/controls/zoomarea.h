@@ -44,6 +44,7 @@ public:
     void setLayerPosition(int layer, QPoint position);
     // A null pixmap draws the layer's colour.
     void setLayerPixmap(int layer, const QPixmap &pixmap);
+    const QPixmap &layerPixmap(int layer) const { return m_layers.at(size_t(layer)).pixmap; }
     void setLayerPainter(int layer, LayerPainter painter);
     void setLayerVisible(int layer, bool visible);
     bool isLayerVisible(int layer) const { return m_layers.at(size_t(layer)).visible; }
@@ -59,8 +60,8 @@ public:
     Zoom::Choice zoomChoice() const { return m_choice; }
     const Zoom &zoom() const { return m_zoom; }
     void setZoom(Zoom::Choice choice);
-    // The zoom a user sees first: the whole background when it does not
-    // fit the area at its own size.
+    // The zoom a user sees first: 全体 when the background and the layers
+    // on it do not fit the area at their own size.
     Zoom::Choice defaultZoom() const;
 
     // Between picture pixels and the viewport's pixels, as it scrolls now.
@@ -105,9 +106,10 @@ private:
         bool visible = true;
         bool movable = false;
     };
-    // Works out the zoom, the extent and the scroll bars again; keeps the
-    // picture where it stands on screen when the extent grows left or up.
-    void relayout();
+    // Works out the zoom, the extent and the scroll bars again; with refit,
+    // 全体 fits what there is to see now.
+    void relayout(bool refit = false);
+    QPoint scrolled() const;
     QRect computeExtent() const;
     void rescale();
     QPixmap scaledPixmap(const QPixmap &pixmap) const;
@@ -121,6 +123,8 @@ private:
     Zoom::Choice m_choice = Zoom::Actual;
     Zoom m_zoom;
     QRect m_extent;
+    QSize m_fitted; // what 全体 fits
+    QSize m_room; // the viewport without scroll bars
     bool m_relayingOut = false;
 
     int m_picked = -1;
