@@ -27,7 +27,6 @@ void ZoomArea::setBackground(const QPixmap &background)
     m_background = background;
     m_scaledBackground = QPixmap();
     relayout(true);
-    rescale();
     viewport()->update();
 }
 
@@ -57,7 +56,7 @@ void ZoomArea::setLayerRect(int layer, const QRect &rect)
     const bool resized = changed.rect.size() != rect.size();
     changed.rect = rect;
     if (resized)
-        changed.scaled = scaledPixmap(changed.pixmap);
+        changed.scaled = QPixmap();
     const Zoom zoom = m_zoom;
     if (resized || computeExtent() != m_extent)
         relayout(resized);
@@ -80,7 +79,7 @@ void ZoomArea::setLayerPixmap(int layer, const QPixmap &pixmap)
 {
     Layer &changed = m_layers.at(size_t(layer));
     changed.pixmap = pixmap;
-    changed.scaled = scaledPixmap(pixmap);
+    changed.scaled = QPixmap();
     updateLayer(layer);
 }
 
@@ -245,9 +244,10 @@ QPixmap ZoomArea::scaledPixmap(const QPixmap &pixmap) const
 
 void ZoomArea::rescale()
 {
-    m_scaledBackground = scaledPixmap(m_background);
+    // Scaled again when next painted, once for the zoom.
+    m_scaledBackground = QPixmap();
     for (Layer &layer : m_layers)
-        layer.scaled = scaledPixmap(layer.pixmap);
+        layer.scaled = QPixmap();
 }
 
 int ZoomArea::layerAt(QPoint viewport) const
@@ -273,10 +273,13 @@ void ZoomArea::paintEvent(QPaintEvent *event)
         if (!target.isEmpty())
             painter.drawPixmap(target, pixmap, target.translated(-screen.topLeft()));
     };
-    if (!m_scaledBackground.isNull())
+    if (!m_background.isNull()) {
+        if (m_scaledBackground.isNull())
+            m_scaledBackground = scaledPixmap(m_background);
         drawPart(toViewport(QRect(QPoint(), m_background.size())), m_scaledBackground);
+    }
     for (int i = 0; i < layerCount(); ++i) {
-        const Layer &layer = m_layers.at(size_t(i));
+        Layer &layer = m_layers.at(size_t(i));
         const QRect screen = toViewport(layer.rect);
         if (!layer.visible || !screen.intersects(exposed))
             continue;
@@ -285,7 +288,9 @@ void ZoomArea::paintEvent(QPaintEvent *event)
             painter.setClipRect(screen & exposed);
             layer.painter(painter, screen, m_zoom.scale());
             painter.restore();
-        } else if (!layer.scaled.isNull()) {
+        } else if (!layer.pixmap.isNull()) {
+            if (layer.scaled.isNull())
+                layer.scaled = scaledPixmap(layer.pixmap);
             drawPart(screen, layer.scaled);
         } else {
             painter.fillRect(screen & exposed, layer.colour);

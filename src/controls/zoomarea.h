@@ -101,7 +101,7 @@ private:
         QRect rect;
         QColor colour;
         QPixmap pixmap;
-        QPixmap scaled; // at m_zoom, made once per zoom
+        QPixmap scaled; // at m_zoom, made when first painted at it
         LayerPainter painter;
         bool visible = true;
         bool movable = false;
@@ -111,13 +111,14 @@ private:
     void relayout(bool refit = false);
     QPoint scrolled() const;
     QRect computeExtent() const;
+    // Drops the pixmaps scaled for another zoom.
     void rescale();
     QPixmap scaledPixmap(const QPixmap &pixmap) const;
     int layerAt(QPoint viewport) const;
     QRect outline(int layer) const;
 
     QPixmap m_background;
-    QPixmap m_scaledBackground;
+    QPixmap m_scaledBackground; // as the layers' scaled pixmaps
     QColor m_areaColour;
     std::vector<Layer> m_layers;
     Zoom::Choice m_choice = Zoom::Actual;
