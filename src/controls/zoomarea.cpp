@@ -239,7 +239,15 @@ QPixmap ZoomArea::scaledPixmap(const QPixmap &pixmap) const
 {
     if (pixmap.isNull() || m_zoom.scale() == 1.0)
         return pixmap;
-    return pixmap.scaled(m_zoom.toScreen(pixmap.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize size = m_zoom.toScreen(pixmap.size());
+    // Smooth scaling costs by the pixels it reads: a full-HD picture fitted
+    // into a small area is first thinned out to twice the size it is shown
+    // at, which smooth scaling then brings down without visible loss.
+    if (size.width() * 2 < pixmap.width() && size.height() * 2 < pixmap.height()) {
+        return pixmap.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void ZoomArea::rescale()
