@@ -31,8 +31,8 @@ constexpr qint64 maxTwips = std::numeric_limits<qint16>::max();
 constexpr int positionHeaders[]
     = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX, SignTable::DestinationSignY};
 
-// The sign areas as the window is laid out; each takes its picture's size
-// once one is loaded.
+// The signs as the window is laid out, in picture pixels at 100 %; each
+// takes its picture's size once one is loaded.
 const QRect typeSignArea = Twips::rect(240, 720, 1575, 615);
 const QRect destinationSignArea = Twips::rect(3000, 840, 2055, 615);
 
@@ -47,6 +47,8 @@ const QRect pictureArea = Twips::rect(0, 360, 6700, 2170);
 constexpr int minPixels = int(-(-minTwips / Twips::perPixel));
 constexpr int maxPixels = int(maxTwips / Twips::perPixel);
 
+// Stands where a sign is shown on screen: it draws nothing and lets the
+// mouse through to the picture area, which draws the sign and drags it.
 QLabel *addMarker(QWidget *parent, const char *name, const QRect &geometry)
 {
     auto *marker = new QLabel(parent);
