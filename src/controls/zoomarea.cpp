@@ -341,12 +341,15 @@ void ZoomArea::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    // Only a movable layer is picked and takes the arrow keys; a click on
+    // another is told all the same.
     const int layer = layerAt(event->position().toPoint());
-    setPickedLayer(layer);
+    const bool movable = layer >= 0 && m_layers.at(size_t(layer)).movable;
+    setPickedLayer(movable ? layer : -1);
     if (layer < 0)
         return;
     emit layerPicked(layer);
-    if (m_layers.at(size_t(layer)).movable) {
+    if (movable) {
         m_dragged = layer;
         m_pressedAt = event->position().toPoint();
         m_dragStart = layerRect(layer).topLeft();

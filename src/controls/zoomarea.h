@@ -48,12 +48,13 @@ public:
     void setLayerPainter(int layer, LayerPainter painter);
     void setLayerVisible(int layer, bool visible);
     bool isLayerVisible(int layer) const { return m_layers.at(size_t(layer)).visible; }
-    // A movable layer can be picked and dragged with the mouse.
+    // A movable layer is picked by a click, dragged with the mouse and
+    // moved with the arrow keys; the others only tell of a click.
     void setLayerMovable(int layer, bool movable);
     // Draws the layer again, as after its painter's content changed.
     void updateLayer(int layer);
 
-    // The layer picked last with the mouse, or -1.
+    // The movable layer picked last with the mouse, or -1.
     int pickedLayer() const { return m_picked; }
     void setPickedLayer(int layer);
 
@@ -73,7 +74,7 @@ public:
     QRect extent() const { return m_extent; }
 
 signals:
-    // The layer was picked with the mouse.
+    // The layer was clicked.
     void layerPicked(int layer);
     // A drag puts the layer's top-left corner at this picture pixel.
     void layerDragged(int layer, QPoint position);
