@@ -1,6 +1,8 @@
 #include "app/appsetup.h"
 
 #include "controls/controls.h"
+#include "controls/focusframestyle.h"
+#include "controls/keyboard.h"
 
 #include <QApplication>
 #include <QFont>
@@ -120,20 +122,21 @@ private:
     std::optional<QIcon> m_icon;
 };
 
-// The desktop's style, but for the picture of the menu bar's overflow
-// button, read only once the button shows (menus too wide for the window,
-// which never happens to the editor's): reading it at start would load
-// every image-format plugin before the main window first paints.
-class MenuBarStyle : public QProxyStyle
+// The desktop's style with the focus frame the user sees, but for the
+// picture of the menu bar's overflow button, read only once the button
+// shows (menus too wide for the window, which never happens to the
+// editor's): reading it at start would load every image-format plugin
+// before the main window first paints.
+class MenuBarStyle : public Controls::FocusFrameStyle
 {
 public:
     // The style the application has, by its name (a -style option's too).
-    explicit MenuBarStyle(const QString &key) : QProxyStyle(key) { }
+    explicit MenuBarStyle(const QString &key) : Controls::FocusFrameStyle(key) { }
 
     QIcon standardIcon(StandardPixmap icon, const QStyleOption *option, const QWidget *widget) const override
     {
         if (icon != SP_ToolBarHorizontalExtensionButton)
-            return QProxyStyle::standardIcon(icon, option, widget);
+            return Controls::FocusFrameStyle::standardIcon(icon, option, widget);
         // The button asks without an option; only its direction matters.
         const Qt::LayoutDirection direction = widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
         const QStyle *base = baseStyle();
@@ -162,6 +165,7 @@ void setUpApplication(QApplication &app)
     new IconAfterFirstPaint(app);
     QApplication::setStyle(new MenuBarStyle(QApplication::style()->name()));
     QApplication::setFont(Controls::japaneseFont(9));
+    Controls::installDesktopKeys(app);
 }
 
 void runWhenOnScreen(QWidget &window, std::function<void()> run)

@@ -56,6 +56,8 @@ bool QtHost::ask(const QString &text, const QString &title, Preset preset)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, dialogParent());
     box.setDefaultButton(preset == Preset::Yes ? QMessageBox::Yes : QMessageBox::No);
+    // Esc answers No, which leaves everything as it is.
+    box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 

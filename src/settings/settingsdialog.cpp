@@ -1,6 +1,7 @@
 #include "settings/settingsdialog.h"
 
 #include "controls/controls.h"
+#include "controls/keyboard.h"
 #include "controls/twips.h"
 #include "editor/document.h"
 #include "editor/editcommands.h"
@@ -87,10 +88,14 @@ SettingsDialog::SettingsDialog(Document &document, Host &host, QWidget &mainWind
     QPushButton *backButton = Controls::button(this, "Command3", "もどる", Twips::rect(6360, 1560, 1095, 375));
     QPushButton *okButton = Controls::button(this, "Command2", "決定", Twips::rect(6360, 2040, 1095, 375));
 
-    const QList<QWidget *> order{m_backgroundEdit, browseButton, m_startTypeCombo,
-                                 okButton,         backButton,   m_startDestinationCombo,
-                                 noPictureButton,  m_ledOption,  m_rollSignOption};
+    // As the window reads: each frame left to right, top to bottom, then
+    // もどる and 決定.
+    const QList<QWidget *> order{
+        m_backgroundEdit, browseButton,     noPictureButton, m_startTypeCombo, m_startDestinationCombo,
+        m_ledOption,      m_rollSignOption, backButton,      okButton};
     Controls::setTabOrder(order);
+    // Esc is もどる: nothing is stored.
+    Controls::bindEscape(*this, *backButton);
 
     connect(browseButton, &QPushButton::clicked, this, &SettingsDialog::browse);
     connect(noPictureButton, &QPushButton::clicked, this, [this] { m_backgroundEdit->setText(noPicture); });

@@ -1,6 +1,8 @@
 #include "settings/signpositionwindow.h"
 
 #include "controls/controls.h"
+#include "controls/growth.h"
+#include "controls/keyboard.h"
 #include "controls/twips.h"
 #include "controls/zoomarea.h"
 #include "editor/document.h"
@@ -10,7 +12,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -74,11 +75,13 @@ SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &
     setObjectName(QStringLiteral("gatyo"));
     setWindowTitle(QStringLiteral("位置調整"));
     setGeometry(openingGeometry);
-    setMinimumSize(openingGeometry.size());
 
     QPushButton *okButton = Controls::button(this, "Command8", "決定", Twips::rect(0, 0, 1575, 375));
     QPushButton *backButton = Controls::button(this, "Command9", "もどる", Twips::rect(1560, 0, 1575, 375));
     m_stepButton = Controls::button(this, "Command10", "幕移動数１０", Twips::rect(3120, 0, 1575, 375));
+
+    // The controls right of the picture area.
+    QList<QWidget *> rightColumn;
 
     // The zoom stands in the free room right of the buttons, above the
     // arrows, so that every other control keeps its place.
@@ -89,7 +92,7 @@ SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &
         m_zoomChooser->addItem(Zoom::caption(choice), int(choice));
     m_zoomChooser->setGeometry(Twips::rect(6840, 0, 2175, 345));
     m_zoomChooser->setCurrentIndex(int(Zoom::Actual));
-    m_rightColumn.append({m_zoomChooser, m_zoomChooser->pos()});
+    rightColumn.append(m_zoomChooser);
 
     m_area = new ZoomArea(this);
     m_area->setObjectName(QStringLiteral("makuBG"));
@@ -114,7 +117,7 @@ SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &
     m_typeLabel = Controls::label(this, "Label2", "", Twips::rect(6840, 1560, 2175, 255));
     for (QLabel *label : {m_destinationLabel, m_typeLabel}) {
         label->setFrameShape(QFrame::Box);
-        m_rightColumn.append({label, label->pos()});
+        rightColumn.append(label);
     }
 
     struct Arrow
@@ -140,7 +143,7 @@ SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &
         QPushButton *button = Controls::button(this, arrow.name, arrow.caption, arrow.geometry);
         connect(button, &QPushButton::clicked, this, [this, arrow] { move(arrow.position, arrow.sign, m_step); });
         buttons.insert(QLatin1String(arrow.name), button);
-        m_rightColumn.append({button, button->pos()});
+        rightColumn.append(button);
         if (arrow.position == TypeX || arrow.position == TypeY)
             m_typeArrows.append(button);
     }
@@ -162,6 +165,15 @@ SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &
                                  buttons.value("Command2")};
     Controls::setTabOrder(order);
     m_firstControl = buttons.value("Bup");
+
+    // The picture area takes the room the user gives the window; the
+    // controls right of it keep their size and stay beside it.
+    auto *growth = new Controls::Growth(*this, openingGeometry.size());
+    growth->add(m_area, Controls::Growth::Grows);
+    for (QWidget *widget : std::as_const(rightColumn))
+        growth->add(widget, Controls::Growth::MovesRight);
+    // Esc is もどる: nothing is stored.
+    Controls::bindEscape(*this, *backButton);
 
     connect(okButton, &QPushButton::clicked, this, &SignPositionWindow::accept);
     connect(backButton, &QPushButton::clicked, this, &SignPositionWindow::back);
@@ -194,15 +206,6 @@ void SignPositionWindow::placeMarkers()
     const QPoint viewport = m_area->viewport()->pos();
     m_typeSign->setGeometry(m_area->toViewport(m_area->layerRect(TypeSign)).translated(viewport));
     m_destinationSign->setGeometry(m_area->toViewport(m_area->layerRect(DestinationSign)).translated(viewport));
-}
-
-void SignPositionWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    const QSize extra = (size() - openingGeometry.size()).expandedTo(QSize(0, 0));
-    m_area->resize(pictureArea.size() + extra);
-    for (const auto &[widget, laidOutAt] : std::as_const(m_rightColumn))
-        widget->move(laidOutAt + QPoint(extra.width(), 0));
 }
 
 bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &dataFolder, QString *problem)
@@ -375,13 +378,4 @@ void SignPositionWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
     back();
-}
-
-void SignPositionWindow::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        back();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }

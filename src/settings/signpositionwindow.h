@@ -40,12 +40,8 @@ public:
     enum Sign { TypeSign, DestinationSign };
 
 protected:
-    // A close request from the window system is taken as もどる, and so is Esc.
+    // A close request from the window system is taken as もどる.
     void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    // The picture area takes the new room; the controls right of it keep
-    // their size and stay beside it.
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void move(Position position, int sign, int step);
@@ -88,8 +84,6 @@ private:
     QLabel *m_destinationSign = nullptr;
     QLabel *m_destinationLabel = nullptr;
     QLabel *m_typeLabel = nullptr;
-    // Keep their size and their distance from the window's right edge.
-    QList<std::pair<QWidget *, QPoint>> m_rightColumn;
     QPushButton *m_stepButton = nullptr;
     QPushButton *m_firstControl = nullptr; // first in the Tab order
     QList<QPushButton *> m_typeArrows;

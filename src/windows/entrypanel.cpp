@@ -1,6 +1,7 @@
 #include "windows/entrypanel.h"
 
 #include "controls/controls.h"
+#include "controls/growth.h"
 #include "controls/twips.h"
 #include "editor/document.h"
 #include "host/host.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 EntryPanel::EntryPanel(Document &document, Host &host, QWidget *parent)
@@ -41,10 +43,17 @@ EntryPanel::~EntryPanel()
     disconnect(m_nameEdit, nullptr, this, nullptr);
 }
 
-QList<QWidget *> EntryPanel::tabOrder() const
+QSize EntryPanel::openingSize()
 {
-    return {m_addButton,        m_list,         m_directionList, m_nameEdit, m_commitNameButton, m_pictureButton,
-            m_switchViewButton, m_deleteButton, m_directionField};
+    return {Twips::toPixels(5145), Twips::toPixels(3585)};
+}
+
+QList<QWidget *> EntryPanel::tabOrder(QWidget *positionsButton, QWidget *settingsButton) const
+{
+    // The fields of an entry in the order they are worked through, then the
+    // other buttons as they read, left to right and top to bottom.
+    return {m_addButton,     m_list,         m_directionList, m_nameEdit,     m_commitNameButton,
+            m_pictureButton, m_deleteButton, positionsButton, settingsButton, m_switchViewButton};
 }
 
 void EntryPanel::createControls()
@@ -59,8 +68,10 @@ void EntryPanel::createControls()
     // A file dropped on a text field opens as on the rest of the window,
     // instead of landing in the field as its address.
     m_directionField->setAcceptDrops(false);
-    // It shows the direction; nothing typed there would be read back.
+    // It shows the direction; nothing typed there would be read back, and
+    // Tab passes it by.
     m_directionField->setReadOnly(true);
+    m_directionField->setFocusPolicy(Qt::NoFocus);
     m_directionField->installEventFilter(this);
 
     m_directionList = new ChoiceList(this);
@@ -108,6 +119,14 @@ void EntryPanel::createControls()
             return m_document.table().row(m_document.rowOf(position)).image;
         },
         [this] { return m_document.dataFolder(); });
+
+    // The list takes whatever the window grows by: more rows, longer
+    // names. The fields and buttons right of it keep their size beside it.
+    auto *growth = new Controls::Growth(*this, openingSize());
+    growth->add(m_list, Controls::Growth::Grows);
+    for (QWidget *beside : QList<QWidget *>{m_directionField, m_directionList, m_nameEdit, m_commitNameButton,
+                                            m_pictureLabel, m_pictureButton})
+        growth->add(beside, Controls::Growth::MovesRight);
 }
 
 void EntryPanel::connectControls()
@@ -257,6 +276,9 @@ void EntryPanel::filesDroppedOnList(const QMimeData *mime)
             if (!finishTyping())
                 return;
             m_commands.addPictures(files.pictures);
+            // A drop near the list's right edge scrolled it sideways; the
+            // names it added are read from their beginning.
+            m_list->horizontalScrollBar()->setValue(0);
             QStringList ignored;
             for (const QString &path : files.dataFiles)
                 ignored.append(QFileInfo(path).fileName());

@@ -36,9 +36,13 @@ public:
     EntryListWidget &list() { return *m_list; }
     EntryPictureTip &pictureTip() { return *m_pictureTip; }
 
-    // The panel's controls in the order Tab passes them: the main window's
-    // order begins with these.
-    QList<QWidget *> tabOrder() const;
+    // The size of the main window's client area the controls are laid out
+    // for, and the least it can be.
+    static QSize openingSize();
+
+    // The panel's controls and the main window's two settings buttons in
+    // the order Tab passes them.
+    QList<QWidget *> tabOrder(QWidget *positionsButton, QWidget *settingsButton) const;
     QPushButton *addButton() const { return m_addButton; }
 
     // Commits a name typed in komeH and not yet stored, as 決定 would;

@@ -1,6 +1,7 @@
 #include "windows/mainwindow.h"
 
 #include "controls/controls.h"
+#include "controls/growth.h"
 #include "controls/twips.h"
 #include "host/host.h"
 #include "settings/settingsdialog.h"
@@ -18,7 +19,6 @@
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLayout>
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -32,14 +32,13 @@ QMimeData *MainWindow::entryDragData(const QList<int> &positions)
 }
 
 MainWindow::MainWindow(Host &host, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       m_host(host),
       m_faceCommands(m_document, host)
 {
     setObjectName(QStringLiteral("form1"));
 
     auto *client = new QWidget(this);
-    client->setFixedSize(Twips::toPixels(5145), Twips::toPixels(3585));
     setCentralWidget(client);
     createControls(client);
 
@@ -61,7 +60,6 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
     connect(m_panel, &EntryPanel::typedNameChanged, this, &MainWindow::showTitle);
     connect(&m_document, &Document::changed, this, &MainWindow::showTitle);
 
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
     showTitle();
     m_panel->addButton()->setFocus();
@@ -192,22 +190,30 @@ SignPositionWindow &MainWindow::signPositionWindow()
 
 void MainWindow::createControls(QWidget *client)
 {
+    // The window opens at its least size, the one it is laid out for; made
+    // larger, the room goes to the entry list (the panel takes it all), the
+    // buttons right of the list stay beside it and the notice along the
+    // bottom.
+    auto *growth = new Controls::Growth(*client, EntryPanel::openingSize());
+
     // The entry panel covers the client area, its controls placed in it as
     // in the window; the window's own buttons stand over it.
     m_panel = new EntryPanel(m_document, m_host, client);
     m_panel->setGeometry(QRect(QPoint(0, 0), client->size()));
+    growth->add(m_panel, Controls::Growth::Grows);
 
     m_positionsButton = Controls::button(client, "Command1", "位置調整", Twips::rect(2760, 120, 1215, 375));
     m_settingsButton = Controls::button(client, "Command3", "全体の設定", Twips::rect(3960, 120, 1095, 375));
+    growth->add(m_positionsButton, Controls::Growth::MovesRight);
+    growth->add(m_settingsButton, Controls::Growth::MovesRight);
 
     m_noticeLabel
         = Controls::label(client, "Label2", "makuedit  方向幕データ編集  Ver.1.0", Twips::rect(120, 3240, 4935, 255));
     m_noticeLabel->setAlignment(Qt::AlignCenter);
     m_noticeLabel->setFrameShape(QFrame::Box);
+    growth->add(m_noticeLabel, Controls::Growth::MovesDown | Controls::Growth::Widens);
 
-    QList<QWidget *> order = m_panel->tabOrder();
-    order << m_positionsButton << m_settingsButton;
-    Controls::setTabOrder(order);
+    Controls::setTabOrder(m_panel->tabOrder(m_positionsButton, m_settingsButton));
 
     connect(m_settingsButton, &QPushButton::clicked, this, [this] {
         if (finishTyping())
@@ -221,19 +227,21 @@ void MainWindow::createControls(QWidget *client)
 
 void MainWindow::createMenus()
 {
-    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("ファイル"));
+    // Each caption ends in its access letter, in brackets as on Japanese
+    // desktops: Alt+F opens ファイル, a letter chooses in an open menu.
+    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     fileMenu->setObjectName(QStringLiteral("flm"));
     auto add = [](QMenu *menu, const char *name, const char *caption) {
         QAction *action = menu->addAction(QString::fromUtf8(caption));
         action->setObjectName(QLatin1String(name));
         return action;
     };
-    QAction *newAction = add(fileMenu, "newda", "新規作成");
-    QAction *openAction = add(fileMenu, "flopenm", "開く");
-    m_overwriteSaveAction = add(fileMenu, "Uhozonf", "上書き保存");
+    QAction *newAction = add(fileMenu, "newda", "新規作成(&N)");
+    QAction *openAction = add(fileMenu, "flopenm", "開く(&O)");
+    m_overwriteSaveAction = add(fileMenu, "Uhozonf", "上書き保存(&S)");
     m_overwriteSaveAction->setEnabled(false);
-    QAction *saveAction = add(fileMenu, "hozonf", "保存");
-    QAction *exitAction = add(fileMenu, "sofend", "終了");
+    QAction *saveAction = add(fileMenu, "hozonf", "保存(&A)");
+    QAction *exitAction = add(fileMenu, "sofend", "終了(&X)");
     // The keys are bound themselves: the desktop's standard keys differ,
     // and a bare X11 session has none for saving under a name.
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -254,12 +262,21 @@ void MainWindow::createMenus()
     connect(saveAction, &QAction::triggered, this, [this] { m_files->save(); });
     connect(exitAction, &QAction::triggered, this, [this] { m_files->exit(); });
 
+    // F10 takes the keyboard to the menu bar, its first menu open; the
+    // arrow keys go on from there.
+    auto *menuBarKey = new QAction(this);
+    menuBarKey->setObjectName(QStringLiteral("menuBarKey"));
+    menuBarKey->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(menuBarKey);
+    connect(menuBarKey, &QAction::triggered, this,
+            [this, fileMenu] { menuBar()->setActiveAction(fileMenu->menuAction()); });
+
     // 編集: undo and redo, each naming the step it takes back or again.
-    QMenu *editMenu = menuBar()->addMenu(QStringLiteral("編集"));
+    QMenu *editMenu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     editMenu->setObjectName(QStringLiteral("edm"));
-    m_undoAction = add(editMenu, "undom", "元に戻す");
+    m_undoAction = add(editMenu, "undom", "元に戻す(&U)");
     m_undoAction->setShortcut(HistoryKeys::undo());
-    m_redoAction = add(editMenu, "redom", "やり直し");
+    m_redoAction = add(editMenu, "redom", "やり直し(&R)");
     m_redoAction->setShortcuts(HistoryKeys::redo());
     QUndoStack &history = m_document.history();
     // A name typed and not committed is the newest edit: undo takes it
@@ -270,11 +287,15 @@ void MainWindow::createMenus()
         const bool canUndo = typing || history.canUndo();
         const bool canRedo = !typing && history.canRedo();
         m_undoAction->setEnabled(canUndo);
-        m_undoAction->setText(typing        ? QStringLiteral("元に戻す: 名前の変更")
-                                  : canUndo ? QStringLiteral("元に戻す: ") + history.undoText()
-                                            : QStringLiteral("元に戻す"));
+        // The step follows the access letter, so that the letter stands
+        // where it stands in every menu.
+        const QString undo = QStringLiteral("元に戻す(&U)");
+        const QString redo = QStringLiteral("やり直し(&R)");
+        m_undoAction->setText(typing        ? undo + QStringLiteral(": 名前の変更")
+                                  : canUndo ? undo + QStringLiteral(": ") + history.undoText()
+                                            : undo);
         m_redoAction->setEnabled(canRedo);
-        m_redoAction->setText(canRedo ? QStringLiteral("やり直し: ") + history.redoText() : QStringLiteral("やり直し"));
+        m_redoAction->setText(canRedo ? redo + QStringLiteral(": ") + history.redoText() : redo);
     };
     connect(&history, &QUndoStack::indexChanged, this, showHistory);
     connect(&history, &QUndoStack::cleanChanged, this, showHistory);
@@ -323,8 +344,8 @@ void MainWindow::createMenus()
     m_host.clipboardChanged = [this] { enableEditItems(); };
 
     editMenu->addSeparator();
-    m_makeFaceAction = add(editMenu, "makum", "幕画像の作成…");
-    m_makeMissingFacesAction = add(editMenu, "matomem", "画像のない幕をまとめて作成");
+    m_makeFaceAction = add(editMenu, "makum", "幕画像の作成(&M)…");
+    m_makeMissingFacesAction = add(editMenu, "matomem", "画像のない幕をまとめて作成(&B)");
     // Never for an end marker: the menu tells so before it is chosen.
     connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::enableEditItems);
     connect(&m_document, &Document::changed, this, &MainWindow::enableEditItems);

@@ -1,6 +1,7 @@
 #include "windows/newdocumentdialog.h"
 
 #include "controls/controls.h"
+#include "controls/keyboard.h"
 #include "controls/twips.h"
 
 #include <QCloseEvent>
@@ -36,6 +37,8 @@ NewDocumentDialog::NewDocumentDialog(QWidget *parent)
     }
     Controls::setTabOrder(order);
     m_first = order.constFirst();
+    // Esc is キャンセル.
+    Controls::bindEscape(*this, *static_cast<QPushButton *>(order.constLast()));
 }
 
 void NewDocumentDialog::showEvent(QShowEvent *event)

@@ -126,8 +126,8 @@ void TestSettingsDialog::focusOrder()
     }
     m_dialog->open();
     QCOMPARE(m_dialog->focusWidget(), find<QWidget>("Text1"));
-    const QStringList order{"Text1",  "Command1", "Combo1",  "Command2", "Command3",
-                            "Combo2", "Command4", "Option1", "Option2"};
+    const QStringList order{"Text1",   "Command1", "Command4", "Combo1",   "Combo2",
+                            "Option1", "Option2",  "Command3", "Command2", "Text1"};
     QWidget *widget = find<QWidget>("Text1");
     for (const QString &name : order) {
         QCOMPARE(widget->objectName(), name);

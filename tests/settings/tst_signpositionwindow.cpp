@@ -893,6 +893,7 @@ void TestSignPositionWindow::escapeGoesBack()
     }
     for (const char *focus : {"Bup", "makuBG", "zoomC"}) {
         m_window->open();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         press("Command3", 3);
         find<QWidget>(focus)->setFocus();
         QTest::keyClick(find<QWidget>(focus), Qt::Key_Escape);

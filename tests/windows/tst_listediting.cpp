@@ -34,6 +34,7 @@ private slots:
     void dragMoves_data();
     void dragMoves();
     void dropPictures();
+    void dropPicturesScrollsToLeftEdge();
     void dropPicturesBeyondRowLimit();
     void dropRefusesUnstorableName();
     void dropNothingUsable_data();
@@ -279,6 +280,22 @@ void TestListEditing::dropPictures()
     QCOMPARE(table.header(SignTable::LastTypeIndex), QStringLiteral("0"));
     // The files that are no pictures are named, not added.
     QCOMPARE(m_host->notices, QStringList{"画像でないファイルは追加しませんでした：other.madt、notes.txt"});
+}
+
+// A drop near the right edge of a list that scrolls sideways scrolls it;
+// the names added are shown from their beginning.
+void TestListEditing::dropPicturesScrollsToLeftEdge()
+{
+    SignTable table = makeTable(true, 1, 2);
+    table.setRowField(3, &SignRow::name, QStringLiteral("01") + QString(60, u'東'));
+    load(table, Section::Destinations, 0);
+    QScrollBar *sideways = list1()->horizontalScrollBar();
+    QTRY_VERIFY(sideways->maximum() > 0);
+    sideways->setValue(sideways->maximum());
+    const QRect first = itemRect(list1(), 0);
+    QVERIFY(dropOnList1(files({touch("03京都.png")}), QPoint(list1()->viewport()->width() - 4, first.center().y())));
+    QCOMPARE(entries(), (QStringList{"[d0]", "03京都", "01" + QString(60, u'東'), "行先ここまで"}));
+    QCOMPARE(sideways->value(), 0);
 }
 
 void TestListEditing::dropPicturesBeyondRowLimit()
@@ -668,7 +685,7 @@ void TestListEditing::copyAndPasteByKeys()
     QCOMPARE(entries(), (QStringList{"d0", "d1", "d2", "[d0]", "[d1]", "行先ここまで"}));
     QTest::keySequence(list1(), QKeySequence(Qt::CTRL | Qt::Key_X));
     QCOMPARE(entries(), (QStringList{"d0", "d1", "d2", "[行先ここまで]"}));
-    QCOMPARE(m_window->findChild<QAction *>("undom")->text(), QStringLiteral("元に戻す: 切り取り"));
+    QCOMPARE(m_window->findChild<QAction *>("undom")->text(), QStringLiteral("元に戻す(&U): 切り取り"));
     QTest::keySequence(list1(), QKeySequence(Qt::CTRL | Qt::Key_A));
     QCOMPARE(entries(), (QStringList{"[d0]", "[d1]", "[d2]", "行先ここまで"}));
     QVERIFY(!m_window->findChild<QAction *>("kirim")->isEnabled());

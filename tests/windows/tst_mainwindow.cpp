@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 class TestMainWindow : public QObject
@@ -31,6 +32,8 @@ private slots:
     void menu();
     void controls_data();
     void controls();
+    void growth_data();
+    void growth();
     void tabOrder();
     void listFont();
     void clickSelectsEntry();
@@ -121,7 +124,8 @@ void TestMainWindow::startState()
     QCOMPARE(m_window->centralWidget()->size(), QSize(343, 239));
     QVERIFY(!(m_window->windowFlags() & Qt::WindowCloseButtonHint));
     QVERIFY(!(m_window->windowFlags() & Qt::WindowMinimizeButtonHint));
-    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    // It may be maximised; minimised, it could be lost behind the others.
+    QVERIFY(m_window->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     // The first entry is highlighted and shown, so that the commands act on
     // an entry the user sees.
@@ -154,11 +158,11 @@ void TestMainWindow::menu()
 {
     QMenu *flm = m_window->findChild<QMenu *>("flm");
     QVERIFY(flm);
-    QCOMPARE(flm->title(), QStringLiteral("ファイル"));
+    QCOMPARE(flm->title(), QStringLiteral("ファイル(&F)"));
     QCOMPARE(m_window->menuBar()->actions().size(), 2);
     const QList<QAction *> actions = flm->actions();
     const QStringList names{"newda", "flopenm", "Uhozonf", "hozonf", "sofend"};
-    const QStringList texts{"新規作成", "開く", "上書き保存", "保存", "終了"};
+    const QStringList texts{"新規作成(&N)", "開く(&O)", "上書き保存(&S)", "保存(&A)", "終了(&X)"};
     const QStringList keys{"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q"};
     QCOMPARE(actions.size(), names.size());
     for (int i = 0; i < actions.size(); ++i) {
@@ -172,11 +176,11 @@ void TestMainWindow::menu()
     // editor.
     QMenu *edm = m_window->findChild<QMenu *>("edm");
     QCOMPARE(m_window->menuBar()->actions().at(1), edm->menuAction());
-    QCOMPARE(edm->title(), QStringLiteral("編集"));
+    QCOMPARE(edm->title(), QStringLiteral("編集(&E)"));
     const QList<QAction *> edits = edm->actions();
     const QStringList editNames{"undom", "redom", "", "kirim", "copym", "harim", "", "subem", "", "makum", "matomem"};
-    const QStringList editTexts{"元に戻す",
-                                "やり直し",
+    const QStringList editTexts{"元に戻す(&U)",
+                                "やり直し(&R)",
                                 "",
                                 "切り取り(&T)",
                                 "コピー(&C)",
@@ -184,8 +188,8 @@ void TestMainWindow::menu()
                                 "",
                                 "すべて選択(&A)",
                                 "",
-                                "幕画像の作成…",
-                                "画像のない幕をまとめて作成"};
+                                "幕画像の作成(&M)…",
+                                "画像のない幕をまとめて作成(&B)"};
     const QStringList editKeys{"Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "Ctrl+A", "", "",
                                ""};
     // 切り取り on the section's only entry would leave it empty.
@@ -244,9 +248,86 @@ void TestMainWindow::controls()
     checkControl(m_window, name, parent, text, twips);
 }
 
+void TestMainWindow::growth_data()
+{
+    QTest::addColumn<QSize>("asked"); // the client area asked for, beyond the opening size
+    QTest::addColumn<QSize>("grown"); // what it grew by
+    QTest::addColumn<bool>("scrolls"); // List1 scrolls sideways to show its longest name
+
+    QTest::newRow("opening size") << QSize(0, 0) << QSize(0, 0) << true;
+    QTest::newRow("wider") << QSize(300, 0) << QSize(300, 0) << false;
+    QTest::newRow("taller") << QSize(0, 250) << QSize(0, 250) << true;
+    QTest::newRow("wider and taller") << QSize(577, 400) << QSize(577, 400) << false;
+    QTest::newRow("maximised") << QSize(-1, -1) << QSize(-1, -1) << false;
+    QTest::newRow("smaller than the opening size") << QSize(-100, -60) << QSize(0, 0) << true;
+    QTest::newRow("narrower, taller") << QSize(-100, 60) << QSize(0, 60) << true;
+}
+
+// The window opens at the size it is laid out for and may be made larger,
+// never smaller: the list takes all the room, the controls right of it keep
+// their size beside it, the notice stays along the bottom.
+void TestMainWindow::growth()
+{
+    QFETCH(QSize, asked);
+    QFETCH(QSize, grown);
+    QFETCH(bool, scrolls);
+
+    // A name half as wide again as the list at the opening size.
+    auto *list = find<QAbstractItemView>("List1");
+    QString name = QStringLiteral("01");
+    while (list->fontMetrics().horizontalAdvance(name) < list->viewport()->width() * 3 / 2)
+        name += QStringLiteral("東");
+    SignTable table = SignTable::startupTable();
+    table.setRowField(2, &SignRow::name, name);
+    m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
+
+    QWidget *client = m_window->centralWidget();
+    const QSize opening(343, 239);
+    QCOMPARE(client->size(), opening);
+    if (asked == QSize(-1, -1)) {
+        m_window->showMaximized();
+        QTRY_VERIFY(client->width() > opening.width() + 100 && client->height() > opening.height() + 100);
+        grown = client->size() - opening;
+    } else {
+        m_window->resize(m_window->size() + asked);
+        QTRY_COMPARE(client->size(), opening + grown);
+    }
+    QCOMPARE(m_window->minimumSize(), m_window->size() - client->size() + opening);
+
+    const int dx = grown.width();
+    const int dy = grown.height();
+    auto placed = [](int left, int top, int width, int height) {
+        return QRect(qRound(left / 15.0), qRound(top / 15.0), qRound(width / 15.0), qRound(height / 15.0));
+    };
+    // The panel covers the client area: its controls' places are the
+    // window's.
+    QCOMPARE(find<QWidget>("entryPanel")->geometry(), client->rect());
+    const QList<std::pair<const char *, QRect>> places{
+        {"tsuika", placed(120, 120, 1215, 375)},
+        {"Command2", placed(1320, 120, 1335, 375)},
+        {"Command4", placed(120, 480, 2535, 375)},
+        {"List1", placed(120, 960, 2535, 2055).adjusted(0, 0, dx, dy)},
+        {"Command1", placed(2760, 120, 1215, 375).translated(dx, 0)},
+        {"Command3", placed(3960, 120, 1095, 375).translated(dx, 0)},
+        {"jidoS", placed(2760, 600, 1095, 270).translated(dx, 0)},
+        {"List2", placed(2760, 840, 1095, 960).translated(dx, 0)},
+        {"komeH", placed(2760, 1920, 2295, 270).translated(dx, 0)},
+        {"komeK", placed(2760, 2160, 1215, 375).translated(dx, 0)},
+        {"Label1", placed(2760, 2520, 2295, 255).translated(dx, 0)},
+        {"picS", placed(2760, 2760, 1215, 375).translated(dx, 0)},
+        {"Label2", placed(120, 3240, 4935, 255).adjusted(0, dy, dx, dy)},
+    };
+    for (const auto &[control, rect] : places)
+        QCOMPARE(find<QWidget>(control)->geometry(), rect);
+
+    QTRY_COMPARE(static_cast<QAbstractScrollArea *>(list)->horizontalScrollBar()->isVisible(), scrolls);
+}
+
 void TestMainWindow::tabOrder()
 {
-    const QStringList expected{"tsuika", "List1", "List2", "komeH", "komeK", "picS"};
+    // The read-only jidoS is passed by.
+    const QStringList expected{"tsuika",   "List1",    "List2",    "komeH",    "komeK", "picS",
+                               "Command2", "Command1", "Command3", "Command4", "tsuika"};
     QWidget *widget = find<QPushButton>("tsuika");
     for (const QString &name : expected) {
         QCOMPARE(widget->objectName(), name);
@@ -546,7 +627,7 @@ void TestMainWindow::undoAndRedoKeys()
     find<QPushButton>("tsuika")->click();
     const SignTable added = m_window->document().table();
     QVERIFY(added != SignTable::startupTable());
-    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す: データ追加"));
+    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す(&U): データ追加"));
     QVERIFY(undoAction->isEnabled());
     QVERIFY(!redoAction->isEnabled());
 
@@ -556,8 +637,8 @@ void TestMainWindow::undoAndRedoKeys()
     QCOMPARE(m_window->document().table(), SignTable::startupTable());
     QCOMPARE(caption(find<QAbstractItemView>("List1")), QStringLiteral("00空白|行先ここまで"));
     QVERIFY(!undoAction->isEnabled());
-    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す"));
-    QCOMPARE(redoAction->text(), QStringLiteral("やり直し: データ追加"));
+    QCOMPARE(undoAction->text(), QStringLiteral("元に戻す(&U)"));
+    QCOMPARE(redoAction->text(), QStringLiteral("やり直し(&R): データ追加"));
 
     QTest::keySequence(target, redo);
     QCOMPARE(m_window->document().table(), added);
@@ -575,7 +656,7 @@ void TestMainWindow::nameFieldKeepsItsOwnUndo()
     QTest::keyClicks(name, "01a");
     find<QPushButton>("komeK")->click();
     QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("00空白01a"));
-    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: 名前の変更"));
+    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す(&U): 名前の変更"));
 
     name->setFocus();
     QTest::keyClicks(name, "b");
@@ -685,7 +766,7 @@ void TestMainWindow::enterInNameFieldCommits()
     name->setText("01Enter");
     QTest::keyClick(name, Qt::Key_Return);
     QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("01Enter"));
-    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: 名前の変更"));
+    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す(&U): 名前の変更"));
     auto *direction = find<QLineEdit>("jidoS");
     QVERIFY(direction->isReadOnly());
     QTest::keyClicks(direction, "x");
@@ -777,7 +858,7 @@ void TestMainWindow::settingsWindowsAreOneStep()
     }
     QVERIFY(state.table() != before);
     QCOMPARE(m_window->document().history().count(), steps + 1);
-    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す: ") + step);
+    QCOMPARE(find<QAction>("undom")->text(), QStringLiteral("元に戻す(&U): ") + step);
     find<QAction>("undom")->trigger();
     QCOMPARE(state.table(), before);
 }
@@ -972,12 +1053,12 @@ void TestMainWindow::undoTakesBackTypedName()
     click(0);
     const SignTable before = m_window->document().table();
     name->setText("01typed");
-    QCOMPARE(undo->text(), QStringLiteral("元に戻す: 名前の変更"));
+    QCOMPARE(undo->text(), QStringLiteral("元に戻す(&U): 名前の変更"));
     QVERIFY(!redo->isEnabled());
     undo->trigger();
     QCOMPARE(m_window->document().table(), before);
     QCOMPARE(name->text(), QStringLiteral("00空白"));
-    QCOMPARE(redo->text(), QStringLiteral("やり直し: 名前の変更"));
+    QCOMPARE(redo->text(), QStringLiteral("やり直し(&R): 名前の変更"));
     redo->trigger();
     QCOMPARE(m_window->document().table().row(2).name, QStringLiteral("01typed"));
     QCOMPARE(name->text(), QStringLiteral("01typed"));

@@ -94,7 +94,7 @@ void TestUndoRoad::editUndoSave()
     pressOnFocus(Qt::Key_Tab);
     pressOnFocus(Qt::Key_Space); // 決定
     QCOMPARE(entryTexts(form), (QStringList{"01東京", "[02Osaka]", "03京都", "行先ここまで"}));
-    QCOMPARE(undo->text(), QStringLiteral("元に戻す: 名前の変更"));
+    QCOMPARE(undo->text(), QStringLiteral("元に戻す(&U): 名前の変更"));
 
     // Moved down by the keys, 01東京 dragged below it, an entry added.
     clickItem("List1", 1);
@@ -116,7 +116,7 @@ void TestUndoRoad::editUndoSave()
     QVERIFY(QTest::qWaitForWindowExposed(&settings));
     settings.findChild<QComboBox *>("Combo2")->setCurrentIndex(3);
     QTest::mouseClick(settings.findChild<QPushButton *>("Command2"), Qt::LeftButton);
-    QCOMPARE(undo->text(), QStringLiteral("元に戻す: 全体の設定"));
+    QCOMPARE(undo->text(), QStringLiteral("元に戻す(&U): 全体の設定"));
     const SignTable edited = form.document().table();
     QVERIFY(form.document().isModified());
 
