@@ -1,7 +1,9 @@
 // The pictures a user waits for: the tip of an entry in List1, the first
-// time (read from disk, scaled, shown) and again from the cache, and the
-// position window opened over a full-HD background with two sign pictures.
+// time (read from disk, scaled, shown) and again from the cache, the
+// position window opened over a full-HD background with two sign pictures,
+// and a sign dragged over that background in a full-HD picture area.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
+#include "controls/zoomarea.h"
 #include "editor/document.h"
 #include "host/picturereader.h"
 #include "host/qthost.h"
@@ -15,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -154,6 +157,51 @@ void BM_PositionWindowOpen(benchmark::State &state, const char *format)
     }
 }
 
+// One step of a drag of the destination sign with the mouse in a picture
+// area of 1920×1080 at 100 %, the full-HD background under it: the move
+// and the repaint of what it changed.
+void BM_PositionWindowDrag(benchmark::State &state)
+{
+    QtHost host;
+    QWidget mainWindow;
+    Document document;
+    SignTable table = SignTable::splitTemplate();
+    table.setHeader(SignTable::Background, "\\bg.png");
+    table.setRowField(0, &SignRow::image, "\\type.png");
+    table.setRowField(2, &SignRow::image, "\\destination.png");
+    table.setHeader(SignTable::DestinationSignY, "300");
+    document.replace(table, Section::Destinations, QString(), folders().dirs[0].path(), QByteArray());
+    SignPositionWindow window(document, host, mainWindow);
+    mainWindow.show();
+    window.open();
+    auto *area = window.findChild<ZoomArea *>(QStringLiteral("makuBG"));
+    window.resize(window.size() + QSize(1920, 1080) - area->maximumViewportSize());
+    area->setZoom(Zoom::Actual);
+    QCoreApplication::processEvents();
+    if (area->maximumViewportSize() != QSize(1920, 1080))
+        state.SkipWithError("the picture area is not full HD");
+
+    QWidget *viewport = area->viewport();
+    const QPoint start = area->toViewport(area->layerRect(SignPositionWindow::DestinationSign)).center();
+    const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth over 40 pixels, as a hand places a sign.
+        step = (step + 1) % 80;
+        const int offset = step < 40 ? step : 80 - step;
+        send(QEvent::MouseMove, start + QPoint(offset, offset / 2), Qt::NoButton);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    send(QEvent::MouseButtonRelease, start, Qt::LeftButton);
+    if (window.positions().at(SignPositionWindow::DestinationX) == 2115)
+        state.SkipWithError("the sign did not move");
+}
+
 } // namespace
 
 // The floor of opening the position window: reading its three pictures
@@ -181,6 +229,7 @@ BENCHMARK_CAPTURE(BM_PositionWindowOpen, bmp, "bmp")->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_PositionWindowOpen, png, "png")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PositionWindowFloor, bmp, "bmp")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PositionWindowFloor, png, "png")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PositionWindowDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {

@@ -26,8 +26,7 @@ void ZoomArea::setBackground(const QPixmap &background)
 {
     m_background = background;
     m_scaledBackground = QPixmap();
-    relayout();
-    rescale();
+    relayout(true);
     viewport()->update();
 }
 
@@ -43,7 +42,7 @@ int ZoomArea::addLayer(const QRect &rect, const QColor &colour)
     layer.rect = rect;
     layer.colour = colour;
     m_layers.push_back(layer);
-    relayout();
+    relayout(true);
     viewport()->update();
     return int(m_layers.size()) - 1;
 }
@@ -53,17 +52,19 @@ void ZoomArea::setLayerRect(int layer, const QRect &rect)
     Layer &changed = m_layers.at(size_t(layer));
     if (changed.rect == rect)
         return;
-    const QRect before = toViewport(changed.rect);
+    const QRect before = changed.rect;
     const bool resized = changed.rect.size() != rect.size();
     changed.rect = rect;
     if (resized)
-        changed.scaled = scaledPixmap(changed.pixmap);
-    if (computeExtent() != m_extent || (m_choice == Zoom::Fit && m_background.isNull())) {
-        relayout();
+        changed.scaled = QPixmap();
+    const Zoom zoom = m_zoom;
+    if (resized || computeExtent() != m_extent)
+        relayout(resized);
+    if (m_zoom != zoom) {
         viewport()->update();
     } else if (changed.visible) {
         // Only where the layer was and where it is now.
-        viewport()->update(before);
+        viewport()->update(toViewport(before));
         viewport()->update(toViewport(rect));
     }
     emit viewChanged();
@@ -78,7 +79,7 @@ void ZoomArea::setLayerPixmap(int layer, const QPixmap &pixmap)
 {
     Layer &changed = m_layers.at(size_t(layer));
     changed.pixmap = pixmap;
-    changed.scaled = scaledPixmap(pixmap);
+    changed.scaled = QPixmap();
     updateLayer(layer);
 }
 
@@ -96,7 +97,7 @@ void ZoomArea::setLayerVisible(int layer, bool visible)
     changed.visible = visible;
     if (!visible && m_picked == layer)
         m_picked = -1;
-    relayout();
+    relayout(true);
     viewport()->update();
     emit viewChanged();
 }
@@ -126,15 +127,17 @@ void ZoomArea::setPickedLayer(int layer)
 
 void ZoomArea::setZoom(Zoom::Choice choice)
 {
-    // The picture pixel in the middle of the view stays in the middle.
+    // Otherwise the picture pixel in the middle of the view stays there.
     const QPoint middle(viewport()->width() / 2, viewport()->height() / 2);
     const QPoint kept = toPicture(middle);
     const bool changed = choice != m_choice;
     m_choice = choice;
-    relayout();
-    const QPoint now = toViewport(kept);
-    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + now.x() - middle.x());
-    verticalScrollBar()->setValue(verticalScrollBar()->value() + now.y() - middle.y());
+    relayout(true);
+    if (choice != Zoom::Fit) {
+        const QPoint now = toViewport(kept);
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + now.x() - middle.x());
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + now.y() - middle.y());
+    }
     viewport()->update();
     emit viewChanged();
     if (changed)
@@ -143,27 +146,27 @@ void ZoomArea::setZoom(Zoom::Choice choice)
 
 Zoom::Choice ZoomArea::defaultZoom() const
 {
-    if (m_background.isNull())
-        return Zoom::Actual;
-    return Zoom::defaultFor(m_background.size(), maximumViewportSize());
+    return Zoom::defaultFor(computeExtent().size(), maximumViewportSize());
 }
 
 QPoint ZoomArea::toViewport(QPoint picture) const
 {
-    return m_zoom.toScreen(picture) - m_zoom.toScreen(m_extent.topLeft())
-        - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    return m_zoom.toScreen(picture) - scrolled();
 }
 
 QRect ZoomArea::toViewport(const QRect &picture) const
 {
-    return m_zoom.toScreen(picture).translated(-m_zoom.toScreen(m_extent.topLeft())
-                                               - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+    return m_zoom.toScreen(picture).translated(-scrolled());
 }
 
 QPoint ZoomArea::toPicture(QPoint viewport) const
 {
-    return m_zoom.toPicture(viewport + m_zoom.toScreen(m_extent.topLeft())
-                            + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()));
+    return m_zoom.toPicture(viewport + scrolled());
+}
+
+QPoint ZoomArea::scrolled() const
+{
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
 QRect ZoomArea::computeExtent() const
@@ -178,49 +181,56 @@ QRect ZoomArea::computeExtent() const
     return extent;
 }
 
-void ZoomArea::relayout()
+void ZoomArea::relayout(bool refit)
 {
     if (m_relayingOut)
         return;
     m_relayingOut = true;
     const QRect extent = computeExtent();
-    const QSize full = maximumViewportSize();
-    const QSize fitted = m_background.isNull() ? extent.size() : m_background.size();
-    Zoom zoom(m_choice, fitted, full);
-    if (m_choice == Zoom::Fit) {
-        // Layers beyond the background bring scroll bars, which take room
-        // from the view: the background is fitted into what is left.
-        const QRect onScreen = zoom.toScreen(extent);
-        if (onScreen.width() > full.width() || onScreen.height() > full.height()) {
-            const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-            zoom = Zoom(Zoom::Fit, fitted, full - QSize(bar, bar));
-        }
-    }
-    const QPoint originBefore = m_zoom.toScreen(m_extent.topLeft());
+    // 全体 fits the whole of what there is to see, the background and every
+    // layer on it, as it stands when the zoom is chosen, the area sized or
+    // a picture changed; a layer moving does not change the scale under
+    // the user's hand.
+    if (refit || m_fitted.isEmpty())
+        m_fitted = extent.size();
+    const Zoom zoom(m_choice, m_fitted, maximumViewportSize());
     const bool rescaled = zoom != m_zoom;
     m_zoom = zoom;
     m_extent = extent;
     if (rescaled)
         rescale();
 
-    // Showing or hiding a scroll bar resizes the viewport: the ranges are
-    // worked out again until they agree with it.
+    // Picture pixel (0, 0) is at scroll position (0, 0), and the ranges
+    // reach as far left and up as the extent does. The view is what the
+    // scroll bars the content needs leave of the room (the viewport itself
+    // follows them only later).
     const QRect content = m_zoom.toScreen(m_extent);
-    for (int round = 0; round < 3; ++round) {
-        const QSize view = viewport()->size();
-        horizontalScrollBar()->setRange(0, qMax(0, content.width() - view.width()));
-        horizontalScrollBar()->setPageStep(view.width());
-        verticalScrollBar()->setRange(0, qMax(0, content.height() - view.height()));
-        verticalScrollBar()->setPageStep(view.height());
-        if (viewport()->size() == view)
-            break;
-    }
-    // An extent grown left or up keeps the picture where it stood on
-    // screen: a sign dragged past the background's edge does not jerk.
-    if (!rescaled) {
-        const QPoint shift = originBefore - content.topLeft();
-        horizontalScrollBar()->setValue(horizontalScrollBar()->value() + shift.x());
-        verticalScrollBar()->setValue(verticalScrollBar()->value() + shift.y());
+    const QSize room = maximumViewportSize();
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool across = content.width() > room.width();
+    bool down = content.height() > room.height();
+    across = across || (down && content.width() > room.width() - bar);
+    down = down || (across && content.height() > room.height() - bar);
+    const QSize view = room - QSize(down ? bar : 0, across ? bar : 0);
+    // Content that fits is all shown, moved no more than it must be to
+    // show it all: a layer dragged a little past the background's edge
+    // does not make the picture jump.
+    const auto setRange = [](QScrollBar *scrollBar, int first, int length, int viewLength) {
+        const int last = first + length - viewLength;
+        if (length <= viewLength) {
+            const int value = qBound(last, scrollBar->value(), first);
+            scrollBar->setRange(value, value);
+        } else {
+            scrollBar->setRange(first, last);
+        }
+        scrollBar->setPageStep(viewLength);
+    };
+    setRange(horizontalScrollBar(), content.left(), content.width(), view.width());
+    setRange(verticalScrollBar(), content.top(), content.height(), view.height());
+    if (refit && m_choice == Zoom::Fit) {
+        // All of it is in view from its top-left corner.
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
+        verticalScrollBar()->setValue(verticalScrollBar()->minimum());
     }
     m_relayingOut = false;
 }
@@ -229,14 +239,23 @@ QPixmap ZoomArea::scaledPixmap(const QPixmap &pixmap) const
 {
     if (pixmap.isNull() || m_zoom.scale() == 1.0)
         return pixmap;
-    return pixmap.scaled(m_zoom.toScreen(pixmap.size()), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize size = m_zoom.toScreen(pixmap.size());
+    // Smooth scaling costs by the pixels it reads: a full-HD picture fitted
+    // into a small area is first thinned out to twice the size it is shown
+    // at, which smooth scaling then brings down without visible loss.
+    if (size.width() * 2 < pixmap.width() && size.height() * 2 < pixmap.height()) {
+        return pixmap.scaled(size * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+            .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    return pixmap.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void ZoomArea::rescale()
 {
-    m_scaledBackground = scaledPixmap(m_background);
+    // Scaled again when next painted, once for the zoom.
+    m_scaledBackground = QPixmap();
     for (Layer &layer : m_layers)
-        layer.scaled = scaledPixmap(layer.pixmap);
+        layer.scaled = QPixmap();
 }
 
 int ZoomArea::layerAt(QPoint viewport) const
@@ -262,10 +281,13 @@ void ZoomArea::paintEvent(QPaintEvent *event)
         if (!target.isEmpty())
             painter.drawPixmap(target, pixmap, target.translated(-screen.topLeft()));
     };
-    if (!m_scaledBackground.isNull())
+    if (!m_background.isNull()) {
+        if (m_scaledBackground.isNull())
+            m_scaledBackground = scaledPixmap(m_background);
         drawPart(toViewport(QRect(QPoint(), m_background.size())), m_scaledBackground);
+    }
     for (int i = 0; i < layerCount(); ++i) {
-        const Layer &layer = m_layers.at(size_t(i));
+        Layer &layer = m_layers.at(size_t(i));
         const QRect screen = toViewport(layer.rect);
         if (!layer.visible || !screen.intersects(exposed))
             continue;
@@ -274,7 +296,9 @@ void ZoomArea::paintEvent(QPaintEvent *event)
             painter.setClipRect(screen & exposed);
             layer.painter(painter, screen, m_zoom.scale());
             painter.restore();
-        } else if (!layer.scaled.isNull()) {
+        } else if (!layer.pixmap.isNull()) {
+            if (layer.scaled.isNull())
+                layer.scaled = scaledPixmap(layer.pixmap);
             drawPart(screen, layer.scaled);
         } else {
             painter.fillRect(screen & exposed, layer.colour);
@@ -295,7 +319,11 @@ void ZoomArea::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     const Zoom before = m_zoom;
-    relayout();
+    // Scroll bars coming and going resize the viewport, not the room the
+    // picture is fitted into.
+    const bool resized = maximumViewportSize() != m_room;
+    m_room = maximumViewportSize();
+    relayout(resized);
     if (m_zoom != before)
         viewport()->update();
     emit viewChanged();
@@ -313,12 +341,15 @@ void ZoomArea::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
+    // Only a movable layer is picked and takes the arrow keys; a click on
+    // another is told all the same.
     const int layer = layerAt(event->position().toPoint());
-    setPickedLayer(layer);
+    const bool movable = layer >= 0 && m_layers.at(size_t(layer)).movable;
+    setPickedLayer(movable ? layer : -1);
     if (layer < 0)
         return;
     emit layerPicked(layer);
-    if (m_layers.at(size_t(layer)).movable) {
+    if (movable) {
         m_dragged = layer;
         m_pressedAt = event->position().toPoint();
         m_dragStart = layerRect(layer).topLeft();

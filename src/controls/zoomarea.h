@@ -44,23 +44,25 @@ public:
     void setLayerPosition(int layer, QPoint position);
     // A null pixmap draws the layer's colour.
     void setLayerPixmap(int layer, const QPixmap &pixmap);
+    const QPixmap &layerPixmap(int layer) const { return m_layers.at(size_t(layer)).pixmap; }
     void setLayerPainter(int layer, LayerPainter painter);
     void setLayerVisible(int layer, bool visible);
     bool isLayerVisible(int layer) const { return m_layers.at(size_t(layer)).visible; }
-    // A movable layer can be picked and dragged with the mouse.
+    // A movable layer is picked by a click, dragged with the mouse and
+    // moved with the arrow keys; the others only tell of a click.
     void setLayerMovable(int layer, bool movable);
     // Draws the layer again, as after its painter's content changed.
     void updateLayer(int layer);
 
-    // The layer picked last with the mouse, or -1.
+    // The movable layer picked last with the mouse, or -1.
     int pickedLayer() const { return m_picked; }
     void setPickedLayer(int layer);
 
     Zoom::Choice zoomChoice() const { return m_choice; }
     const Zoom &zoom() const { return m_zoom; }
     void setZoom(Zoom::Choice choice);
-    // The zoom a user sees first: the whole background when it does not
-    // fit the area at its own size.
+    // The zoom a user sees first: 全体 when the background and the layers
+    // on it do not fit the area at their own size.
     Zoom::Choice defaultZoom() const;
 
     // Between picture pixels and the viewport's pixels, as it scrolls now.
@@ -72,7 +74,7 @@ public:
     QRect extent() const { return m_extent; }
 
 signals:
-    // The layer was picked with the mouse.
+    // The layer was clicked.
     void layerPicked(int layer);
     // A drag puts the layer's top-left corner at this picture pixel.
     void layerDragged(int layer, QPoint position);
@@ -100,27 +102,31 @@ private:
         QRect rect;
         QColor colour;
         QPixmap pixmap;
-        QPixmap scaled; // at m_zoom, made once per zoom
+        QPixmap scaled; // at m_zoom, made when first painted at it
         LayerPainter painter;
         bool visible = true;
         bool movable = false;
     };
-    // Works out the zoom, the extent and the scroll bars again; keeps the
-    // picture where it stands on screen when the extent grows left or up.
-    void relayout();
+    // Works out the zoom, the extent and the scroll bars again; with refit,
+    // 全体 fits what there is to see now.
+    void relayout(bool refit = false);
+    QPoint scrolled() const;
     QRect computeExtent() const;
+    // Drops the pixmaps scaled for another zoom.
     void rescale();
     QPixmap scaledPixmap(const QPixmap &pixmap) const;
     int layerAt(QPoint viewport) const;
     QRect outline(int layer) const;
 
     QPixmap m_background;
-    QPixmap m_scaledBackground;
+    QPixmap m_scaledBackground; // as the layers' scaled pixmaps
     QColor m_areaColour;
     std::vector<Layer> m_layers;
     Zoom::Choice m_choice = Zoom::Actual;
     Zoom m_zoom;
     QRect m_extent;
+    QSize m_fitted; // what 全体 fits
+    QSize m_room; // the viewport without scroll bars
     bool m_relayingOut = false;
 
     int m_picked = -1;

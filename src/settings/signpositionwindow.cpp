@@ -1,12 +1,16 @@
 #include "settings/signpositionwindow.h"
 
 #include "controls/controls.h"
+#include "controls/growth.h"
+#include "controls/keyboard.h"
 #include "controls/twips.h"
+#include "controls/zoomarea.h"
 #include "editor/document.h"
 #include "editor/editcommands.h"
 #include "host/host.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -28,25 +32,31 @@ constexpr qint64 maxTwips = std::numeric_limits<qint16>::max();
 constexpr int positionHeaders[]
     = {SignTable::TypeSignX, SignTable::TypeSignY, SignTable::DestinationSignX, SignTable::DestinationSignY};
 
-// The sign areas as the window is laid out; each takes its picture's size
-// once one is loaded.
+// The signs as the window is laid out, in picture pixels at 100 %; each
+// takes its picture's size once one is loaded.
 const QRect typeSignArea = Twips::rect(240, 720, 1575, 615);
 const QRect destinationSignArea = Twips::rect(3000, 840, 2055, 615);
 
 // Far beyond any screen, and small enough that no arithmetic overflows.
 constexpr qint64 pixelBound = 1000000;
 
-QLabel *addArea(QWidget *parent, const char *name, const QRect &geometry, QPalette::ColorRole colour)
+// The window as laid out; the picture area takes what the user adds.
+const QRect openingGeometry = Twips::rect(2475, 2475, 9135, 2655);
+const QRect pictureArea = Twips::rect(0, 360, 6700, 2170);
+
+// Whole pixels a sign can stand at and still have its twips in 16 bits.
+constexpr int minPixels = int(-(-minTwips / Twips::perPixel));
+constexpr int maxPixels = int(maxTwips / Twips::perPixel);
+
+// Stands where a sign is shown on screen: it draws nothing and lets the
+// mouse through to the picture area, which draws the sign and drags it.
+QLabel *addMarker(QWidget *parent, const char *name, const QRect &geometry)
 {
-    auto *area = new QLabel(parent);
-    area->setObjectName(QLatin1String(name));
-    area->setGeometry(geometry);
-    area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    area->setAutoFillBackground(true);
-    QPalette palette = area->palette();
-    palette.setColor(QPalette::Window, palette.color(colour));
-    area->setPalette(palette);
-    return area;
+    auto *marker = new QLabel(parent);
+    marker->setObjectName(QLatin1String(name));
+    marker->setGeometry(geometry);
+    marker->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return marker;
 }
 
 int toPixels(qint64 twips)
@@ -57,26 +67,58 @@ int toPixels(qint64 twips)
 } // namespace
 
 SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &mainWindow)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       m_document(document),
       m_host(host),
       m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("gatyo"));
     setWindowTitle(QStringLiteral("位置調整"));
-    setGeometry(Twips::rect(2475, 2475, 9135, 2655));
-    setFixedSize(size());
+    setGeometry(openingGeometry);
 
     QPushButton *okButton = Controls::button(this, "Command8", "決定", Twips::rect(0, 0, 1575, 375));
     QPushButton *backButton = Controls::button(this, "Command9", "もどる", Twips::rect(1560, 0, 1575, 375));
     m_stepButton = Controls::button(this, "Command10", "幕移動数１０", Twips::rect(3120, 0, 1575, 375));
 
-    m_background = addArea(this, "makuBG", Twips::rect(0, 360, 6700, 2170), QPalette::Mid);
-    m_typeSign = addArea(m_background, "makuS", typeSignArea, QPalette::Base);
-    m_destinationSign = addArea(m_background, "makuI", destinationSignArea, QPalette::Base);
+    // The controls right of the picture area.
+    QList<QWidget *> rightColumn;
 
-    for (auto [name, top] : {std::pair{"Label1", 360}, std::pair{"Label2", 1560}})
-        Controls::label(this, name, "", Twips::rect(6840, top, 2175, 255))->setFrameShape(QFrame::Box);
+    // The zoom stands in the free room right of the buttons, above the
+    // arrows, so that every other control keeps its place.
+    m_zoomChooser = new QComboBox(this);
+    m_zoomChooser->setObjectName(QStringLiteral("zoomC"));
+    m_zoomChooser->setAccessibleName(QStringLiteral("表示の大きさ"));
+    for (Zoom::Choice choice : Zoom::choices())
+        m_zoomChooser->addItem(Zoom::caption(choice), int(choice));
+    m_zoomChooser->setGeometry(Twips::rect(6840, 0, 2175, 345));
+    m_zoomChooser->setCurrentIndex(int(Zoom::Actual));
+    rightColumn.append(m_zoomChooser);
+
+    m_area = new ZoomArea(this);
+    m_area->setObjectName(QStringLiteral("makuBG"));
+    m_area->setGeometry(pictureArea);
+    m_area->setAreaColour(palette().color(QPalette::Mid));
+    for (const QRect &rect : {typeSignArea, destinationSignArea}) {
+        const int layer = m_area->addLayer(rect, palette().color(QPalette::Base));
+        m_area->setLayerMovable(layer, true);
+    }
+    m_typeSign = addMarker(m_area, "makuS", typeSignArea);
+    m_destinationSign = addMarker(m_area, "makuI", destinationSignArea);
+    connect(m_area, &ZoomArea::viewChanged, this, &SignPositionWindow::placeMarkers);
+    connect(m_area, &ZoomArea::layerDragged, this, &SignPositionWindow::drag);
+    connect(m_area, &ZoomArea::layerNudged, this, &SignPositionWindow::nudge);
+    connect(m_area, &ZoomArea::zoomChanged, this,
+            [this](Zoom::Choice choice) { m_zoomChooser->setCurrentIndex(m_zoomChooser->findData(int(choice))); });
+    connect(m_zoomChooser, &QComboBox::activated, this,
+            [this](int index) { m_area->setZoom(Zoom::Choice(m_zoomChooser->itemData(index).toInt())); });
+
+    // Each tells of the sign its pad below moves.
+    m_destinationLabel = Controls::label(this, "Label1", "", Twips::rect(6840, 360, 2175, 255));
+    m_typeLabel = Controls::label(this, "Label2", "", Twips::rect(6840, 1560, 2175, 255));
+    for (QLabel *label : {m_destinationLabel, m_typeLabel}) {
+        label->setFrameShape(QFrame::Box);
+        rightColumn.append(label);
+    }
 
     struct Arrow
     {
@@ -99,25 +141,39 @@ SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &
     QHash<QString, QPushButton *> buttons;
     for (const Arrow &arrow : arrows) {
         QPushButton *button = Controls::button(this, arrow.name, arrow.caption, arrow.geometry);
-        connect(button, &QPushButton::clicked, this, [this, arrow] { move(arrow.position, arrow.sign); });
+        connect(button, &QPushButton::clicked, this, [this, arrow] { move(arrow.position, arrow.sign, m_step); });
         buttons.insert(QLatin1String(arrow.name), button);
+        rightColumn.append(button);
         if (arrow.position == TypeX || arrow.position == TypeY)
             m_typeArrows.append(button);
     }
 
-    const QList<QWidget *> order{buttons.value("Bup"),
-                                 buttons.value("Command1"),
-                                 buttons.value("Command2"),
-                                 buttons.value("Command3"),
-                                 buttons.value("Command4"),
-                                 buttons.value("Command5"),
-                                 buttons.value("Command6"),
-                                 buttons.value("Command7"),
-                                 okButton,
+    // Reading order: the top row, the picture area, then each pad left to
+    // right and top to bottom.
+    const QList<QWidget *> order{okButton,
                                  backButton,
-                                 m_stepButton};
+                                 m_stepButton,
+                                 m_zoomChooser,
+                                 m_area,
+                                 buttons.value("Command4"),
+                                 buttons.value("Bup"),
+                                 buttons.value("Command5"),
+                                 buttons.value("Command3"),
+                                 buttons.value("Command6"),
+                                 buttons.value("Command1"),
+                                 buttons.value("Command7"),
+                                 buttons.value("Command2")};
     Controls::setTabOrder(order);
     m_firstControl = buttons.value("Bup");
+
+    // The picture area takes the room the user gives the window; the
+    // controls right of it keep their size and stay beside it.
+    auto *growth = new Controls::Growth(*this, openingGeometry.size());
+    growth->add(m_area, Controls::Growth::Grows);
+    for (QWidget *widget : std::as_const(rightColumn))
+        growth->add(widget, Controls::Growth::MovesRight);
+    // Esc is もどる: nothing is stored.
+    Controls::bindEscape(*this, *backButton);
 
     connect(okButton, &QPushButton::clicked, this, &SignPositionWindow::accept);
     connect(backButton, &QPushButton::clicked, this, &SignPositionWindow::back);
@@ -126,8 +182,30 @@ SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &
 
 void SignPositionWindow::place()
 {
-    m_typeSign->move(toPixels(m_positions[TypeX]), toPixels(m_positions[TypeY]));
-    m_destinationSign->move(toPixels(m_positions[DestinationX]), toPixels(m_positions[DestinationY]));
+    m_area->setLayerPosition(TypeSign, QPoint(toPixels(m_positions[TypeX]), toPixels(m_positions[TypeY])));
+    m_area->setLayerPosition(DestinationSign,
+                             QPoint(toPixels(m_positions[DestinationX]), toPixels(m_positions[DestinationY])));
+    showPositions();
+}
+
+void SignPositionWindow::showPositions()
+{
+    const auto text = [this](const char *name, Position x, Position y) {
+        return QStringLiteral("%1 X %2 Y %3")
+            .arg(QString::fromUtf8(name))
+            .arg(toPixels(m_positions[x]))
+            .arg(toPixels(m_positions[y]));
+    };
+    m_destinationLabel->setText(text("行先", DestinationX, DestinationY));
+    // A single layout has no type sign for the pad to move.
+    m_typeLabel->setText(m_area->isLayerVisible(TypeSign) ? text("種別", TypeX, TypeY) : QString());
+}
+
+void SignPositionWindow::placeMarkers()
+{
+    const QPoint viewport = m_area->viewport()->pos();
+    m_typeSign->setGeometry(m_area->toViewport(m_area->layerRect(TypeSign)).translated(viewport));
+    m_destinationSign->setGeometry(m_area->toViewport(m_area->layerRect(DestinationSign)).translated(viewport));
 }
 
 bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &dataFolder, QString *problem)
@@ -155,19 +233,26 @@ bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &
             return false;
         }
     }
-    // Each opening shows this document's pictures alone: an area without
-    // one shows its colour at its own size, not what an earlier document left.
-    m_background->clear();
-    m_typeSign->clear();
-    m_typeSign->resize(typeSignArea.size());
-    m_destinationSign->clear();
-    m_destinationSign->resize(destinationSignArea.size());
+    // Each opening shows this document's pictures alone: a sign without
+    // one shows its colour at its laid-out size, not what an earlier
+    // document left.
+    QPixmap background;
+    std::array<QPixmap, 2> signs;
     for (qsizetype i = 0; i < pictures.size(); ++i) {
         // Handed over, not copied: a full-HD picture is 8 MB.
-        const QPixmap pixmap = QPixmap::fromImage(std::move(*loaded[i].image));
-        pictures.at(i).area->setPixmap(pixmap);
-        if (pictures.at(i).sizeToPicture)
-            pictures.at(i).area->resize(pixmap.size());
+        QPixmap pixmap = QPixmap::fromImage(std::move(*loaded[i].image));
+        if (pictures.at(i).layer < 0)
+            background = std::move(pixmap);
+        else
+            signs.at(size_t(pictures.at(i).layer)) = std::move(pixmap);
+    }
+    m_area->setBackground(background);
+    const QSize laidOut[] = {typeSignArea.size(), destinationSignArea.size()};
+    for (int layer : {TypeSign, DestinationSign}) {
+        const QPixmap &pixmap = signs.at(size_t(layer));
+        m_area->setLayerRect(
+            layer, QRect(m_area->layerRect(layer).topLeft(), pixmap.isNull() ? laidOut[layer] : pixmap.size()));
+        m_area->setLayerPixmap(layer, pixmap);
     }
     return true;
 }
@@ -188,13 +273,13 @@ void SignPositionWindow::open()
     const bool split = table.isSplitLayout();
     QList<Picture> pictures;
     if (background != QLatin1String("0"))
-        pictures.append({background, m_background, false});
+        pictures.append({background, -1});
     if (!dataFolder.isEmpty()) {
         const qint64 firstDestination = table.sectionRows(Section::Destinations).first;
         const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
-        pictures.append({table.row(row).image, m_destinationSign, true});
+        pictures.append({table.row(row).image, DestinationSign});
         if (split)
-            pictures.append({table.row(0).image, m_typeSign, true});
+            pictures.append({table.row(0).image, TypeSign});
     }
     QString problem;
     if (!loadAll(pictures, dataFolder, &problem)) {
@@ -203,7 +288,13 @@ void SignPositionWindow::open()
     }
     for (QPushButton *arrow : std::as_const(m_typeArrows))
         arrow->setEnabled(split);
+    m_area->setLayerVisible(TypeSign, split);
     m_typeSign->setVisible(split);
+    m_area->setPickedLayer(-1);
+    showPositions();
+    // Each opening starts on the zoom that shows the whole background (or
+    // the signs) when it does not fit at its own size.
+    m_area->setZoom(m_area->defaultZoom());
     // The window opens on its first arrow, never on 決定 or the button used
     // last, so that a stray space bar press moves a sign by one step at most.
     m_firstControl->setFocus(Qt::ActiveWindowFocusReason);
@@ -213,10 +304,10 @@ void SignPositionWindow::open()
     activateWindow();
 }
 
-void SignPositionWindow::move(Position position, int sign)
+void SignPositionWindow::move(Position position, int sign, int step)
 {
     const qint64 current = m_positions[position];
-    const qint64 value = current + qint64(sign) * m_step;
+    const qint64 value = current + qint64(sign) * step;
     // Positions live in 16 bits; a press that would leave them, or take a
     // position read from a file beyond them further out, does nothing. One
     // that brings such a position back toward them is taken.
@@ -227,6 +318,35 @@ void SignPositionWindow::move(Position position, int sign)
     m_positions[position] = value;
     m_moved[position] = true;
     place();
+}
+
+void SignPositionWindow::drag(int layer, QPoint pixels)
+{
+    // Whole pixels, kept where their twips fit in 16 bits.
+    const Position x = layer == TypeSign ? TypeX : DestinationX;
+    const Position y = layer == TypeSign ? TypeY : DestinationY;
+    const QPoint now(toPixels(m_positions[x]), toPixels(m_positions[y]));
+    const QPoint to(qBound(minPixels, pixels.x(), maxPixels), qBound(minPixels, pixels.y(), maxPixels));
+    if (to.x() != now.x()) {
+        m_positions[x] = qint64(to.x()) * Twips::perPixel;
+        m_moved[x] = true;
+    }
+    if (to.y() != now.y()) {
+        m_positions[y] = qint64(to.y()) * Twips::perPixel;
+        m_moved[y] = true;
+    }
+    place();
+}
+
+void SignPositionWindow::nudge(int layer, int dx, int dy, Qt::KeyboardModifiers modifiers)
+{
+    // The arrow keys move the picked sign as its arrow buttons do; with
+    // Shift, ten pixels at a time.
+    const int step = modifiers & Qt::ShiftModifier ? 10 * Twips::perPixel : m_step;
+    if (dx != 0)
+        move(layer == TypeSign ? TypeX : DestinationX, dx, step);
+    if (dy != 0)
+        move(layer == TypeSign ? TypeY : DestinationY, dy, step);
 }
 
 void SignPositionWindow::toggleStep()

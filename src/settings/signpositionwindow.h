@@ -5,13 +5,17 @@
 #include <array>
 
 class Host;
+class QComboBox;
 class QLabel;
 class QPushButton;
 class Document;
+class ZoomArea;
 
 // The sign position window: the background picture with the type and
-// destination sign pictures over it, moved in twips by the arrow buttons
-// and stored in pixels on 決定.
+// destination sign pictures over it at a zoom, moved in twips by the arrow
+// buttons, in whole pixels by dragging them or by the arrow keys, and
+// stored in pixels on 決定. It opens at its laid-out size; the picture
+// area takes any room the user gives the window.
 class SignPositionWindow : public QWidget
 {
     Q_OBJECT
@@ -32,21 +36,28 @@ public:
     // How far one press of an arrow moves a sign, in twips, either way.
     int step() const { return m_step; }
 
+    // The signs as layers of the picture area, in this order.
+    enum Sign { TypeSign, DestinationSign };
+
 protected:
     // A close request from the window system is taken as もどる.
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void move(Position position, int sign);
+    void move(Position position, int sign, int step);
+    void drag(int layer, QPoint pixels);
+    void nudge(int layer, int dx, int dy, Qt::KeyboardModifiers modifiers);
+    void showPositions();
+    void placeMarkers();
     void toggleStep();
     void accept();
     void back();
     void place();
+    // Where a picture goes: the background, or a sign's layer.
     struct Picture
     {
         QString storedName;
-        QLabel *area;
-        bool sizeToPicture;
+        int layer; // -1 for the background
     };
     // Loads the pictures into their areas, clearing those without one;
     // false, with what the user is told of the first that is missing or
@@ -65,9 +76,14 @@ private:
     // back to the table exactly as they were.
     std::array<bool, PositionCount> m_moved{};
 
-    QLabel *m_background = nullptr;
+    ZoomArea *m_area = nullptr;
+    QComboBox *m_zoomChooser = nullptr;
+    // Stand where the signs are shown, for tests and accessibility tools;
+    // the picture area draws the signs and takes the mouse.
     QLabel *m_typeSign = nullptr;
     QLabel *m_destinationSign = nullptr;
+    QLabel *m_destinationLabel = nullptr;
+    QLabel *m_typeLabel = nullptr;
     QPushButton *m_stepButton = nullptr;
     QPushButton *m_firstControl = nullptr; // first in the Tab order
     QList<QPushButton *> m_typeArrows;

@@ -91,8 +91,8 @@ void TestZoomArea::fitShowsWholeBackground_data()
 }
 
 // Each corner of the background, painted in a colour of its own, is on
-// screen at 「全体」, also with a sign beyond the background bringing scroll
-// bars.
+// screen at 全体, also with a sign beyond the background, which is then
+// fitted in too.
 void TestZoomArea::fitShowsWholeBackground()
 {
     QFETCH(QSize, background);
@@ -113,13 +113,15 @@ void TestZoomArea::fitShowsWholeBackground()
     QVERIFY(QTest::qWaitForWindowExposed(&area));
 
     for (bool signOutside : {false, true}) {
+        const QRect sign(-300, background.height() + 100, 2000, 500);
         if (signOutside) {
-            area.addLayer(QRect(background.width() + 500, 0, 100, 40), Qt::white);
-            QCoreApplication::processEvents(); // the scroll bar is shown
+            area.addLayer(sign, Qt::white);
+            QCoreApplication::processEvents();
+            QVERIFY(area.viewport()->rect().contains(area.toViewport(sign)));
         }
         const QRect shown = area.toViewport(QRect(QPoint(), background));
         QVERIFY2(area.viewport()->rect().contains(shown), qPrintable(QStringLiteral("%1").arg(signOutside)));
-        QCOMPARE(area.horizontalScrollBar()->isVisible(), signOutside);
+        QVERIFY(!area.horizontalScrollBar()->isVisible() && !area.verticalScrollBar()->isVisible());
         const QImage grabbed = area.viewport()->grab().toImage();
         QCOMPARE(grabbed.pixelColor(shown.topLeft() + QPoint(1, 1)), QColor(Qt::red));
         QCOMPARE(grabbed.pixelColor(shown.bottomRight() - QPoint(1, 1)), QColor(Qt::green));
@@ -146,6 +148,7 @@ void TestZoomArea::layersOutsideStayWithinReach()
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     for (Zoom::Choice choice : Zoom::choices()) {
         area.setZoom(choice);
+        QCoreApplication::processEvents(); // scroll bars shown or hidden
         for (int i = 0; i < signs.size(); ++i) {
             const QRect screen = area.toViewport(signs.at(i));
             QScrollBar *h = area.horizontalScrollBar();

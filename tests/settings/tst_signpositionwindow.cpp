@@ -1,3 +1,4 @@
+#include "controls/zoomarea.h"
 #include "editor/document.h"
 #include "editor/tables.h"
 #include "host/controlcheck.h"
@@ -10,9 +11,12 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -47,6 +51,15 @@ private slots:
     void backAndCloseRequestWriteNothing();
     void stepsKeptBetweenOpenings();
     void opensOnFirstArrow();
+    void growsWithTheWindow_data();
+    void growsWithTheWindow();
+    void wholePicturesAtFirst_data();
+    void wholePicturesAtFirst();
+    void dragAtEachZoom_data();
+    void dragAtEachZoom();
+    void arrowKeysMovePickedSign();
+    void labelsTellPositions();
+    void escapeGoesBack();
 
 private:
     template<typename T>
@@ -60,6 +73,15 @@ private:
             find<QPushButton>(name)->click();
     }
     void savePicture(const QString &name, QSize size, QColor colour);
+    ZoomArea *area() const { return find<ZoomArea>("makuBG"); }
+    QString label(const char *name) const { return find<QLabel>(name)->text(); }
+    void chooseZoom(Zoom::Choice choice)
+    {
+        auto *chooser = find<QComboBox>("zoomC");
+        const int index = chooser->findText(Zoom::caption(choice));
+        chooser->setCurrentIndex(index);
+        emit chooser->activated(index);
+    }
 
     QTemporaryDir m_dir;
     QtHost m_qtHost;
@@ -145,9 +167,11 @@ void TestSignPositionWindow::controls()
 
 void TestSignPositionWindow::tabOrder()
 {
-    const QStringList order{"Bup",      "Command1", "Command2", "Command3", "Command4", "Command5",
-                            "Command6", "Command7", "Command8", "Command9", "Command10"};
-    QWidget *widget = find<QWidget>("Bup");
+    // Reading order: the top row, the picture area, each pad left to right
+    // and top to bottom, and round to the start.
+    const QStringList order{"Command8", "Command9", "Command10", "zoomC",    "makuBG",   "Command4", "Bup",
+                            "Command5", "Command3", "Command6",  "Command1", "Command7", "Command2", "Command8"};
+    QWidget *widget = find<QWidget>("Command8");
     for (const QString &name : order) {
         QCOMPARE(widget->objectName(), name);
         do
@@ -222,14 +246,18 @@ void TestSignPositionWindow::negativePosition()
     m_window->open();
     press("Command6");
     press("Command4", 3);
-    QCOMPARE(find<QLabel>("makuS")->x(), -1); // -10 twips: two thirds of a pixel
+    // -10 twips, two thirds of a pixel, shown one pixel left of the edge.
+    QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).x(), -1);
     press("Command8");
     QCOMPARE(m_document->table().header(SignTable::TypeSignX), QStringLiteral("-1"));
     QCOMPARE(m_document->table().header(SignTable::DestinationSignX), QStringLiteral("139"));
 
     m_window->open();
     QCOMPARE(m_window->positions().at(SignPositionWindow::TypeX), -15);
-    QCOMPARE(find<QLabel>("makuS")->x(), -1);
+    QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).x(), -1);
+    // Nothing is out of sight: the picture moves right to show the sign.
+    QCOMPARE(find<QLabel>("makuS")->x(), 0);
+    QCOMPARE(area()->toViewport(QPoint(0, 0)), QPoint(1, 0));
 }
 
 void TestSignPositionWindow::singleLayoutHidesTypeSign()
@@ -276,16 +304,18 @@ void TestSignPositionWindow::loadsPictures()
     requests.sort();
     QCOMPARE(requests, (QStringList{"\\haikei.png", "\\kaisoku.png", "\\shiro.BMP"}));
     QVERIFY(m_window->isVisible());
-    QCOMPARE(find<QLabel>("makuS")->size(), QSize(80, 30));
-    QCOMPARE(find<QLabel>("makuI")->size(), QSize(120, 40));
-    // The background keeps its area's size: the picture is cut off.
-    QCOMPARE(find<QLabel>("makuBG")->size(), QSize(447, 145));
-    QCOMPARE(find<QLabel>("makuBG")->pixmap().size(), QSize(600, 200));
+    QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), QSize(80, 30));
+    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(120, 40));
+    QCOMPARE(area()->background().size(), QSize(600, 200));
 
+    // Larger than the area, the background is shown whole, the signs over it.
+    QCOMPARE(find<QComboBox>("zoomC")->currentText(), QStringLiteral("全体"));
     const QImage shown = m_window->grab().toImage();
-    QCOMPARE(shown.pixelColor(5, 30), QColor(Qt::darkGreen));
-    QCOMPARE(shown.pixelColor(10, 24 + 50), QColor(Qt::red));
-    QCOMPARE(shown.pixelColor(150, 24 + 50), QColor(Qt::white));
+    const QPoint areaAt = area()->pos();
+    QCOMPARE(shown.pixelColor(areaAt + QPoint(5, 5)), QColor(Qt::darkGreen));
+    QCOMPARE(shown.pixelColor(areaAt + area()->toViewport(QPoint(599, 199))), QColor(Qt::darkGreen));
+    QCOMPARE(shown.pixelColor(areaAt + find<QLabel>("makuS")->geometry().center()), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(areaAt + find<QLabel>("makuI")->geometry().center()), QColor(Qt::white));
 }
 
 void TestSignPositionWindow::firstDestinationAfterTypeSection()
@@ -445,7 +475,7 @@ void TestSignPositionWindow::eachOpeningShowsThisDocument()
     }
     m_window->open();
     QVERIFY(m_window->isVisible());
-    QCOMPARE(find<QLabel>("makuI")->size(), QSize(120, 40));
+    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(120, 40));
     press("Command9");
 
     // A new document: no background, and its pictures cannot be looked for.
@@ -455,12 +485,13 @@ void TestSignPositionWindow::eachOpeningShowsThisDocument()
     }
     m_window->open();
     QVERIFY(m_window->isVisible());
-    for (const char *name : {"makuBG", "makuS", "makuI"})
-        QVERIFY2(find<QLabel>(name)->pixmap().isNull(), name);
+    QVERIFY(area()->background().isNull());
+    for (int sign : {SignPositionWindow::TypeSign, SignPositionWindow::DestinationSign})
+        QVERIFY(area()->layerPixmap(sign).isNull());
     QCOMPARE(find<QLabel>("makuS")->size(), QSize(105, 41));
     QCOMPARE(find<QLabel>("makuI")->size(), QSize(137, 41));
     const QImage shown = m_window->grab().toImage();
-    QCOMPARE(shown.pixel(5, 30), find<QLabel>("makuBG")->palette().color(QPalette::Window).rgb());
+    QCOMPARE(shown.pixel(5, 30), m_window->palette().color(QPalette::Mid).rgb());
     press("Command9");
 
     // Pictures again, each in the area this document names it for.
@@ -473,9 +504,9 @@ void TestSignPositionWindow::eachOpeningShowsThisDocument()
     }
     m_window->open();
     QVERIFY(m_window->isVisible());
-    QCOMPARE(find<QLabel>("makuBG")->pixmap().size(), QSize(80, 30));
-    QCOMPARE(find<QLabel>("makuS")->size(), QSize(120, 40));
-    QCOMPARE(find<QLabel>("makuI")->size(), QSize(80, 30));
+    QCOMPARE(area()->background().size(), QSize(80, 30));
+    QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), QSize(120, 40));
+    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(80, 30));
 }
 
 void TestSignPositionWindow::positionsBeyondSixteenBits()
@@ -645,6 +676,231 @@ void TestSignPositionWindow::picturesAreReadSideBySide()
     m_window->open();
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
     QVERIFY(m_window->isVisible());
+}
+
+void TestSignPositionWindow::growsWithTheWindow_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("grown"); // what the window actually grows by
+    QTest::newRow("opening size") << QSize(609, 177) << QSize(0, 0);
+    QTest::newRow("wider and taller") << QSize(1200, 700) << QSize(591, 523);
+    QTest::newRow("full HD") << QSize(1920, 1050) << QSize(1311, 873);
+    QTest::newRow("smaller than laid out") << QSize(400, 100) << QSize(0, 0);
+}
+
+// The picture area takes the room; 決定, もどる and the step keep their
+// places, the pads, their labels and the zoom keep their size beside the
+// area.
+void TestSignPositionWindow::growsWithTheWindow()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, grown);
+
+    QVERIFY(m_window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QHash<QString, QRect> laidOut;
+    const QList<QWidget *> controls = m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget *control : controls)
+        laidOut.insert(control->objectName(), control->geometry());
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
+    m_window->open();
+    m_window->resize(size);
+    QCOMPARE(m_window->size(), QSize(609, 177) + grown);
+    QCOMPARE(area()->geometry(), laidOut.value("makuBG").adjusted(0, 0, grown.width(), grown.height()));
+    for (const char *name : {"Command8", "Command9", "Command10"})
+        QCOMPARE(find<QWidget>(name)->geometry(), laidOut.value(name));
+    for (const char *name : {"zoomC", "Label1", "Label2", "Command1", "Command2", "Command3", "Command4", "Command5",
+                             "Command6", "Command7", "Bup"}) {
+        QCOMPARE(find<QWidget>(name)->geometry(), laidOut.value(name).translated(grown.width(), 0));
+        QVERIFY2(find<QWidget>(name)->geometry().left() > area()->geometry().right(), name);
+    }
+}
+
+void TestSignPositionWindow::wholePicturesAtFirst_data()
+{
+    QTest::addColumn<QSize>("background"); // empty: none
+    QTest::addColumn<QSize>("face");
+    QTest::addColumn<QString>("zoom");
+
+    QTest::newRow("900×400 background") << QSize(900, 400) << QSize(120, 40) << "全体";
+    QTest::newRow("4096×1024 background") << QSize(4096, 1024) << QSize(400, 100) << "全体";
+    // Shown at their own size, only their dark top-left corner would show.
+    QTest::newRow("4096×1024 faces") << QSize() << QSize(4096, 1024) << "全体";
+    QTest::newRow("4096×1024 faces on a 900×400 background") << QSize(900, 400) << QSize(4096, 1024) << "全体";
+    QTest::newRow("all of it fits") << QSize(400, 120) << QSize(120, 40) << "100 %";
+}
+
+// The first view shows the whole background and both signs, each face
+// with its light middle, as a face drawn from a name has it.
+void TestSignPositionWindow::wholePicturesAtFirst()
+{
+    QFETCH(QSize, background);
+    QFETCH(QSize, face);
+    QFETCH(QString, zoom);
+
+    const auto save = [this](const QString &name, QSize size, QColor colour, QColor middle) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        QPainter(&image).fillRect(QRect(QPoint(), size / 2).translated(size.width() / 4, size.height() / 4), middle);
+        QVERIFY(image.save(m_dir.filePath(name)));
+    };
+    save("face.png", face, Qt::black, Qt::white);
+    SignTable table = makeTable(true, 1, 1);
+    table.setRowField(0, &SignRow::image, "\\face.png");
+    table.setRowField(2, &SignRow::image, "\\face.png");
+    table.setHeader(SignTable::TypeSignY, QString::number(face.height() + 50)); // under the other
+    if (!background.isEmpty()) {
+        save("bg.png", background, Qt::darkGreen, Qt::darkGreen);
+        table.setHeader(SignTable::Background, "\\bg.png");
+    }
+    load(table, m_dir.path());
+    m_window->open();
+    QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
+    QCOMPARE(find<QComboBox>("zoomC")->currentText(), zoom);
+
+    const QRect view = area()->viewport()->rect();
+    if (!background.isEmpty())
+        QVERIFY(view.contains(area()->toViewport(QRect(QPoint(), background))));
+    const QImage shown = area()->viewport()->grab().toImage();
+    for (int sign : {SignPositionWindow::TypeSign, SignPositionWindow::DestinationSign}) {
+        const QRect onScreen = area()->toViewport(area()->layerRect(sign));
+        QVERIFY(view.contains(onScreen));
+        QCOMPARE(shown.pixelColor(onScreen.center()), QColor(Qt::white));
+    }
+}
+
+void TestSignPositionWindow::dragAtEachZoom_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QPoint>("mouse");
+    QTest::addColumn<QPoint>("stored"); // from 141, 39
+
+    QTest::newRow("全体") << int(Zoom::Fit) << QPoint(10, -3) << QPoint(141 + 27, 39 - 8); // 145 / 400
+    QTest::newRow("50 %") << int(Zoom::Half) << QPoint(7, -3) << QPoint(141 + 14, 39 - 6);
+    QTest::newRow("100 %") << int(Zoom::Actual) << QPoint(-150, 20) << QPoint(141 - 150, 39 + 20);
+    QTest::newRow("200 %") << int(Zoom::Double) << QPoint(7, 3) << QPoint(141 + 3, 39 + 1);
+}
+
+// A sign dragged with the mouse moves in whole pixels of the picture and
+// is stored so on 決定, in one step that undo takes back.
+void TestSignPositionWindow::dragAtEachZoom()
+{
+    QFETCH(int, zoom);
+    QFETCH(QPoint, mouse);
+    QFETCH(QPoint, stored);
+
+    savePicture("bg900.png", QSize(900, 400), Qt::darkGreen);
+    {
+        SignTable table = SignTable::splitTemplate();
+        table.setHeader(SignTable::Background, "\\bg900.png");
+        load(table, m_dir.path());
+    }
+    m_window->open();
+    QVERIFY(m_window->isVisible());
+    chooseZoom(Zoom::Choice(zoom));
+    area()->horizontalScrollBar()->setValue(0);
+    area()->verticalScrollBar()->setValue(0);
+    QWidget *viewport = area()->viewport();
+    const QPoint start = area()->toViewport(area()->layerRect(SignPositionWindow::DestinationSign)).topLeft();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    for (int i = 1; i <= 5; ++i)
+        QTest::mouseMove(viewport, start + mouse * i / 5);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + mouse);
+    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).topLeft(), stored);
+    QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).topLeft(), QPoint(0, 39));
+    press("Command8");
+    const SignTable &table = m_document->table();
+    QCOMPARE(
+        QPoint(table.header(SignTable::DestinationSignX).toInt(), table.header(SignTable::DestinationSignY).toInt()),
+        stored);
+    QCOMPARE(table.header(SignTable::TypeSignX), QStringLiteral("0"));
+    m_document->history().undo();
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignX), QStringLiteral("141"));
+}
+
+// With a sign clicked, the arrow keys move it by the step of the arrow
+// buttons, and with Shift by ten pixels; before a click they move nothing.
+void TestSignPositionWindow::arrowKeysMovePickedSign()
+{
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
+    m_window->open();
+    QWidget *viewport = area()->viewport();
+    area()->setFocus();
+    QTest::keyClick(area(), Qt::Key_Right);
+    QCOMPARE(m_window->positions(), (std::array<qint64, 4>{0, 585, 2115, 585}));
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, find<QLabel>("makuS")->geometry().center());
+    QTest::keyClick(area(), Qt::Key_Right);
+    QCOMPARE(m_window->positions().at(SignPositionWindow::TypeX), 10);
+    QTest::keyClick(area(), Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(m_window->positions().at(SignPositionWindow::TypeY), 585 + 150);
+    press("Command10");
+    QTest::keyClick(area(), Qt::Key_Up);
+    QTest::keyClick(area(), Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(m_window->positions(), (std::array<qint64, 4>{-140, 585, 2115, 585}));
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, find<QLabel>("makuI")->geometry().center());
+    QTest::keyClick(area(), Qt::Key_Left);
+    QCOMPARE(m_window->positions(), (std::array<qint64, 4>{-140, 585, 1965, 585}));
+    press("Command8");
+    QCOMPARE(m_document->table().header(SignTable::TypeSignX), QStringLiteral("-9"));
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignX), QStringLiteral("131"));
+}
+
+// Label1 sits over the destination pad and Label2 over the type pad; each
+// tells its sign's place in pixels as it moves.
+void TestSignPositionWindow::labelsTellPositions()
+{
+    QCOMPARE(label("Label1"), QString()); // nothing to tell before an opening
+    QVERIFY(find<QWidget>("Label1")->geometry().bottom() <= find<QWidget>("Bup")->geometry().top());
+    QVERIFY(find<QWidget>("Label2")->geometry().bottom() <= find<QWidget>("Command1")->geometry().top());
+    {
+        SignTable table = SignTable::splitTemplate();
+        table.setHeader(SignTable::DestinationSignX, "140");
+        load(table, QString());
+    }
+    m_window->open();
+    QCOMPARE(label("Label1"), QStringLiteral("行先 X 140 Y 39"));
+    QCOMPARE(label("Label2"), QStringLiteral("種別 X 0 Y 39"));
+    press("Command10");
+    press("Command6", 2);
+    press("Bup");
+    QCOMPARE(label("Label1"), QStringLiteral("行先 X 140 Y 29"));
+    QCOMPARE(label("Label2"), QStringLiteral("種別 X -20 Y 39"));
+    press("Command10");
+    press("Command9");
+
+    {
+        SignTable table = SignTable::singleTemplate();
+        load(table, QString());
+    }
+    m_window->open();
+    QVERIFY(label("Label1").startsWith(QStringLiteral("行先 X ")));
+    QCOMPARE(label("Label2"), QString());
+}
+
+// Esc is もどる: the window closes and nothing is stored.
+void TestSignPositionWindow::escapeGoesBack()
+{
+    {
+        SignTable table = SignTable::splitTemplate();
+        load(table, QString());
+    }
+    for (const char *focus : {"Bup", "makuBG", "zoomC"}) {
+        m_window->open();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        press("Command3", 3);
+        find<QWidget>(focus)->setFocus();
+        QTest::keyClick(find<QWidget>(focus), Qt::Key_Escape);
+        QVERIFY2(!m_window->isVisible(), focus);
+        QVERIFY(m_main->isVisible());
+        QCOMPARE(m_document->table(), SignTable::splitTemplate());
+    }
 }
 
 QTEST_MAIN(TestSignPositionWindow)

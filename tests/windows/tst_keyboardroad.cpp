@@ -207,7 +207,7 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     QVERIFY(!form.isVisible());
     QCOMPARE(focused(), QStringLiteral("Bup"));
     pressOnFocus(Qt::Key_Return);
-    for (const QString &name : QStringList{"Command10", "Command9", "Command8"}) {
+    for (const QString &name : QStringList{"Command4", "makuBG", "zoomC", "Command10", "Command9", "Command8"}) {
         backtab();
         QCOMPARE(focused(), name);
     }
