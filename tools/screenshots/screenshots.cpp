@@ -108,16 +108,21 @@ bool writeSample(const QString &folder, QString *path)
     return true;
 }
 
+// How far the second look at a window grows it.
+const QSize grownBy(360, 240);
+
 void settle()
 {
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
 }
 
-bool save(QWidget &window, const QString &folder)
+// Saves the window as OBJECTNAME.png, or OBJECTNAME-SUFFIX.png for a
+// second look at it (grown by the user).
+bool save(QWidget &window, const QString &folder, const QString &suffix = QString())
 {
     settle();
-    const QString path = folder + '/' + window.objectName() + ".png";
+    const QString path = folder + '/' + window.objectName() + (suffix.isEmpty() ? QString() : '-' + suffix) + ".png";
     if (!window.isVisible() || !window.grab().save(path)) {
         QTextStream(stderr) << "could not take " << path << '\n';
         return false;
@@ -184,6 +189,10 @@ int main(int argc, char *argv[])
 
     form1.document().select(EntrySelection::one(1));
     ok = save(form1, output) && ok;
+    // As a user grows it: the list takes the room, the rest stays beside it.
+    form1.resize(form1.size() + grownBy);
+    ok = save(form1, output, QStringLiteral("grown")) && ok;
+    form1.resize(form1.minimumSize());
 
     form1.findChild<QAction *>(QStringLiteral("newda"))->trigger();
     ok = save(form1.newDocumentDialog(), output) && ok;
@@ -195,6 +204,8 @@ int main(int argc, char *argv[])
 
     form1.findChild<QPushButton *>(QStringLiteral("Command1"))->click();
     ok = save(form1.signPositionWindow(), output) && ok;
+    form1.signPositionWindow().resize(form1.signPositionWindow().size() + grownBy);
+    ok = save(form1.signPositionWindow(), output, QStringLiteral("grown")) && ok;
     form1.signPositionWindow().close();
 
     // 表示の確認 on the start faces, once its pictures are read.
