@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <algorithm>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QImage;
 class QMimeData;
@@ -89,17 +91,26 @@ public:
     virtual void quit() = 0;
 
     // Every file the editor writes into a data folder (a picture copied in,
-    // a face made) is told here with its full path, so that what keeps
-    // pictures read from there (the picture tips) reads that one again.
-    // One listener; an empty function removes it.
-    void setPictureWrittenListener(std::function<void(const QString &path)> listener)
+    // a face made) is told here with its full path, so that whatever keeps
+    // pictures read from there (the picture tips, the preview) reads that one
+    // again. Each keeper adds its listener under its own address and
+    // removes it before it goes.
+    void addPictureWrittenListener(const void *owner, std::function<void(const QString &path)> listener)
     {
-        m_pictureWritten = std::move(listener);
+        m_pictureWritten.push_back({owner, std::move(listener)});
+    }
+    void removePictureWrittenListeners(const void *owner)
+    {
+        m_pictureWritten.erase(std::remove_if(m_pictureWritten.begin(), m_pictureWritten.end(),
+                                              [owner](const PictureListener &l) { return l.owner == owner; }),
+                               m_pictureWritten.end());
     }
     void pictureWritten(const QString &path) const
     {
-        if (m_pictureWritten)
-            m_pictureWritten(path);
+        // A copy: a listener may add or remove listeners.
+        const std::vector<PictureListener> listeners = m_pictureWritten;
+        for (const PictureListener &l : listeners)
+            l.listener(path);
     }
 
     // The data-file and film choosers' filters in the toolkit's form.
@@ -140,5 +151,10 @@ private:
     ChooserState m_picture;
     ChooserState m_film;
     QString m_currentFolder;
-    std::function<void(const QString &path)> m_pictureWritten;
+    struct PictureListener
+    {
+        const void *owner;
+        std::function<void(const QString &path)> listener;
+    };
+    std::vector<PictureListener> m_pictureWritten;
 };

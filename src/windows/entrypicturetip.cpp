@@ -20,7 +20,7 @@ EntryPictureTip::EntryPictureTip(QAbstractItemView &list, Host &host,
       m_dataFolder(std::move(dataFolder))
 {
     connect(&m_reading, &QFutureWatcher<PictureTips::Rendered>::finished, this, &EntryPictureTip::rendered);
-    host.setPictureWrittenListener([this](const QString &path) {
+    host.addPictureWrittenListener(this, [this](const QString &path) {
         m_tips.forget(path);
         // A read under way may have read the file before it was written.
         if (m_reading.isRunning())
@@ -62,7 +62,7 @@ bool EntryPictureTip::eventFilter(QObject *watched, QEvent *event)
 
 EntryPictureTip::~EntryPictureTip()
 {
-    m_host.setPictureWrittenListener(nullptr);
+    m_host.removePictureWrittenListeners(this);
     // A read under way finishes before the host it reads through goes.
     m_reading.waitForFinished();
 }

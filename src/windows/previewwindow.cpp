@@ -4,9 +4,11 @@
 #include "editor/document.h"
 #include "editor/entryfields.h"
 #include "host/host.h"
+#include "host/picturepath.h"
 #include "windows/filmexport.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -146,6 +148,10 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     connect(&m_frameTimer, &QTimer::timeout, this, &PreviewWindow::tick);
     m_clock.start();
 
+    // A face made or a picture copied in under a name already read is read
+    // again: the window shows the file as it is now.
+    m_host.addPictureWrittenListener(this, [this](const QString &path) { readAgain(path); });
+
     connect(&m_document, &Document::replaced, this, [this] { follow(true); });
     connect(&m_document, &Document::fileChanged, this, [this] {
         if (m_pictureFolder != m_document.dataFolder())
@@ -163,6 +169,7 @@ PreviewWindow::~PreviewWindow()
 {
     // Reads still running finish into nothing, before the host they read
     // through may go.
+    m_host.removePictureWrittenListeners(this);
     ++m_generation;
     for (QFutureWatcherBase *reading : findChildren<QFutureWatcherBase *>())
         reading->waitForFinished();
@@ -465,6 +472,11 @@ void PreviewWindow::request(const QString &storedName)
         if (generation != m_generation)
             return;
         m_reading.remove(storedName);
+        if (m_readAgain.remove(storedName)) {
+            // Written while it was read: what was read may be the old file.
+            request(storedName);
+            return;
+        }
         m_pictures.insert(storedName, watcher->result());
         // A picture read may change a sign's size and the layout's.
         layoutChanged();
@@ -474,11 +486,38 @@ void PreviewWindow::request(const QString &storedName)
         QtConcurrent::run([&host, folder, storedName] { return readThroughHost(host, folder, storedName); }));
 }
 
+void PreviewWindow::readAgain(const QString &path)
+{
+    const QString written = QFileInfo(path).absoluteFilePath();
+    const auto isWritten = [this, &written](const QString &storedName) {
+        const QString file = PicturePath::resolve(m_pictureFolder, storedName);
+        return !file.isEmpty() && QFileInfo(file).absoluteFilePath() == written;
+    };
+    QStringList forgotten;
+    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
+        if (isWritten(it.key())) {
+            forgotten.append(it.key());
+            it = m_pictures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const QString &storedName : std::as_const(m_reading)) {
+        if (isWritten(storedName))
+            m_readAgain.insert(storedName);
+    }
+    for (const QString &storedName : std::as_const(forgotten))
+        request(storedName);
+    if (!forgotten.isEmpty())
+        layoutChanged();
+}
+
 void PreviewWindow::forgetPictures()
 {
     ++m_generation;
     m_pictures.clear();
     m_reading.clear();
+    m_readAgain.clear();
     m_pictureFolder = m_document.dataFolder();
 }
 

@@ -110,6 +110,8 @@ private:
     // Starts reading a picture unless it is read or being read.
     void request(const QString &storedName);
     void forgetPictures();
+    // A file the editor wrote at path: the pictures read from it are read again.
+    void readAgain(const QString &path);
 
     Host &m_host;
     Document &m_document;
@@ -119,6 +121,7 @@ private:
 
     QHash<QString, RollFilm::FacePicture> m_pictures;
     QSet<QString> m_reading;
+    QSet<QString> m_readAgain; // written while being read
     QString m_pictureFolder;
     int m_generation = 0;
 

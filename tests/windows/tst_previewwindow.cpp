@@ -65,6 +65,7 @@ class TestPreviewWindow : public QObject
 private slots:
     void init();
     void followsEditsAndUndo();
+    void readsAgainAPictureWritten();
     void keysTurnWhicheverControlHasTheFocus_data();
     void keysTurnWhicheverControlHasTheFocus();
     void rollsOrChangesAtOnce_data();
@@ -120,6 +121,34 @@ void TestPreviewWindow::followsEditsAndUndo()
     QCOMPARE(window.faceText(Section::Destinations), QStringLiteral("行先 5/5 d4 設定なし"));
     QCOMPARE(signColour(window), QColor(Qt::cyan));
     QVERIFY(!document.isModified());
+}
+
+void TestPreviewWindow::readsAgainAPictureWritten()
+{
+    // A face made again under the same name changes no item of the table:
+    // the window hears of the file from the host.
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("d0.bmp")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QColor drawn = Qt::red;
+    m_host->pictureLoader = [&drawn](const QString &, const QString &, QImage *picture) {
+        *picture = QImage(40, 10, QImage::Format_RGB32);
+        picture->fill(drawn);
+        return true;
+    };
+    m_document->replace(makeTable(false, 0, 2), Section::Destinations, folder.filePath(QStringLiteral("k.madt")),
+                        folder.path(), {});
+    PreviewWindow window(*m_host, *m_document);
+    window.setZoom(Zoom::Actual);
+    window.show();
+    QCOMPARE(signColour(window), QColor(Qt::red));
+
+    drawn = Qt::blue;
+    m_host->pictureWritten(folder.filePath(QStringLiteral("d1.bmp"))); // another face's file
+    QCOMPARE(signColour(window), QColor(Qt::red));
+    m_host->pictureWritten(file.fileName());
+    QCOMPARE(signColour(window), QColor(Qt::blue));
 }
 
 void TestPreviewWindow::keysTurnWhicheverControlHasTheFocus_data()
