@@ -189,6 +189,7 @@ void BM_PositionWindowDrag(benchmark::State &state)
     };
     send(QEvent::MouseButtonPress, start, Qt::LeftButton);
     int step = 0;
+    bool moved = false;
     for (auto _ : state) {
         // Back and forth over 40 pixels, as a hand places a sign.
         step = (step + 1) % 80;
@@ -196,9 +197,11 @@ void BM_PositionWindowDrag(benchmark::State &state)
         send(QEvent::MouseMove, start + QPoint(offset, offset / 2), Qt::NoButton);
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        // It may stand where it began after whole rounds.
+        moved = moved || window.positions().at(SignPositionWindow::DestinationX) != 2115;
     }
     send(QEvent::MouseButtonRelease, start, Qt::LeftButton);
-    if (window.positions().at(SignPositionWindow::DestinationX) == 2115)
+    if (!moved)
         state.SkipWithError("the sign did not move");
 }
 

@@ -4,8 +4,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -54,6 +54,40 @@ private:
     }
 };
 
+// Esc that no control of the window took clicks the window's button. Taken
+// as the key comes up to the window, not as a shortcut: a shortcut would
+// come first and close the window under an open drop-down list, whose own
+// Esc only closes the list.
+class EscapeButton final : public QObject
+{
+public:
+    EscapeButton(QWidget &window, QAbstractButton &button) : QObject(&window), m_button(&button)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            // A drop-down list closed by this Esc passes it on to the window
+            // with the focus still in the list: it was the list's.
+            const QWidget *focus = QApplication::focusWidget();
+            if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
+                && !QApplication::activePopupWidget() && (!focus || focus->window() == watched)) {
+                if (m_button && m_button->isEnabled() && !key->isAutoRepeat())
+                    m_button->click();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
+
 } // namespace
 
 namespace Controls {
@@ -67,9 +101,7 @@ void installDesktopKeys(QApplication &app)
 
 void bindEscape(QWidget &window, QAbstractButton &button)
 {
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), &window);
-    escape->setContext(Qt::WindowShortcut);
-    QObject::connect(escape, &QShortcut::activated, &button, &QAbstractButton::click);
+    new EscapeButton(window, button);
 }
 
 } // namespace Controls

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOption>
 
 ZoomArea::ZoomArea(QWidget *parent) : QAbstractScrollArea(parent)
 {
@@ -313,6 +314,24 @@ void ZoomArea::paintEvent(QPaintEvent *event)
             painter.drawRect(frame);
         }
     }
+    if (hasFocus()) {
+        // The area's own focus frame, round the inside of its view, as the
+        // style draws it round a list.
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = viewport()->rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void ZoomArea::updateFocusFrame()
+{
+    // The edges of the view, where the frame is drawn.
+    const QRect view = viewport()->rect();
+    const int edge = focusFrameWidth;
+    QRegion edges(view);
+    edges -= view.adjusted(edge, edge, -edge, -edge);
+    viewport()->update(edges);
 }
 
 void ZoomArea::resizeEvent(QResizeEvent *event)
@@ -332,6 +351,9 @@ void ZoomArea::resizeEvent(QResizeEvent *event)
 void ZoomArea::scrollContentsBy(int dx, int dy)
 {
     viewport()->scroll(dx, dy);
+    // The frame scrolled with the picture; it belongs at the edges.
+    if (hasFocus())
+        viewport()->update();
     emit viewChanged();
 }
 
@@ -398,6 +420,7 @@ void ZoomArea::keyPressEvent(QKeyEvent *event)
 void ZoomArea::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    updateFocusFrame();
     if (m_picked >= 0)
         updateLayer(m_picked);
 }
@@ -405,6 +428,7 @@ void ZoomArea::focusInEvent(QFocusEvent *event)
 void ZoomArea::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    updateFocusFrame();
     if (m_picked >= 0)
         updateLayer(m_picked);
 }

@@ -110,6 +110,10 @@ private:
     // Works out the zoom, the extent and the scroll bars again; with refit,
     // 全体 fits what there is to see now.
     void relayout(bool refit = false);
+    // Repaints the edges of the view, where the focus frame goes.
+    void updateFocusFrame();
+    // As wide as the application's focus frame may be drawn.
+    static constexpr int focusFrameWidth = 4;
     QPoint scrolled() const;
     QRect computeExtent() const;
     // Drops the pixmaps scaled for another zoom.

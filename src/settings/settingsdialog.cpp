@@ -132,6 +132,12 @@ void SettingsDialog::open()
         m_rollSignOption->setChecked(true);
     else if (layout == 2)
         m_ledOption->setChecked(true);
+    // Tab comes into the display options on the one that is ticked (the
+    // first when neither is), as it does once the user has been there;
+    // the arrow keys go on to the other.
+    const bool rollSignTicked = m_rollSignOption->isChecked();
+    m_ledOption->setFocusPolicy(rollSignTicked ? Qt::ClickFocus : Qt::StrongFocus);
+    m_rollSignOption->setFocusPolicy(rollSignTicked ? Qt::StrongFocus : Qt::ClickFocus);
 
     // Disabling the main window takes its focus; it comes back where it was
     // (the 全体の設定 button), not to the first control, where a habitual

@@ -327,11 +327,13 @@ void SignPositionWindow::drag(int layer, QPoint pixels)
     const Position y = layer == TypeSign ? TypeY : DestinationY;
     const QPoint now(toPixels(m_positions[x]), toPixels(m_positions[y]));
     const QPoint to(qBound(minPixels, pixels.x(), maxPixels), qBound(minPixels, pixels.y(), maxPixels));
-    if (to.x() != now.x()) {
+    // Only an axis the hand moved changes: a position read from a file
+    // beyond 16 bits stays as it is while the sign goes straight up or down.
+    if (pixels.x() != now.x() && to.x() != now.x()) {
         m_positions[x] = qint64(to.x()) * Twips::perPixel;
         m_moved[x] = true;
     }
-    if (to.y() != now.y()) {
+    if (pixels.y() != now.y() && to.y() != now.y()) {
         m_positions[y] = qint64(to.y()) * Twips::perPixel;
         m_moved[y] = true;
     }

@@ -106,13 +106,21 @@ void MainWindow::setVisible(bool visible)
     // The place of the client area, as the window system last told it: the
     // frame's extents may not be known to the toolkit yet, and a frame
     // position taken without them is off by the title bar.
+    // A maximised window comes back maximised by its state alone, its normal
+    // size kept by the toolkit.
     if (!visible && isVisible() && windowHandle()) {
-        m_hiddenAt = windowHandle()->position();
+        m_hiddenAt.reset();
+        if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            m_hiddenAt = windowHandle()->geometry();
     } else if (visible && !isVisible() && m_hiddenAt && windowHandle()) {
+        // The size the user gave it through the window manager: a window
+        // the program never sized itself would be shrunk to its size hint
+        // on showing.
+        resize(m_hiddenAt->size());
         // Asked of the window itself: a move of the widget to where it
         // already is asks for nothing, and a window without a position of
         // its own is placed by the manager.
-        windowHandle()->setPosition(*m_hiddenAt);
+        windowHandle()->setPosition(m_hiddenAt->topLeft());
     }
     QMainWindow::setVisible(visible);
 }

@@ -4,6 +4,7 @@
 #include "editor/facecommands.h"
 
 #include <QMainWindow>
+#include <QRect>
 
 #include <memory>
 #include <optional>
@@ -103,5 +104,6 @@ private:
     FaceMakerDialog *m_faceMakerDialog = nullptr; // a child window, made on first use
     PreviewWindow *m_previewWindow = nullptr; // a window of its own, made on first use
     std::unique_ptr<FileCommands> m_files;
-    std::optional<QPoint> m_hiddenAt; // where the window stood when last hidden
+    // Where the client area stood and how large it was when last hidden.
+    std::optional<QRect> m_hiddenAt;
 };

@@ -35,6 +35,8 @@ private slots:
     void controls_data();
     void controls();
     void focusOrder();
+    void tabComesToTheTickedOption_data();
+    void tabComesToTheTickedOption();
     void singleTemplate();
     void ledToRollSign();
     void browseFromAnotherFolder();
@@ -135,6 +137,36 @@ void TestSettingsDialog::focusOrder()
             widget = widget->nextInFocusChain();
         while (widget->focusPolicy() == Qt::NoFocus);
     }
+}
+
+void TestSettingsDialog::tabComesToTheTickedOption_data()
+{
+    QTest::addColumn<QString>("layoutCode");
+    QTest::addColumn<QString>("ticked");
+    QTest::newRow("幕表示") << "1"
+                            << "Option2";
+    QTest::newRow("ＬＥＤ表示") << "2"
+                                << "Option1";
+}
+
+// Tab from the start numbers lands on the display option that is ticked,
+// and the next Tab leaves the options.
+void TestSettingsDialog::tabComesToTheTickedOption()
+{
+    QFETCH(QString, layoutCode);
+    QFETCH(QString, ticked);
+    {
+        SignTable table = makeTable(true, 2, 2);
+        table.setHeader(SignTable::LayoutCode, layoutCode);
+        load(table, QString());
+    }
+    m_dialog->open();
+    QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+    find<QWidget>("Combo2")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), ticked);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Command3"));
 }
 
 void TestSettingsDialog::singleTemplate()

@@ -57,6 +57,7 @@ private slots:
     void wholePicturesAtFirst();
     void dragAtEachZoom_data();
     void dragAtEachZoom();
+    void dragKeepsTheOtherAxis();
     void arrowKeysMovePickedSign();
     void labelsTellPositions();
     void escapeGoesBack();
@@ -820,6 +821,30 @@ void TestSignPositionWindow::dragAtEachZoom()
     QCOMPARE(m_document->table().header(SignTable::DestinationSignX), QStringLiteral("141"));
 }
 
+// A sign read from a file beyond the 16-bit positions, dragged straight
+// down: its X stays as the file has it.
+void TestSignPositionWindow::dragKeepsTheOtherAxis()
+{
+    {
+        SignTable table = SignTable::splitTemplate();
+        table.setHeader(SignTable::DestinationSignX, QStringLiteral("3000"));
+        load(table, QString());
+    }
+    m_window->open();
+    chooseZoom(Zoom::Actual);
+    QWidget *viewport = area()->viewport();
+    const QRect sign = area()->layerRect(SignPositionWindow::DestinationSign);
+    QScrollBar *across = area()->horizontalScrollBar();
+    across->setValue(across->value() + area()->toViewport(sign).left() - 20);
+    const QPoint start = area()->toViewport(sign).center();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    QTest::mouseMove(viewport, start + QPoint(0, 10));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(0, 10));
+    press("Command8");
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignX), QStringLiteral("3000"));
+    QCOMPARE(m_document->table().header(SignTable::DestinationSignY), QStringLiteral("49"));
+}
+
 // With a sign clicked, the arrow keys move it by the step of the arrow
 // buttons, and with Shift by ten pixels; before a click they move nothing.
 void TestSignPositionWindow::arrowKeysMovePickedSign()
@@ -901,6 +926,23 @@ void TestSignPositionWindow::escapeGoesBack()
         QVERIFY(m_main->isVisible());
         QCOMPARE(m_document->table(), SignTable::splitTemplate());
     }
+
+    // Esc in the open list of zooms closes the list alone: the signs moved
+    // are still there to be stored.
+    m_window->open();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    press("Command3", 3);
+    auto *zoom = find<QComboBox>("zoomC");
+    zoom->setFocus();
+    zoom->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    // As the window system brings the key: to the window, which gives it to
+    // the list.
+    QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(m_window->isVisible());
+    press("Command8");
+    QVERIFY(m_document->table() != SignTable::splitTemplate());
 }
 
 QTEST_MAIN(TestSignPositionWindow)

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 class TestKeyboardRoad : public QObject
@@ -236,10 +237,12 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
         QCOMPARE(focused(), name);
     }
     pressOnFocus(Qt::Key_Up);
-    for (const QString &name : QStringList{"Option1", "Command3", "Command2", "Text1"}) {
+    // The display options take one stop, on the one ticked (幕表示).
+    for (const QString &name : QStringList{"Option2", "Command3", "Command2", "Text1"}) {
         tab();
         QCOMPARE(focused(), name);
     }
+    QVERIFY(zsettei.findChild<QRadioButton *>("Option2")->isChecked());
     backtab();
     QCOMPARE(focused(), QStringLiteral("Command2"));
     pressOnFocus(Qt::Key_Return);
@@ -326,6 +329,7 @@ void TestKeyboardRoad::focusFrame_data()
     QTest::newRow("entry list") << "List1";
     QTest::newRow("direction list") << "List2";
     QTest::newRow("name field") << "komeH";
+    QTest::newRow("picture area of 位置調整") << "makuBG";
 }
 
 // The control that has the focus stands out at a glance: a frame of the
@@ -340,7 +344,13 @@ void TestKeyboardRoad::focusFrame()
     showActive(form);
     if (QTest::currentTestFailed())
         return;
-    auto *widget = form.findChild<QWidget *>(control);
+    QWidget *window = &form;
+    if (control == "makuBG") {
+        form.signPositionWindow().open();
+        window = &form.signPositionWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    auto *widget = window->findChild<QWidget *>(control);
     const QColor highlight = widget->palette().color(QPalette::Active, QPalette::Highlight);
     auto highlighted = [widget, highlight] {
         const QImage image = widget->grab().toImage();
@@ -350,7 +360,9 @@ void TestKeyboardRoad::focusFrame()
                 count += image.pixelColor(x, y) == highlight;
         return count;
     };
-    QWidget *elsewhere = form.findChild<QWidget *>(control == "tsuika" ? "picS" : "tsuika");
+    QWidget *elsewhere = window->findChild<QWidget *>(control == "makuBG"       ? "Bup"
+                                                          : control == "tsuika" ? "picS"
+                                                                                : "tsuika");
     elsewhere->setFocus();
     QVERIFY(!widget->hasFocus());
     const int without = highlighted();

@@ -39,9 +39,9 @@ QPoint onScreen(QWidget &window)
     return window.mapToGlobal(QPoint(0, 0));
 }
 
-// Moves the window as the user does, dragging it by its title: the window
-// manager moves it, the program is only told.
-void moveAsTheUser(QWidget &window, const QPoint &by)
+// Moves and sizes the window as the user does, dragging it by its title and
+// its edge: the window manager moves it, the program is only told.
+void moveAsTheUser(QWidget &window, const QPoint &by, const QSize &size)
 {
     auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t *connection = x11->connection();
@@ -58,10 +58,13 @@ void moveAsTheUser(QWidget &window, const QPoint &by)
     event.format = 32;
     event.window = xcb_window_t(window.winId());
     event.type = atom->atom;
-    // Static gravity, x and y given, asked for by the user (source 2).
-    event.data.data32[0] = XCB_GRAVITY_STATIC | 1 << 8 | 1 << 9 | 2 << 12;
+    // Static gravity, x, y, width and height given, asked for by the user
+    // (source 2).
+    event.data.data32[0] = XCB_GRAVITY_STATIC | 1 << 8 | 1 << 9 | 1 << 10 | 1 << 11 | 2 << 12;
     event.data.data32[1] = quint32(to.x());
     event.data.data32[2] = quint32(to.y());
+    event.data.data32[3] = quint32(size.width());
+    event.data.data32[4] = quint32(size.height());
     free(atom);
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_send_event(connection, false, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
@@ -134,10 +137,13 @@ void TestWindowPlaces::mainWindowComesBackWhereItStood()
     MainWindow form(host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    // Where the manager would not put a new window.
+    // Where the manager would not put a new window, grown as the user
+    // grows it.
     const QPoint first = onScreen(form);
-    moveAsTheUser(form, QPoint(137, 89));
+    const QSize grown = form.size() + QSize(300, 218);
+    moveAsTheUser(form, QPoint(137, 89), grown);
     QTRY_COMPARE(onScreen(form), first + QPoint(137, 89));
+    QTRY_COMPARE(form.size(), grown);
     const QPoint placed = onScreen(form);
 
     for (int round = 0; round < 2; ++round) {
@@ -156,6 +162,7 @@ void TestWindowPlaces::mainWindowComesBackWhereItStood()
         // The manager has had its say once the window is framed again.
         QTest::qWait(200);
         QCOMPARE(onScreen(form), placed);
+        QCOMPARE(form.size(), grown);
     }
 }
 
