@@ -375,8 +375,13 @@ void MainWindow::createMenus()
 
 void MainWindow::showPreview()
 {
-    if (!m_previewWindow)
+    if (!m_previewWindow) {
         m_previewWindow = new PreviewWindow(m_host, m_document, this);
+        m_previewWindow->setFinishTyping([this] { return finishTyping(); });
+        // A click turns the sign to the face, also the face already selected.
+        connect(&m_panel->list(), &QAbstractItemView::clicked, m_previewWindow,
+                [this](const QModelIndex &index) { m_previewWindow->showRow(m_document.rowOf(index.row())); });
+    }
     m_previewWindow->show();
     m_previewWindow->raise();
     m_previewWindow->activateWindow();

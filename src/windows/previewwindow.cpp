@@ -135,9 +135,13 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
             [this](int index) { setZoom(Zoom::choices().value(index, Zoom::Fit)); });
     connect(m_filterBox, &QComboBox::currentIndexChanged, this, [this](int index) {
         m_filter = DirectionFilter(index);
-        follow(false);
+        // A face the filter passes over gives way to the nearest it stops at.
+        follow(false, true);
     });
-    connect(m_exportButton, &QPushButton::clicked, this, [this] { FilmExport::run(m_host, m_document); });
+    connect(m_exportButton, &QPushButton::clicked, this, [this] {
+        if (!m_finishTyping || m_finishTyping())
+            FilmExport::run(m_host, m_document);
+    });
 
     // The keys turn the signs whichever control has the focus.
     for (QWidget *child : findChildren<QWidget *>())
@@ -152,13 +156,24 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     // again: the window shows the file as it is now.
     m_host.addPictureWrittenListener(this, [this](const QString &path) { readAgain(path); });
 
-    connect(&m_document, &Document::replaced, this, [this] { follow(true); });
+    // While closed the window reads nothing and turns nothing; it catches
+    // up with the document when it opens again.
+    connect(&m_document, &Document::replaced, this, [this] {
+        if (isVisible())
+            follow(true);
+        else
+            m_restartWhenShown = true;
+    });
     connect(&m_document, &Document::fileChanged, this, [this] {
         if (m_pictureFolder != m_document.dataFolder())
             forgetPictures();
-        layoutChanged();
+        if (isVisible())
+            layoutChanged();
     });
-    connect(&m_document, &Document::changed, this, [this] { follow(false); });
+    connect(&m_document, &Document::changed, this, [this] {
+        if (isVisible())
+            follow(false);
+    });
     connect(&m_document, &Document::selectionChanged, this, &PreviewWindow::followSelection);
 
     resize(openingWidth, openingHeight);
@@ -290,7 +305,7 @@ void PreviewWindow::tick()
         m_frameTimer.stop();
 }
 
-void PreviewWindow::follow(bool restart)
+void PreviewWindow::follow(bool restart, bool refilter)
 {
     const SignTable &table = m_document.table();
     if (restart) {
@@ -299,6 +314,7 @@ void PreviewWindow::follow(bool restart)
         // start on their start faces.
         const QList<int> rows = m_document.selectedRows();
         m_lastSelectedRow = rows.size() == 1 ? rows.constFirst() : -1;
+        m_lastSection = m_document.section();
     }
     const bool split = table.isSplitLayout();
     for (Sign &s : m_signs) {
@@ -310,8 +326,10 @@ void PreviewWindow::follow(bool restart)
         if (!restart && oldTarget >= 0) {
             // The same face where it still is; else as near its place as a
             // stop lies.
+            // A face clicked in the list stays shown though turning passes
+            // it over; a new filter moves on to a face it stops at.
             const int same = s.order.indexOfRow(oldRow);
-            if (same >= 0 && s.order.stopsAt(same)) {
+            if (same >= 0 && (s.order.stopsAt(same) || !refilter)) {
                 face = same;
             } else if (!s.order.isEmpty()) {
                 const int at = qMin(oldTarget, s.order.count() - 1);
@@ -321,6 +339,12 @@ void PreviewWindow::follow(bool restart)
                 if (!s.order.stopsAt(face))
                     face = -1;
             }
+        }
+        // A sign whose faces the filter all passes over stays on its face
+        // (or its start face): it cannot turn, but it is still shown.
+        if (face < 0 && !s.order.isEmpty()) {
+            const int same = s.order.indexOfRow(oldRow);
+            face = same >= 0 ? same : qMax(0, RollOrder(table, s.section).start());
         }
         const bool sameFace = !restart && face == oldTarget;
         s.target = face;
@@ -342,11 +366,27 @@ void PreviewWindow::follow(bool restart)
 void PreviewWindow::followSelection()
 {
     const QList<int> rows = m_document.selectedRows();
-    if (rows.size() != 1 || rows.constFirst() == m_lastSelectedRow)
+    const Section onView = m_document.section();
+    // The entry selected by showing the other list was not chosen by the
+    // user: it turns nothing.
+    const bool switched = onView != m_lastSection;
+    m_lastSection = onView;
+    if (rows.size() != 1 || rows.constFirst() == m_lastSelectedRow) {
+        if (switched && rows.size() == 1)
+            m_lastSelectedRow = rows.constFirst();
         return;
+    }
     m_lastSelectedRow = rows.constFirst();
+    if (!switched)
+        showRow(m_lastSelectedRow);
+}
+
+void PreviewWindow::showRow(int row)
+{
+    if (!isVisible())
+        return;
     Sign &s = sign(m_document.table().effectiveSection(m_document.section()));
-    const int face = s.order.indexOfRow(m_lastSelectedRow);
+    const int face = s.order.indexOfRow(row);
     if (face >= 0)
         moveTo(s, face);
 }
@@ -554,7 +594,11 @@ void PreviewWindow::showEvent(QShowEvent *event)
 {
     // Opened again: the pictures let go on closing are read anew.
     QWidget::showEvent(event);
-    layoutChanged();
+    follow(m_restartWhenShown);
+    m_restartWhenShown = false;
+    // A roll under way when the window closed goes on.
+    if (isRolling() && !m_frameTimer.isActive())
+        m_frameTimer.start();
 }
 
 void PreviewWindow::closeEvent(QCloseEvent *event)

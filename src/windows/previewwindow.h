@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class Document;
 class Host;
@@ -59,6 +60,13 @@ public:
     void turn(Section section, int step);
     void turnToEnd(Section section, bool last);
     void turnTo(Section section, int face);
+    // Turns the sign of the list on view to the face of a table row, as a
+    // click on it in the main window's list does.
+    void showRow(int row);
+
+    // Run before 幕の書き出し writes: a name still being typed in the main
+    // window is stored first (false: it could not be, nothing is written).
+    void setFinishTyping(std::function<bool()> finishTyping) { m_finishTyping = std::move(finishTyping); }
 
     // The picture read for a stored name, if it was.
     const RollFilm::FacePicture *picture(const QString &storedName) const;
@@ -91,7 +99,9 @@ private:
 
     bool keyPressed(QKeyEvent *event);
     // The document as it is now; restart puts both signs on their start faces.
-    void follow(bool restart);
+    // A face gone or passed over by a new filter (refilter) gives way to
+    // the nearest face turning stops at.
+    void follow(bool restart, bool refilter = false);
     void followSelection();
     void showFaceText();
     bool rollsAsRoll() const;
@@ -118,6 +128,9 @@ private:
     std::array<Sign, 2> m_signs;
     DirectionFilter m_filter = DirectionFilter::All;
     int m_lastSelectedRow = -1;
+    Section m_lastSection = Section::Destinations;
+    bool m_restartWhenShown = false; // another document came while closed
+    std::function<bool()> m_finishTyping;
 
     QHash<QString, RollFilm::FacePicture> m_pictures;
     QSet<QString> m_reading;

@@ -66,6 +66,8 @@ private slots:
     void init();
     void followsEditsAndUndo();
     void readsAgainAPictureWritten();
+    void turnsOnlyForTheUsersChoice();
+    void closedItReadsNothingAndCatchesUp();
     void keysTurnWhicheverControlHasTheFocus_data();
     void keysTurnWhicheverControlHasTheFocus();
     void rollsOrChangesAtOnce_data();
@@ -149,6 +151,65 @@ void TestPreviewWindow::readsAgainAPictureWritten()
     QCOMPARE(signColour(window), QColor(Qt::red));
     m_host->pictureWritten(file.fileName());
     QCOMPARE(signColour(window), QColor(Qt::blue));
+}
+
+// The sign turns to a face the user clicks, even one the filter passes
+// over, and for nothing else: not for the entry showing the other list
+// selects, nor when a filter leaves a sign no face to stop at.
+void TestPreviewWindow::turnsOnlyForTheUsersChoice()
+{
+    SignTable table = makeTable(true, 2, 5);
+    table.setHeader(SignTable::LayoutCode, QStringLiteral("1"));
+    table.setRowField(table.sectionRows(Section::Destinations).first + 3, &SignRow::direction, QStringLiteral("up"));
+    m_document->replace(table, Section::Destinations, QStringLiteral("/data/k.madt"), QStringLiteral("/data"), {});
+    PreviewWindow window(*m_host, *m_document);
+    window.show();
+    window.turn(Section::Types, 1);
+    QCOMPARE(window.currentFace(Section::Types), 1);
+    m_document->showSection(Section::Types); // selects the first type face
+    QCOMPARE(window.currentFace(Section::Types), 1);
+    m_document->showSection(Section::Destinations);
+    QCOMPARE(window.currentFace(Section::Destinations), 0);
+
+    // 上り: the destinations stop at d3 alone; the types, all 設定なし,
+    // stay shown on their face.
+    window.findChild<QComboBox *>(QStringLiteral("hyojiFilter"))->setCurrentIndex(1);
+    QCOMPARE(window.currentFace(Section::Destinations), 3);
+    QCOMPARE(window.currentFace(Section::Types), 1);
+    QVERIFY(window.signOnScreen(Section::Types).isValid());
+    QCOMPARE(window.faceText(Section::Types), QStringLiteral("種別 2/2 t1 設定なし"));
+
+    // A face the filter passes over, clicked, is shown and stays so
+    // through an edit elsewhere.
+    window.showRow(m_document->rowOf(1));
+    QCOMPARE(window.currentFace(Section::Destinations), 1);
+    QVERIFY(m_document->push(
+        new ChangeRowItems(*m_document, "名前", m_document->rowOf(4), &SignRow::name, QStringLiteral("05横浜"))));
+    QCOMPARE(window.currentFace(Section::Destinations), 1);
+}
+
+// Closed, the window reads no picture and turns no sign for what the main
+// window does; opened again it shows the document as it is, and a roll cut
+// short by closing goes on to its face.
+void TestPreviewWindow::closedItReadsNothingAndCatchesUp()
+{
+    open(*m_document, 6, QStringLiteral("1"));
+    PreviewWindow window(*m_host, *m_document);
+    window.show();
+    window.turnToEnd(Section::Destinations, true);
+    QVERIFY(window.isRolling());
+    window.close();
+    m_document->select(EntrySelection::one(2));
+    QVERIFY(m_document->push(
+        new ChangeRowItems(*m_document, "画像", m_document->rowOf(0), &SignRow::image, QStringLiteral("\\d4.bmp"))));
+    QCOMPARE(window.picturesReading(), 0);
+    QVERIFY(!window.picture(QStringLiteral("\\d4.bmp")));
+    QVERIFY(!window.picture(QStringLiteral("\\d5.bmp")));
+
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isRolling(), 5000);
+    QCOMPARE(window.filmPlace(Section::Destinations), 5.0);
+    QCOMPARE(signColour(window), colours.at(5));
 }
 
 void TestPreviewWindow::keysTurnWhicheverControlHasTheFocus_data()
