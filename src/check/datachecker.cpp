@@ -17,11 +17,7 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <cstdio>
 #include <limits>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -399,40 +395,6 @@ private:
     QSet<QString> m_unreadableNames; // as the table names them
 };
 
-// libpng writes its errors straight to the terminal, in English, and Qt's
-// picture readers warn there too; while pictures are read, both are kept
-// from it: the report tells what went wrong, in Japanese.
-class QuietPictureLibraries
-{
-public:
-    QuietPictureLibraries()
-    {
-        std::fflush(stderr);
-        m_saved = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_saved >= 0 && null >= 0)
-            ::dup2(null, STDERR_FILENO);
-        if (null >= 0)
-            ::close(null);
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    }
-    ~QuietPictureLibraries()
-    {
-        qInstallMessageHandler(m_previous);
-        std::fflush(stderr);
-        if (m_saved >= 0) {
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    QuietPictureLibraries(const QuietPictureLibraries &) = delete;
-    QuietPictureLibraries &operator=(const QuietPictureLibraries &) = delete;
-
-private:
-    int m_saved = -1;
-    QtMessageHandler m_previous = nullptr;
-};
-
 } // namespace
 
 bool DataChecker::Report::hasErrors() const
@@ -458,7 +420,7 @@ DataChecker::Report DataChecker::check(const QString &path)
 
 int DataChecker::run(const QStringList &paths, QTextStream &out)
 {
-    const QuietPictureLibraries quiet;
+    const PictureReader::QuietLibraries quiet;
     int status = 0;
     for (const QString &path : paths) {
         const Report report = check(path);

@@ -9,7 +9,11 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,4 +147,26 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
     }
     *picture = std::move(image);
     return true;
+}
+
+PictureReader::QuietLibraries::QuietLibraries()
+{
+    std::fflush(stderr);
+    m_saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (m_saved >= 0 && null >= 0)
+        ::dup2(null, STDERR_FILENO);
+    if (null >= 0)
+        ::close(null);
+    m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+}
+
+PictureReader::QuietLibraries::~QuietLibraries()
+{
+    qInstallMessageHandler(m_previous);
+    std::fflush(stderr);
+    if (m_saved >= 0) {
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QImage;
 
@@ -24,4 +25,21 @@ public:
     // What the user is told of a picture that is there but does not read:
     // 「画像「\bg.png」を読めません（reason）」, storedName as the table names it.
     static QString unreadable(const QString &storedName, const QString &reason);
+
+    // libpng writes its errors straight to the terminal, in English, and
+    // Qt's picture readers warn there too. While one of these stands (in a
+    // command-line run, whose report tells what went wrong in Japanese),
+    // both are kept from the terminal.
+    class QuietLibraries
+    {
+    public:
+        QuietLibraries();
+        ~QuietLibraries();
+        QuietLibraries(const QuietLibraries &) = delete;
+        QuietLibraries &operator=(const QuietLibraries &) = delete;
+
+    private:
+        int m_saved = -1;
+        QtMessageHandler m_previous = nullptr;
+    };
 };

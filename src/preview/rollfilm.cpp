@@ -212,7 +212,11 @@ int RollFilm::run(const QString &path, Section section, const QString &output, Q
         return fail(QStringLiteral("「%1」には%2の幕がありません").arg(path, sectionName));
 
     const QString folder = QFileInfo(path).absolutePath();
-    const Film film = render(order, [&folder](const QString &storedName) { return read(folder, storedName); });
+    const Film film = [&] {
+        // The grey boxes and their lines tell what did not read, in Japanese.
+        const PictureReader::QuietLibraries quiet;
+        return render(order, [&folder](const QString &storedName) { return read(folder, storedName); });
+    }();
     if (film.image.isNull())
         return fail(film.error);
     for (const Problem &problem : film.problems)

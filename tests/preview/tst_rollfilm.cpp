@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <QBuffer>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -77,7 +79,14 @@ void TestRollFilm::makeFolder()
     savePicture(path("red.png"), {40, 10}, Qt::red);
     savePicture(path("pics/green.png"), {30, 20}, Qt::green);
     savePicture(path("shiro.BMP"), {40, 10}, Qt::blue);
-    saveBytes(path("broken.png"), "not a picture");
+    // A picture cut short: the library that reads it complains on its own.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage cut(40, 10, QImage::Format_RGB32);
+    cut.fill(Qt::yellow);
+    QVERIFY(cut.save(&buffer, "PNG"));
+    saveBytes(path("broken.png"), png.left(png.size() - 20));
 }
 
 void TestRollFilm::facesOneUnderTheOther()
@@ -163,6 +172,8 @@ void TestRollFilm::commandLine()
         QVERIFY(!(out + err).trimmed().isEmpty());
     if (exitCode == 1)
         QCOMPARE(out.count(QStringLiteral("k.madt:")), 2);
+    // Only the program's words: nothing a picture library writes on its own.
+    QVERIFY2(!err.contains(QStringLiteral("libpng")), qPrintable(err));
 }
 
 QTEST_MAIN(TestRollFilm)
