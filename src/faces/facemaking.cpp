@@ -63,19 +63,10 @@ int FaceMaking::run(const QString &path, const Options &options, QTextStream &ou
 
     // Read and told as --check reads and tells it.
     SignTable table;
-    QString error;
     MadtFile::Layout layout;
-    switch (MadtFile::read(path, table, &error, &layout)) {
-    case MadtFile::WrongVersion:
-    case MadtFile::Failed:
-        out << path << ':';
-        if (layout.errorLine > 0)
-            out << layout.errorLine << ':';
-        out << ' ' << error << '\n';
-        out.flush();
+    if (!MadtFile::readForCommand(path, table, layout, out))
         return 2;
-    case MadtFile::Read: break;
-    }
+    QString error;
 
     const QString folder = QFileInfo(path).absolutePath();
     const FacePlan plan = FacePlan::missingFaces(table, folder, FacePlan::Naming::KeepNames);

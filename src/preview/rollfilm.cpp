@@ -191,19 +191,10 @@ int RollFilm::run(const QString &path, Section section, const QString &output, Q
         return fail(QStringLiteral("書き出すファイル「%1」の名前は .png で終わるようにしてください").arg(output));
 
     SignTable table;
-    QString error;
     MadtFile::Layout layout;
-    switch (MadtFile::read(path, table, &error, &layout)) {
-    case MadtFile::WrongVersion:
-    case MadtFile::Failed:
-        out << path << ':';
-        if (layout.errorLine > 0)
-            out << layout.errorLine << ':';
-        out << ' ' << error << '\n';
-        out.flush();
+    if (!MadtFile::readForCommand(path, table, layout, out))
         return 2;
-    case MadtFile::Read: break;
-    }
+    QString error;
     if (section == Section::Types && !table.isSplitLayout())
         return fail(QStringLiteral("「%1」は単体表示のデータなので、種別の幕はありません").arg(path));
     const RollOrder order(table, section);

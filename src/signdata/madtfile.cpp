@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cerrno>
@@ -554,4 +555,17 @@ bool MadtFile::write(const QString &path, const SignTable &table, const QByteArr
         return false;
     }
     return true;
+}
+
+bool MadtFile::readForCommand(const QString &path, SignTable &table, Layout &layout, QTextStream &out)
+{
+    QString error;
+    if (read(path, table, &error, &layout) == Read)
+        return true;
+    out << path << ':';
+    if (layout.errorLine > 0)
+        out << layout.errorLine << ':';
+    out << ' ' << error << '\n';
+    out.flush();
+    return false;
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+class QTextStream;
+
 class SignTable;
 
 // Reader and writer of sign data files (.madt): CP932 text, one header line
@@ -49,6 +51,12 @@ public:
     // stays as it was read.
     static ReadResult read(const QString &path, SignTable &table, QString *error, Layout *layout = nullptr,
                            QByteArray *tail = nullptr);
+
+    // Reads the file for a command-line run: true when it is read; else
+    // false with `path:line: reason` (the line when the reason has one)
+    // written to out, as every command of the program tells an unreadable
+    // data file.
+    static bool readForCommand(const QString &path, SignTable &table, Layout &layout, QTextStream &out);
     static ReadResult readData(const QByteArray &data, SignTable &table, QString *error, Layout *layout = nullptr,
                                QByteArray *tail = nullptr);
 
