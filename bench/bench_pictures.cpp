@@ -233,16 +233,3 @@ BENCHMARK_CAPTURE(BM_PositionWindowOpen, png, "png")->Unit(benchmark::kMilliseco
 BENCHMARK_CAPTURE(BM_PositionWindowFloor, bmp, "bmp")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_PositionWindowFloor, png, "png")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PositionWindowDrag)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
