@@ -228,9 +228,9 @@ QString PreviewWindow::faceText(Section section) const
 {
     const Sign &s = sign(section);
     const QString word = section == Section::Types ? QStringLiteral("種別") : QStringLiteral("行先");
+    // A sign with faces always stands on one, whatever the filter.
     if (s.target < 0 || s.target >= s.order.count())
-        return s.order.isEmpty() ? QStringLiteral("%1 幕がありません").arg(word)
-                                 : QStringLiteral("%1 この方向の幕はありません").arg(word);
+        return QStringLiteral("%1 幕がありません").arg(word);
     const RollOrder::Face &face = s.order.faces().at(s.target);
     return QStringLiteral("%1 %2/%3 %4 %5")
         .arg(word)
