@@ -157,6 +157,15 @@ void setUpCommandLineApplication(QCoreApplication &app)
     installJapanese(app);
 }
 
+void quietMissingRuntimeFolder()
+{
+    static QtMessageHandler previous = nullptr;
+    previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &message) {
+        if (!message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+            previous(type, context, message);
+    });
+}
+
 void setUpApplication(QApplication &app)
 {
     setUpCommandLineApplication(app);

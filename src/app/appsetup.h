@@ -11,6 +11,12 @@ class QWidget;
 // need no display.
 void setUpCommandLineApplication(QCoreApplication &app);
 
+// Keeps Qt's word that XDG_RUNTIME_DIR is not set (as under cron or
+// runuser) off the terminal from now on; every other message goes where it
+// went. A command-line run never uses that folder, and prints its own
+// lines alone.
+void quietMissingRuntimeFolder();
+
 // What the editor sets on the application before its first window: the
 // name, Qt's Japanese texts and the Japanese font the windows are laid out
 // for; the icon follows once the first window has been painted.

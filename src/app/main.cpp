@@ -25,6 +25,7 @@ int main(int argc, char *argv[])
     CommandLine command = CommandLine::parse(arguments);
 
     if (command.action != CommandLine::Action::Edit) {
+        quietMissingRuntimeFolder();
         // Faces are drawn in the fonts Qt GUI finds, and shown on no screen:
         // the offscreen platform needs no display.
         std::unique_ptr<QCoreApplication> app;

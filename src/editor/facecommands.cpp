@@ -373,6 +373,32 @@ void FaceCommands::makeMissing(const Progress &progress)
     m_host.notify(summary(made, templateMade, notMade, stopped));
 }
 
+bool FaceCommands::isMissingTemplate(const QString &storedName) const
+{
+    const QString &folder = m_document.dataFolder();
+    if (folder.isEmpty() || !FacePlan::isTemplateName(storedName))
+        return false;
+    PicturePath::Match match;
+    return PicturePath::resolve(folder, storedName, &match).isEmpty() && !match.notAFile;
+}
+
+bool FaceCommands::makeTemplate()
+{
+    if (!checkDataFolder())
+        return false;
+    const FacePlan::Job job = FacePlan::templateJob(m_document.dataFolder());
+    // White, at the size of the destinations' faces; no text, so no font.
+    FaceStyle style = m_style;
+    style.size = FacePlan::commonSize(m_document.table(), m_document.dataFolder(), Section::Destinations, m_style.size);
+    QString error;
+    if (!FacePlan::make(job, style, &error)) {
+        m_host.notify(error);
+        return false;
+    }
+    m_host.pictureWritten(job.path);
+    return true;
+}
+
 QString FaceCommands::summary(int made, bool templateMade, const QStringList &notMade, bool stopped)
 {
     QString summary = !templateMade ? QStringLiteral("幕画像を%1枚作りました。").arg(made)

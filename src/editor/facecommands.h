@@ -65,6 +65,13 @@ public:
     // Ends with a notice of what was made and what was not, and why.
     void makeMissing(const Progress &progress);
 
+    // True when storedName names the blank template and the data folder
+    // has no file of that name (nor a named pipe or device in its place).
+    bool isMissingTemplate(const QString &storedName) const;
+    // Makes the blank template in the data folder as makeMissing does;
+    // false, the user told why, when it could not.
+    bool makeTemplate();
+
 private:
     // The problem with drawing in style, in Japanese; empty when there is none.
     QString styleProblem(const FaceStyle &style) const;

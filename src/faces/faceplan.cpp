@@ -190,8 +190,17 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
         }
     }
     if (naming == Naming::NewNames && templateMissing)
-        addRow(QLatin1String(templateName), -1, Section::Destinations, Job::Kind::Template, false, false);
+        plan.jobs.append(templateJob(folder));
     return plan;
+}
+
+FacePlan::Job FacePlan::templateJob(const QString &folder)
+{
+    Job job;
+    job.kind = Job::Kind::Template;
+    job.storedName = QLatin1String(templateName);
+    job.path = PicturePath::join(folder, job.storedName);
+    return job;
 }
 
 FacePlan::OwnPicture FacePlan::ownPicture(const QString &folder, const QString &faceName, int row)

@@ -49,6 +49,10 @@ public:
     QList<Job> jobs;
     QList<Skipped> skipped;
 
+    // The blank template, made where the entries' name leads in the data
+    // folder.
+    static Job templateJob(const QString &folder);
+
     // Every entry of both sections (destinations only in the single
     // layout) whose picture is missing or (NewNames) is the template or
     // none, and the template itself when it is missing (NewNames: always;

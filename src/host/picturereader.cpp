@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QMutex>
 #include <QtEndian>
 
 #include <cerrno>
@@ -116,6 +117,8 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
         return false;
     }
 
+    // Why a picture does not read is told in Japanese, by whoever asked.
+    const QuietLibraries quiet;
     QImageReader reader(&file);
     reader.setAllocationLimit(allocationLimitMiB);
     if (const std::optional<BitmapHeader> bitmap = bitmapHeader(file.peek(64))) {
@@ -149,24 +152,52 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
     return true;
 }
 
+namespace {
+
+// What the outermost guard put aside, for the last one to bring back.
+struct Quiet
+{
+    QMutex mutex;
+    int depth = 0;
+    int savedStderr = -1;
+    QtMessageHandler previousHandler = nullptr;
+};
+
+Quiet &quiet()
+{
+    static Quiet state;
+    return state;
+}
+
+} // namespace
+
 PictureReader::QuietLibraries::QuietLibraries()
 {
+    Quiet &state = quiet();
+    const QMutexLocker locker(&state.mutex);
+    if (state.depth++ > 0)
+        return;
     std::fflush(stderr);
-    m_saved = ::dup(STDERR_FILENO);
+    state.savedStderr = ::dup(STDERR_FILENO);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (m_saved >= 0 && null >= 0)
+    if (state.savedStderr >= 0 && null >= 0)
         ::dup2(null, STDERR_FILENO);
     if (null >= 0)
         ::close(null);
-    m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    state.previousHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 }
 
 PictureReader::QuietLibraries::~QuietLibraries()
 {
-    qInstallMessageHandler(m_previous);
+    Quiet &state = quiet();
+    const QMutexLocker locker(&state.mutex);
+    if (--state.depth > 0)
+        return;
+    qInstallMessageHandler(state.previousHandler);
     std::fflush(stderr);
-    if (m_saved >= 0) {
-        ::dup2(m_saved, STDERR_FILENO);
-        ::close(m_saved);
+    if (state.savedStderr >= 0) {
+        ::dup2(state.savedStderr, STDERR_FILENO);
+        ::close(state.savedStderr);
+        state.savedStderr = -1;
     }
 }

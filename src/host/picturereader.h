@@ -27,9 +27,11 @@ public:
     static QString unreadable(const QString &storedName, const QString &reason);
 
     // libpng writes its errors straight to the terminal, in English, and
-    // Qt's picture readers warn there too. While one of these stands (in a
-    // command-line run, whose report tells what went wrong in Japanese),
-    // both are kept from the terminal.
+    // Qt's picture readers warn there too. While one of these stands (a
+    // command-line run, whose report tells what went wrong in Japanese, or
+    // one picture read, whose reason the window shows), both are kept from
+    // the terminal. They may stand on several threads at once and inside
+    // one another: the terminal comes back when the last one goes.
     class QuietLibraries
     {
     public:
@@ -37,9 +39,5 @@ public:
         ~QuietLibraries();
         QuietLibraries(const QuietLibraries &) = delete;
         QuietLibraries &operator=(const QuietLibraries &) = delete;
-
-    private:
-        int m_saved = -1;
-        QtMessageHandler m_previous = nullptr;
     };
 };

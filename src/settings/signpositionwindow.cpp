@@ -7,6 +7,7 @@
 #include "controls/zoomarea.h"
 #include "editor/document.h"
 #include "editor/editcommands.h"
+#include "editor/facecommands.h"
 #include "host/host.h"
 
 #include <QCloseEvent>
@@ -23,7 +24,6 @@ namespace {
 
 const QString stepTen = QStringLiteral("幕移動数１０");
 const QString stepOne = QStringLiteral("幕移動数１");
-const QString missingPicture = QStringLiteral("画像が見つかりません。同じフォルダ内に登録した画像を入れてください");
 
 constexpr qint64 minTwips = std::numeric_limits<qint16>::min();
 constexpr qint64 maxTwips = std::numeric_limits<qint16>::max();
@@ -66,10 +66,11 @@ int toPixels(qint64 twips)
 
 } // namespace
 
-SignPositionWindow::SignPositionWindow(Document &document, Host &host, QWidget &mainWindow)
+SignPositionWindow::SignPositionWindow(Document &document, Host &host, FaceCommands &faces, QWidget &mainWindow)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint),
       m_document(document),
       m_host(host),
+      m_faces(faces),
       m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("gatyo"));
@@ -208,7 +209,8 @@ void SignPositionWindow::placeMarkers()
     m_destinationSign->setGeometry(m_area->toViewport(m_area->layerRect(DestinationSign)).translated(viewport));
 }
 
-bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &dataFolder, QString *problem)
+bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &dataFolder, qsizetype *failed,
+                                 QString *problem)
 {
     // The pictures are read and decoded side by side on worker threads;
     // pixmaps are made here, on the window's thread. The answer is as when
@@ -227,9 +229,10 @@ bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &
             result.image = std::move(image);
         return result;
     });
-    for (const Loaded &result : std::as_const(loaded)) {
-        if (!result.image) {
-            *problem = result.problem.isEmpty() ? missingPicture : result.problem;
+    for (qsizetype i = 0; i < loaded.size(); ++i) {
+        if (!loaded.at(i).image) {
+            *failed = i;
+            *problem = loaded.at(i).problem;
             return false;
         }
     }
@@ -273,17 +276,34 @@ void SignPositionWindow::open()
     const bool split = table.isSplitLayout();
     QList<Picture> pictures;
     if (background != QLatin1String("0"))
-        pictures.append({background, -1});
+        pictures.append({background, -1, QStringLiteral("背景")});
     if (!dataFolder.isEmpty()) {
         const qint64 firstDestination = table.sectionRows(Section::Destinations).first;
         const int row = int(qBound(qint64(-1), firstDestination, qint64(table.rowCount())));
-        pictures.append({table.row(row).image, DestinationSign});
+        pictures.append({table.row(row).image, DestinationSign, QStringLiteral("行先「%1」").arg(table.row(row).name)});
         if (split)
-            pictures.append({table.row(0).image, TypeSign});
+            pictures.append({table.row(0).image, TypeSign, QStringLiteral("種別「%1」").arg(table.row(0).name)});
     }
+    qsizetype failed = -1;
     QString problem;
-    if (!loadAll(pictures, dataFolder, &problem)) {
-        m_host.notify(problem);
+    bool loaded = loadAll(pictures, dataFolder, &failed, &problem);
+    // A sign just made names the blank template, which a new data folder
+    // does not have yet: made on the user's word, as the faces without a
+    // picture are, it lets the signs be placed at once.
+    if (!loaded && problem.isEmpty() && m_faces.isMissingTemplate(pictures.at(failed).storedName)) {
+        if (!m_host.ask(QStringLiteral("白紙の画像「%1」を作りますか？").arg(pictures.at(failed).storedName),
+                        QStringLiteral("白紙の画像"))
+            || !m_faces.makeTemplate())
+            return;
+        loaded = loadAll(pictures, dataFolder, &failed, &problem);
+    }
+    if (!loaded) {
+        const Picture &picture = pictures.at(failed);
+        m_host.notify(
+            !problem.isEmpty()
+                ? problem
+                : QStringLiteral("%1の画像「%2」が見つかりません。同じフォルダ内に登録した画像を入れてください")
+                      .arg(picture.owner, picture.storedName));
         return;
     }
     for (QPushButton *arrow : std::as_const(m_typeArrows))

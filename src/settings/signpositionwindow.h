@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <array>
 
+class FaceCommands;
 class Host;
 class QComboBox;
 class QLabel;
@@ -25,11 +26,12 @@ public:
     // sign left and top.
     enum Position { TypeX, TypeY, DestinationX, DestinationY, PositionCount };
 
-    SignPositionWindow(Document &document, Host &host, QWidget &mainWindow);
+    SignPositionWindow(Document &document, Host &host, FaceCommands &faces, QWidget &mainWindow);
 
     // Places the signs from the table and loads the pictures; shows the
     // window in place of the main window, or tells the user which picture
-    // is missing and stays on the main window.
+    // is missing and stays on the main window. A missing blank template is
+    // offered to be made first.
     void open();
 
     const std::array<qint64, PositionCount> &positions() const { return m_positions; }
@@ -58,14 +60,17 @@ private:
     {
         QString storedName;
         int layer; // -1 for the background
+        QString owner; // what shows it, for the user: 「背景」, 「行先「01東京」」
     };
     // Loads the pictures into their areas, clearing those without one;
-    // false, with what the user is told of the first that is missing or
-    // does not read, and nothing changed, when not all of them load.
-    bool loadAll(const QList<Picture> &pictures, const QString &dataFolder, QString *problem);
+    // false, with the first that is missing or does not read (problem:
+    // what the user is told of one that does not read, empty for a missing
+    // one), and nothing changed, when not all of them load.
+    bool loadAll(const QList<Picture> &pictures, const QString &dataFolder, qsizetype *failed, QString *problem);
 
     Document &m_document;
     Host &m_host;
+    FaceCommands &m_faces;
     QWidget &m_mainWindow;
 
     // Replaced each time the window opens; the step is kept for the life of

@@ -174,12 +174,13 @@ void FileCommands::exit()
 {
     if (!typingFinished())
         return;
-    // Unsaved changes get the three-way question in place of the plain one.
+    // Unsaved changes get the three-way question in place of the plain one,
+    // which then has nothing to warn of.
     if (m_document.isModified()) {
         if (maybeSave())
             m_host.quit();
         return;
     }
-    if (m_host.ask(QStringLiteral("終了しますか？保存していないデータは消えます"), QStringLiteral("終了")))
+    if (m_host.ask(QStringLiteral("終了しますか？"), QStringLiteral("終了")))
         m_host.quit();
 }

@@ -194,7 +194,7 @@ void MainWindow::showEntryMenu(const QPoint &position)
 SignPositionWindow &MainWindow::signPositionWindow()
 {
     if (!m_signPositionWindow)
-        m_signPositionWindow = std::make_unique<SignPositionWindow>(m_document, m_host, *this);
+        m_signPositionWindow = std::make_unique<SignPositionWindow>(m_document, m_host, m_faceCommands, *this);
     return *m_signPositionWindow;
 }
 

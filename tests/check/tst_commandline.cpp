@@ -31,6 +31,8 @@ private slots:
     void toolkitOptionsAreLeftToQt();
     void editorStartsWithToolkitOptions();
     void helpFitsATerminal();
+    void quietWithoutRuntimeFolder_data();
+    void quietWithoutRuntimeFolder();
 
 private:
     struct Result
@@ -44,11 +46,12 @@ private:
     QTemporaryDir m_dir;
 };
 
+// As cron or runuser run it: no display, no runtime folder.
 TestCommandLine::Result TestCommandLine::run(const QStringList &arguments) const
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_RUNTIME_DIR"})
         env.remove(QLatin1String(name));
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(m_dir.path());
@@ -489,6 +492,42 @@ void TestCommandLine::helpFitsATerminal()
     // --check's and --make-faces' output, each unbroken.
     QCOMPARE(result.out.count("「ファイル:行: 内容」"), 2);
     QVERIFY(result.out.contains("警告だけのときも 0"));
+}
+
+void TestCommandLine::quietWithoutRuntimeFolder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // the start of its own first line
+
+    QTest::newRow("help") << QStringList{"--help"} << 0 << "使い方: makuedit ";
+    QTest::newRow("version") << QStringList{"--version"} << 0 << "makuedit 1.0\n";
+    QTest::newRow("check") << QStringList{"--check", "direction.madt"} << 1 << "direction.madt:";
+    QTest::newRow("make-faces") << QStringList{"--make-faces", "quiet/sign.madt", "--size", "40x10"} << 0
+                                << "quiet/sign.madt:2: 「\\01a.bmp」を作りました（40×10）";
+    QTest::newRow("export-roll") << QStringList{"--export-roll", "clean.madt", "roll.png"} << 0 << "「";
+}
+
+// Run where no XDG_RUNTIME_DIR is set, each prints its own lines and
+// nothing else: Qt's word about that folder stays off the terminal.
+void TestCommandLine::quietWithoutRuntimeFolder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+
+    QVERIFY(QDir(m_dir.path()).mkpath("quiet"));
+    QFile file(m_dir.filePath("quiet/sign.madt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QByteArray end = "\\01a.bmp,99\x90\xdd\x92\xe8\x95s\x89\xc2,n,n\r\n"; // 99設定不可
+    file.write("ma2,0,0,0,0,0,0,0,39,141,39,n\r\n\\01a.bmp,01a,n,n\r\n" + end + end);
+    file.close();
+    QFile::remove(m_dir.filePath("quiet/01a.bmp"));
+
+    const Result result = run(arguments);
+    QCOMPARE(result.err, QString());
+    QVERIFY2(result.out.startsWith(out), qPrintable(result.out));
+    QCOMPARE(result.exitCode, exitCode);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

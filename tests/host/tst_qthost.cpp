@@ -19,8 +19,13 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <functional>
+#include <memory>
+
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +86,7 @@ private slots:
     void startUpNoticeStandsOverTheWindow();
     void applicationHasItsIcon();
     void iconAndPicturesComeWhenNeeded();
+    void brokenPicturesKeepTheTerminalQuiet();
     // Last: it leaves its answer waiting for a box that never comes here.
     void exitEndsProcessAfterOneQuestion();
 };
@@ -311,6 +317,65 @@ void TestQtHost::iconAndPicturesComeWhenNeeded()
     QVERIFY(!form.windowIcon().pixmap(32, 32).isNull());
     const QIcon overflow = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     QVERIFY(!overflow.pixmap(16, 16).isNull());
+}
+
+// The window tells why a picture does not read in Japanese; libpng's and
+// Qt's English lines about it stay off the terminal, also with pictures
+// read on several threads at once, and the terminal is there again after.
+void TestQtHost::brokenPicturesKeepTheTerminalQuiet()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QImage noisy(64, 16, QImage::Format_RGB32);
+    for (int y = 0; y < noisy.height(); ++y) {
+        for (int x = 0; x < noisy.width(); ++x)
+            noisy.setPixel(x, y, qRgb(x * 37, y * 91, x ^ y));
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(noisy.save(&buffer, "png"));
+    QFile cut(dir.filePath("cut.png"));
+    QVERIFY(cut.open(QIODevice::WriteOnly));
+    QVERIFY(cut.write(bytes.left(bytes.size() / 2)) > 0);
+    cut.close();
+
+    QFile terminal(dir.filePath("terminal.txt"));
+    QVERIFY(terminal.open(QIODevice::ReadWrite));
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    QVERIFY(saved >= 0);
+    QVERIFY(::dup2(terminal.handle(), STDERR_FILENO) >= 0);
+
+    QtHost host;
+    const QString folder = dir.path();
+    std::vector<std::unique_ptr<QThread>> threads;
+    QAtomicInt quietFailures = 0;
+    for (int i = 0; i < 4; ++i) {
+        threads.emplace_back(QThread::create([&host, &folder, &quietFailures] {
+            for (int j = 0; j < 20; ++j) {
+                QImage picture;
+                QString problem;
+                if (host.loadPicture(folder, "\\cut.png", &picture, &problem) || !problem.startsWith("画像「"))
+                    ++quietFailures;
+            }
+        }));
+        threads.back()->start();
+    }
+    for (const auto &thread : threads)
+        QVERIFY(thread->wait(30000));
+    QImage picture;
+    QString problem;
+    QVERIFY(!host.loadPicture(folder, "\\cut.png", &picture, &problem));
+    std::fputs("after\n", stderr);
+    std::fflush(stderr);
+
+    ::dup2(saved, STDERR_FILENO);
+    ::close(saved);
+    QCOMPARE(int(quietFailures), 0);
+    QCOMPARE(problem, QStringLiteral("画像「\\cut.png」を読めません（データが壊れているか、途中で切れています）"));
+    QVERIFY(terminal.seek(0));
+    QCOMPARE(QString::fromUtf8(terminal.readAll()), QStringLiteral("after\n"));
 }
 
 // A file named on the command line is opened once the main window is on

@@ -1,5 +1,6 @@
 #include "controls/zoomarea.h"
 #include "editor/document.h"
+#include "editor/facecommands.h"
 #include "editor/tables.h"
 #include "host/controlcheck.h"
 #include "host/fakehost.h"
@@ -42,6 +43,8 @@ private slots:
     void picturesAreReadSideBySide();
     void missingPictures_data();
     void missingPictures();
+    void newSignMakesTheTemplate_data();
+    void newSignMakesTheTemplate();
     void unreadablePictures_data();
     void unreadablePictures();
     void eachOpeningShowsThisDocument();
@@ -94,6 +97,7 @@ private:
 
     Document *m_document = nullptr;
     FakeHost m_host;
+    FaceCommands *m_faces = nullptr;
     QWidget *m_main = nullptr;
     SignPositionWindow *m_window = nullptr;
 };
@@ -122,12 +126,14 @@ void TestSignPositionWindow::init()
     };
     m_main = new QWidget;
     m_main->show();
-    m_window = new SignPositionWindow(*m_document, m_host, *m_main);
+    m_faces = new FaceCommands(*m_document, m_host);
+    m_window = new SignPositionWindow(*m_document, m_host, *m_faces, *m_main);
 }
 
 void TestSignPositionWindow::cleanup()
 {
     delete m_window;
+    delete m_faces;
     delete m_main;
     delete m_document;
 }
@@ -348,29 +354,37 @@ void TestSignPositionWindow::missingPictures_data()
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("dataFolder");
+    QTest::addColumn<QString>("missing"); // what the notice names
 
     QTest::newRow("background missing") << "\\nothing.png"
                                         << "\\shiro.bmp"
-                                        << "data";
+                                        << "data"
+                                        << "背景の画像「\\nothing.png」";
     QTest::newRow("background without a data folder") << "\\haikei.png"
                                                       << "\\shiro.bmp"
-                                                      << "";
+                                                      << ""
+                                                      << "背景の画像「\\haikei.png」";
     QTest::newRow("sign missing") << "0"
                                   << "\\nothing.bmp"
-                                  << "data";
+                                  << "data"
+                                  << "行先「00空白」の画像「\\nothing.bmp」";
     QTest::newRow("leading outside the folder") << "0"
                                                 << "\\..\\shiro.bmp"
-                                                << "data";
+                                                << "data"
+                                                << "行先「00空白」の画像「\\..\\shiro.bmp」";
     QTest::newRow("absolute name") << "/etc/passwd"
                                    << "\\shiro.bmp"
-                                   << "data";
+                                   << "data"
+                                   << "背景の画像「/etc/passwd」";
     // Opened, these would hold the window up for ever.
     QTest::newRow("background a named pipe") << "\\pipe.png"
                                              << "\\shiro.bmp"
-                                             << "data";
+                                             << "data"
+                                             << "背景の画像「\\pipe.png」";
     QTest::newRow("sign a link to a device") << "0"
                                              << "\\zero.bmp"
-                                             << "data";
+                                             << "data"
+                                             << "行先「00空白」の画像「\\zero.bmp」";
 }
 
 void TestSignPositionWindow::missingPictures()
@@ -378,6 +392,7 @@ void TestSignPositionWindow::missingPictures()
     QFETCH(QString, background);
     QFETCH(QString, destination);
     QFETCH(QString, dataFolder);
+    QFETCH(QString, missing);
 
     QVERIFY(QDir(m_dir.path()).mkpath("inner"));
     {
@@ -396,10 +411,89 @@ void TestSignPositionWindow::missingPictures()
     }
     const SignTable before = m_document->table();
     m_window->open();
-    QCOMPARE(m_host.notices, QStringList{"画像が見つかりません。同じフォルダ内に登録した画像を入れてください"});
+    QCOMPARE(m_host.notices, QStringList{missing + "が見つかりません。同じフォルダ内に登録した画像を入れてください"});
+    QVERIFY(m_host.questions.isEmpty());
     QVERIFY(!m_window->isVisible());
     QVERIFY(m_main->isVisible());
     QCOMPARE(m_document->table(), before);
+}
+
+void TestSignPositionWindow::newSignMakesTheTemplate_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<QString>("typePicture"); // of the first type face, split only
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<QString>("notice"); // after the template was made; empty: the window opens
+
+    QTest::newRow("single, yes") << false << "" << true << "";
+    QTest::newRow("single, no") << false << "" << false << "";
+    QTest::newRow("split, yes: both signs show it") << true << "\\shiro.BMP" << true << "";
+    QTest::newRow("split, no") << true << "\\shiro.BMP" << false << "";
+    // The template comes first; the next missing picture is told after it.
+    QTest::newRow("split, yes, the type face's picture missing")
+        << true << "\\01普通.bmp" << true
+        << "種別「01普通」の画像「\\01普通.bmp」が見つかりません。同じフォルダ内に登録した画像を入れてください";
+}
+
+// A new sign saved into a folder without the blank template: the window
+// offers to make it, and opens on it once made; declined, nothing opens and
+// nothing is written.
+void TestSignPositionWindow::newSignMakesTheTemplate()
+{
+    QFETCH(bool, split);
+    QFETCH(QString, typePicture);
+    QFETCH(bool, answer);
+    QFETCH(QString, notice);
+
+    const QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    {
+        SignTable table = split ? SignTable::splitTemplate() : SignTable::singleTemplate();
+        if (split)
+            table.setRowField(0, &SignRow::name, "01普通");
+        table.setRowField(int(table.sectionRows(Section::Destinations).first), &SignRow::name, "01東京");
+        if (split)
+            table.setRowField(0, &SignRow::image, typePicture);
+        load(table, folder.path());
+    }
+    const SignTable before = m_document->table();
+    QStringList written;
+    m_host.addPictureWrittenListener(this, [&written](const QString &path) { written.append(path); });
+    m_host.answers = {answer};
+    m_window->open();
+    m_host.removePictureWrittenListeners(this);
+
+    QCOMPARE(m_host.questions.size(), 1);
+    QCOMPARE(m_host.questions.first().text, QStringLiteral("白紙の画像「\\shiro.BMP」を作りますか？"));
+    QCOMPARE(m_host.questions.first().title, QStringLiteral("白紙の画像"));
+    QVERIFY(m_host.questions.first().preset == Host::Preset::Yes);
+    QCOMPARE(m_document->table(), before);
+    const QString made = QDir(folder.path()).filePath("shiro.BMP");
+    if (!answer) {
+        QVERIFY(m_host.notices.isEmpty());
+        QVERIFY(!QFileInfo::exists(made));
+        QVERIFY(QDir(folder.path()).isEmpty());
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(m_main->isVisible());
+        return;
+    }
+    // White, at the size faces are made in when there are none to follow.
+    const QImage picture(made);
+    QCOMPARE(picture.size(), FaceStyle::DefaultSize);
+    QCOMPARE(picture.pixelColor(5, 5), QColor(Qt::white));
+    QCOMPARE(written, QStringList{made});
+    if (!notice.isEmpty()) {
+        QCOMPARE(m_host.notices, QStringList{notice});
+        QVERIFY(!m_window->isVisible());
+        QVERIFY(m_main->isVisible());
+        return;
+    }
+    QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_main->isVisible());
+    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), FaceStyle::DefaultSize);
+    if (split)
+        QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), FaceStyle::DefaultSize);
 }
 
 void TestSignPositionWindow::unreadablePictures_data()

@@ -616,8 +616,11 @@ void TestFileCommands::exitAnswers()
 {
     m_host->answers = {false};
     action("sofend")->trigger();
+    // Nothing is unsaved, so nothing is said to be lost.
     QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_host->questions.first().text, QStringLiteral("終了しますか？"));
     QCOMPARE(m_host->questions.first().title, QStringLiteral("終了"));
+    QVERIFY(m_host->questions.first().preset == Host::Preset::Yes);
     QCOMPARE(m_host->quitCount, 0);
     QCOMPARE(m_window->document().table(), SignTable::startupTable());
     m_host->answers = {true};

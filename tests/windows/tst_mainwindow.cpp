@@ -598,7 +598,7 @@ void TestMainWindow::closeRequestAsksExit()
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_host->questions.size(), 1);
     QCOMPARE(m_host->questions.first().title, QStringLiteral("終了"));
-    QCOMPARE(m_host->questions.first().text, QStringLiteral("終了しますか？保存していないデータは消えます"));
+    QCOMPARE(m_host->questions.first().text, QStringLiteral("終了しますか？"));
     QCOMPARE(m_host->quitCount, 0);
 
     m_host->answers = {true};
