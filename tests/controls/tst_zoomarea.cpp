@@ -20,6 +20,8 @@ private slots:
     void layerDrawnByItsPainter();
     void dragInWholePicturePixels_data();
     void dragInWholePicturePixels();
+    void hiddenLayerTakesNoArrowKeys();
+    void zoomKeepsTheMiddle();
 };
 
 void TestZoomArea::arithmetic_data()
@@ -227,6 +229,67 @@ void TestZoomArea::dragInWholePicturePixels()
         QTest::mouseMove(area.viewport(), start + mouse * i / 4);
     QTest::mouseRelease(area.viewport(), Qt::LeftButton, {}, start + mouse);
     QCOMPARE(area.layerRect(layer).topLeft(), sign.topLeft() + moved);
+}
+
+// A picked layer that is hidden (the type sign of a sign that became
+// single) is no longer picked: the arrow keys move nothing, also once it
+// shows again.
+void TestZoomArea::hiddenLayerTakesNoArrowKeys()
+{
+    ZoomArea area;
+    area.resize(447, 145);
+    const QRect sign(100, 20, 120, 40);
+    const int picked = area.addLayer(sign, Qt::white);
+    const int other = area.addLayer(QRect(250, 20, 120, 40), Qt::white);
+    area.setLayerMovable(picked, true);
+    area.setLayerMovable(other, true);
+    area.setZoom(Zoom::Actual);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QSignalSpy nudged(&area, &ZoomArea::layerNudged);
+    QTest::mouseClick(area.viewport(), Qt::LeftButton, {}, area.toViewport(sign).center());
+    QCOMPARE(area.pickedLayer(), picked);
+    QTest::keyClick(&area, Qt::Key_Right);
+    QCOMPARE(nudged.size(), 1);
+
+    area.setLayerVisible(picked, false);
+    QCOMPARE(area.pickedLayer(), -1);
+    for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
+        QTest::keyClick(&area, key);
+    area.setLayerVisible(picked, true);
+    QTest::keyClick(&area, Qt::Key_Right);
+    QCOMPARE(nudged.size(), 1);
+}
+
+// 50 %, 100 % and 200 % in turn: the picture point in the middle of the view
+// stays there (to within the picture pixels a screen pixel spans at 50 %).
+void TestZoomArea::zoomKeepsTheMiddle()
+{
+    ZoomArea area;
+    area.resize(447, 300);
+    QPixmap background(2000, 1200);
+    background.fill(Qt::darkGreen);
+    area.setBackground(background);
+    area.setZoom(Zoom::Actual);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    area.horizontalScrollBar()->setValue(500);
+    area.verticalScrollBar()->setValue(300);
+    const QPoint middle(area.viewport()->width() / 2, area.viewport()->height() / 2);
+    const QPoint kept = area.toPicture(middle);
+    for (const Zoom::Choice choice : {Zoom::Double, Zoom::Half, Zoom::Actual, Zoom::Half, Zoom::Double}) {
+        area.setZoom(choice);
+        QCoreApplication::processEvents();
+        QCOMPARE(QPoint(area.viewport()->width() / 2, area.viewport()->height() / 2), middle);
+        const QPoint shown = area.toPicture(middle);
+        QVERIFY2((shown - kept).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1: %2,%3 in the middle, not %4,%5")
+                                .arg(Zoom::caption(choice))
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(kept.x())
+                                .arg(kept.y())));
+    }
 }
 
 QTEST_MAIN(TestZoomArea)
