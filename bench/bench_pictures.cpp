@@ -5,6 +5,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 #include "controls/zoomarea.h"
 #include "editor/document.h"
+#include "editor/facecommands.h"
 #include "host/picturereader.h"
 #include "host/qthost.h"
 #include "settings/signpositionwindow.h"
@@ -142,7 +143,8 @@ void BM_PositionWindowOpen(benchmark::State &state, const char *format)
     table.setRowField(0, &SignRow::image, "\\type." + suffix);
     table.setRowField(2, &SignRow::image, "\\destination." + suffix);
     document.replace(table, Section::Destinations, QString(), folders().dirs[0].path(), QByteArray());
-    SignPositionWindow window(document, host, mainWindow);
+    FaceCommands faces(document, host);
+    SignPositionWindow window(document, host, faces, mainWindow);
     mainWindow.show();
     for (auto _ : state) {
         window.open();
@@ -171,7 +173,8 @@ void BM_PositionWindowDrag(benchmark::State &state)
     table.setRowField(2, &SignRow::image, "\\destination.png");
     table.setHeader(SignTable::DestinationSignY, "300");
     document.replace(table, Section::Destinations, QString(), folders().dirs[0].path(), QByteArray());
-    SignPositionWindow window(document, host, mainWindow);
+    FaceCommands faces(document, host);
+    SignPositionWindow window(document, host, faces, mainWindow);
     mainWindow.show();
     window.open();
     auto *area = window.findChild<ZoomArea *>(QStringLiteral("makuBG"));

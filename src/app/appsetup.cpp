@@ -35,6 +35,12 @@ void installJapanese(QCoreApplication &app)
         delete translator;
 }
 
+void setNameAndVersion()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("makuedit"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(MAKUEDIT_VERSION));
+}
+
 // Waits for the first exposure of a window, then runs once, after the
 // event that exposed it has been handled.
 class FirstExposure : public QObject
@@ -65,21 +71,27 @@ private:
     std::function<void()> m_run;
 };
 
-// Sets the application's icon once a first window has been painted and
-// the events of that turn are handled: reading its pictures is no part of
-// showing the window, and the desktop takes the icon whenever it comes.
-class IconAfterFirstPaint : public QObject
+// Sets the application's icon and installs Qt's Japanese texts once a
+// first window has been painted and the events of that turn are handled:
+// reading the pictures is no part of showing the window, the desktop takes
+// the icon whenever it comes, and Qt's own texts are first seen in its
+// dialogs and menus, opened later.
+class AfterFirstPaint : public QObject
 {
 public:
-    explicit IconAfterFirstPaint(QApplication &app) : QObject(&app) { app.installEventFilter(this); }
+    explicit AfterFirstPaint(QApplication &app) : QObject(&app) { app.installEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType()) {
             qApp->removeEventFilter(this);
-            QTimer::singleShot(
-                0, qApp, [] { QTimer::singleShot(0, qApp, [] { QApplication::setWindowIcon(applicationIcon()); }); });
+            QTimer::singleShot(0, qApp, [] {
+                QTimer::singleShot(0, qApp, [] {
+                    installJapanese(*qApp);
+                    QApplication::setWindowIcon(applicationIcon());
+                });
+            });
             deleteLater();
         }
         return QObject::eventFilter(watched, event);
@@ -152,8 +164,7 @@ public:
 
 void setUpCommandLineApplication(QCoreApplication &app)
 {
-    QCoreApplication::setApplicationName(QStringLiteral("makuedit"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(MAKUEDIT_VERSION));
+    setNameAndVersion();
     installJapanese(app);
 }
 
@@ -168,10 +179,10 @@ void quietMissingRuntimeFolder()
 
 void setUpApplication(QApplication &app)
 {
-    setUpCommandLineApplication(app);
+    setNameAndVersion();
     // Lets the desktop tie the windows to the installed launcher entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.makuedit.makuedit"));
-    new IconAfterFirstPaint(app);
+    new AfterFirstPaint(app);
     QApplication::setStyle(new MenuBarStyle(QApplication::style()->name()));
     QApplication::setFont(Controls::japaneseFont(9));
     Controls::installDesktopKeys(app);

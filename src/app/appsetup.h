@@ -18,8 +18,8 @@ void setUpCommandLineApplication(QCoreApplication &app);
 void quietMissingRuntimeFolder();
 
 // What the editor sets on the application before its first window: the
-// name, Qt's Japanese texts and the Japanese font the windows are laid out
-// for; the icon follows once the first window has been painted.
+// name and the Japanese font the windows are laid out for; Qt's Japanese
+// texts and the icon follow once the first window has been painted.
 void setUpApplication(QApplication &app);
 
 // The application's icon: the installed theme icon, else the one built in.

@@ -8,16 +8,22 @@
 #include <QDir>
 #include <QFileInfo>
 
-FileCommands::FileCommands(Document &document, EntryFields &fields, Host &host, QWidget &mainWindow,
-                           NewDocumentDialog &newDocumentDialog)
+FileCommands::FileCommands(Document &document, EntryFields &fields, Host &host, QWidget &mainWindow)
     : m_document(document),
       m_fields(fields),
       m_host(host),
-      m_mainWindow(mainWindow),
-      m_newDocumentDialog(newDocumentDialog)
+      m_mainWindow(mainWindow)
 {
-    m_chosenConnection = QObject::connect(&newDocumentDialog, &NewDocumentDialog::chosen, &newDocumentDialog,
-                                          [this](NewDocumentDialog::Choice choice) { newDocumentChosen(choice); });
+}
+
+NewDocumentDialog &FileCommands::newDocumentDialog()
+{
+    if (!m_newDocumentDialog) {
+        m_newDocumentDialog = new NewDocumentDialog(&m_mainWindow);
+        m_chosenConnection = QObject::connect(m_newDocumentDialog, &NewDocumentDialog::chosen, m_newDocumentDialog,
+                                              [this](NewDocumentDialog::Choice choice) { newDocumentChosen(choice); });
+    }
+    return *m_newDocumentDialog;
 }
 
 FileCommands::~FileCommands()
@@ -45,9 +51,10 @@ void FileCommands::newDocument()
     if (!typingFinished() || !maybeSave())
         return;
     m_mainWindow.hide();
-    m_newDocumentDialog.show();
-    m_newDocumentDialog.raise();
-    m_newDocumentDialog.activateWindow();
+    NewDocumentDialog &dialog = newDocumentDialog();
+    dialog.show();
+    dialog.raise();
+    dialog.activateWindow();
 }
 
 void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
@@ -66,7 +73,7 @@ void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
         m_host.forget(Host::Chooser::DataFile);
     }
     m_mainWindow.show();
-    m_newDocumentDialog.hide();
+    m_newDocumentDialog->hide();
 }
 
 void FileCommands::open()

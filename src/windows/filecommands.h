@@ -18,8 +18,7 @@ class QWidget;
 class FileCommands
 {
 public:
-    FileCommands(Document &document, EntryFields &fields, Host &host, QWidget &mainWindow,
-                 NewDocumentDialog &newDocumentDialog);
+    FileCommands(Document &document, EntryFields &fields, Host &host, QWidget &mainWindow);
     ~FileCommands();
     FileCommands(const FileCommands &) = delete;
     FileCommands &operator=(const FileCommands &) = delete;
@@ -30,6 +29,9 @@ public:
     std::function<bool()> finishTyping;
 
     void newDocument();
+    // Made on first use, a child window of the main window: the main
+    // window shows sooner without it.
+    NewDocumentDialog &newDocumentDialog();
     void open();
     // Opens a file named on the command line as 開く would leave it.
     void openFile(const QString &path);
@@ -58,7 +60,7 @@ private:
     EntryFields &m_fields;
     Host &m_host;
     QWidget &m_mainWindow;
-    NewDocumentDialog &m_newDocumentDialog;
+    NewDocumentDialog *m_newDocumentDialog = nullptr;
     // Cut when this goes: the dialog outlives the commands in the main
     // window's teardown.
     QMetaObject::Connection m_chosenConnection;

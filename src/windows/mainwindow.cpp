@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -44,8 +45,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
     setCentralWidget(client);
     createControls(client);
 
-    m_newDocumentDialog = new NewDocumentDialog(this);
-    m_files = std::make_unique<FileCommands>(m_document, m_panel->fields(), host, *this, *m_newDocumentDialog);
+    m_files = std::make_unique<FileCommands>(m_document, m_panel->fields(), host, *this);
     m_files->finishTyping = [this] { return finishTyping(); };
     m_panel->openDataFile = [this](const QString &path) { m_files->openDropped(path); };
     createMenus();
@@ -85,12 +85,29 @@ bool MainWindow::finishTyping()
 
 void MainWindow::enableEditItems()
 {
+    enableEntryItems();
+    m_pasteAction->setEnabled(m_panel->commands().canPaste());
+}
+
+void MainWindow::enableEntryItems()
+{
     const EntryCommands &entries = m_panel->commands();
     m_cutAction->setEnabled(entries.canCut());
     m_copyAction->setEnabled(entries.canCopy());
-    m_pasteAction->setEnabled(entries.canPaste());
     m_selectAllAction->setEnabled(entries.canSelectAll());
     m_makeFaceAction->setEnabled(m_faceCommands.canMakeFace());
+}
+
+void MainWindow::paintEvent(QPaintEvent *event)
+{
+    QMainWindow::paintEvent(event);
+    // Asking the desktop's clipboard what it holds loads a reader for every
+    // picture format: it is asked once the first paint is on the screen and
+    // the events of that turn are handled.
+    if (!m_painted) {
+        m_painted = true;
+        QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, &MainWindow::enableEditItems); });
+    }
 }
 
 void MainWindow::showTitle()
@@ -123,6 +140,11 @@ void MainWindow::setVisible(bool visible)
         windowHandle()->setPosition(m_hiddenAt->topLeft());
     }
     QMainWindow::setVisible(visible);
+}
+
+NewDocumentDialog &MainWindow::newDocumentDialog()
+{
+    return m_files->newDocumentDialog();
 }
 
 SettingsDialog &MainWindow::settingsDialog()
@@ -359,7 +381,8 @@ void MainWindow::createMenus()
     // Never for an end marker: the menu tells so before it is chosen.
     connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::enableEditItems);
     connect(&m_document, &Document::changed, this, &MainWindow::enableEditItems);
-    enableEditItems();
+    enableEntryItems();
+    m_pasteAction->setEnabled(false);
     connect(m_makeFaceAction, &QAction::triggered, this, &MainWindow::makeFace);
     connect(m_makeMissingFacesAction, &QAction::triggered, this, &MainWindow::makeMissingFaces);
     m_panel->list().setContextMenuPolicy(Qt::CustomContextMenu);

@@ -36,7 +36,7 @@ public:
 
     Document &document() { return m_document; }
     EntryPanel &entryPanel() { return *m_panel; }
-    NewDocumentDialog &newDocumentDialog() { return *m_newDocumentDialog; }
+    NewDocumentDialog &newDocumentDialog();
     FileCommands &fileCommands() { return *m_files; }
     // 表示の確認 once it has been opened.
     PreviewWindow *previewWindow() const { return m_previewWindow; }
@@ -61,14 +61,17 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void createControls(QWidget *client);
     bool finishTyping();
     // The file's name, with a mark while there is something to save.
     void showTitle();
-    // The 編集 items that act on entries are enabled only where they act.
+    // The 編集 items that act on entries are enabled only where they act;
+    // 貼り付け only where the clipboard holds faces or text.
     void enableEditItems();
+    void enableEntryItems();
     void createMenus();
     // 幕画像の作成… for the selected entry, and all missing faces at once
     // behind a progress window that can stop them.
@@ -98,7 +101,6 @@ private:
     QAction *m_makeFaceAction = nullptr;
     QAction *m_makeMissingFacesAction = nullptr;
 
-    NewDocumentDialog *m_newDocumentDialog = nullptr; // a child window
     std::unique_ptr<SettingsDialog> m_settingsDialog;
     std::unique_ptr<SignPositionWindow> m_signPositionWindow;
     FaceMakerDialog *m_faceMakerDialog = nullptr; // a child window, made on first use
@@ -106,4 +108,5 @@ private:
     std::unique_ptr<FileCommands> m_files;
     // Where the client area stood and how large it was when last hidden.
     std::optional<QRect> m_hiddenAt;
+    bool m_painted = false;
 };

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -302,8 +303,14 @@ void TestQtHost::applicationHasItsIcon()
 // menu bar's overflow button when drawn: neither holds up the start.
 void TestQtHost::iconAndPicturesComeWhenNeeded()
 {
+    // Qt's Japanese texts come after the first paint too.
+    for (QTranslator *translator : qApp->findChildren<QTranslator *>())
+        QCoreApplication::removeTranslator(translator);
+    const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+    QCOMPARE(yes(), QStringLiteral("&Yes"));
     const QString style = QApplication::style()->name();
     setUpApplication(*qApp);
+    QCOMPARE(yes(), QStringLiteral("&Yes"));
     // The style the application had, but for that picture.
     const auto *proxy = qobject_cast<QProxyStyle *>(QApplication::style());
     QVERIFY(proxy);
@@ -315,6 +322,7 @@ void TestQtHost::iconAndPicturesComeWhenNeeded()
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTRY_VERIFY(!QApplication::windowIcon().isNull());
     QVERIFY(!form.windowIcon().pixmap(32, 32).isNull());
+    QVERIFY2(yes() != QStringLiteral("&Yes"), qPrintable(yes()));
     const QIcon overflow = QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     QVERIFY(!overflow.pixmap(16, 16).isNull());
 }

@@ -29,6 +29,7 @@ private slots:
     void init();
     void cleanup();
     void startState();
+    void clipboardAskedOnceShown();
     void menu();
     void controls_data();
     void controls();
@@ -93,6 +94,20 @@ void TestMainWindow::cleanup()
 {
     delete m_window;
     delete m_host;
+}
+
+// Text another program copied before the editor started pastes at once; the
+// clipboard, whose question loads every picture reader, is asked once the
+// window has been painted, not while it is being made.
+void TestMainWindow::clipboardAskedOnceShown()
+{
+    FakeHost host;
+    host.putTextOnClipboard(QStringLiteral("05神戸\t\t上り\n"));
+    MainWindow window(host);
+    auto *paste = window.findChild<QAction *>("harim");
+    QVERIFY(!paste->isEnabled());
+    window.show();
+    QTRY_VERIFY(paste->isEnabled());
 }
 
 void TestMainWindow::click(int row)
