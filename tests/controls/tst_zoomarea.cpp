@@ -6,6 +6,17 @@
 #include <QPainter>
 #include <QScrollBar>
 
+namespace {
+
+void setPlainBackground(ZoomArea &area, QSize size)
+{
+    QPixmap background(size);
+    background.fill(Qt::darkGreen);
+    area.setBackground(background);
+}
+
+} // namespace
+
 class TestZoomArea : public QObject
 {
     Q_OBJECT
@@ -140,9 +151,7 @@ void TestZoomArea::layersOutsideStayWithinReach()
 {
     ZoomArea area;
     area.resize(447, 145);
-    QPixmap background(600, 200);
-    background.fill(Qt::darkGreen);
-    area.setBackground(background);
+    setPlainBackground(area, QSize(600, 200));
     const QList<QRect> signs{{-800, 20, 120, 40}, {700, -300, 120, 40}, {100, 900, 120, 40}};
     for (const QRect &sign : signs)
         area.addLayer(sign, Qt::white);
@@ -210,9 +219,7 @@ void TestZoomArea::dragInWholePicturePixels()
 
     ZoomArea area;
     area.resize(447, 145);
-    QPixmap background(900, 400);
-    background.fill(Qt::darkGreen);
-    area.setBackground(background);
+    setPlainBackground(area, QSize(900, 400));
     const QRect sign(100, 60, 120, 40);
     const int layer = area.addLayer(sign, Qt::white);
     area.setLayerMovable(layer, true);
@@ -267,9 +274,7 @@ void TestZoomArea::zoomKeepsTheMiddle()
 {
     ZoomArea area;
     area.resize(447, 300);
-    QPixmap background(2000, 1200);
-    background.fill(Qt::darkGreen);
-    area.setBackground(background);
+    setPlainBackground(area, QSize(2000, 1200));
     area.setZoom(Zoom::Actual);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
