@@ -479,6 +479,8 @@ void TestEntryCommands::commitRefusesUnreadableNames_data()
     QTest::newRow("marker name") << "99設定不可"
                                  << "";
     QTest::newRow("outside CP932") << QString::fromUtf8("00駅😀") << "";
+    // Written in the bytes of № (87 82), it would read back as №.
+    QTest::newRow("held one way only") << QStringLiteral("00駅\uF86F") << "";
     QTest::newRow("empty") << ""
                            << "";
     QTest::newRow("CP932 characters") << "00髙島屋～①ｶﾅ"
