@@ -176,9 +176,9 @@ void EntryCommands::setPicture()
     // A name typed into the chooser may name no file; it is stored only
     // when the user says so.
     if (!QFileInfo::exists(picture->path)
-        && !m_host.ask(QStringLiteral("画像「%1」はありません。このまま記録しますか？")
-                           .arg(QFileInfo(picture->path).fileName()),
-                       QStringLiteral("画像"), Host::Preset::No))
+        && !m_host.ask(
+            QStringLiteral("画像「%1」はありません。このまま記録しますか？").arg(QFileInfo(picture->path).fileName()),
+            QStringLiteral("画像"), Host::Preset::No))
         return;
     changeItems(QStringLiteral("画像の変更"), &SignRow::image, picture->storedName);
 }

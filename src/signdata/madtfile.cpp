@@ -270,7 +270,8 @@ QString MadtFile::readBackProblem(const QString &item, const QString &shown)
         return QStringLiteral("「%1」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます")
             .arg(shown);
     if (hasBlankEnds(item))
-        return QStringLiteral("「%1」の前後に空白か制御文字があります。表示プログラムでは別の値として読まれます").arg(shown);
+        return QStringLiteral("「%1」の前後に空白か制御文字があります。表示プログラムでは別の値として読まれます")
+            .arg(shown);
     return QString();
 }
 

@@ -18,8 +18,7 @@ bool isSeparator(QChar c)
 QStringList PictureName::parts(const QString &storedName)
 {
     // Names in the table begin with the Windows separator; a "/" is taken alike.
-    const QString name
-        = !storedName.isEmpty() && isSeparator(storedName.front()) ? storedName.mid(1) : storedName;
+    const QString name = !storedName.isEmpty() && isSeparator(storedName.front()) ? storedName.mid(1) : storedName;
     if (name.contains(QChar(0)) || (!name.isEmpty() && isSeparator(name.front())))
         return {};
     static const QRegularExpression separator(QStringLiteral("[\\\\/]"));

@@ -320,7 +320,8 @@ void TestBlocks::pasteRowLimit()
     const SignTable before = e.table();
     QString text;
     for (int i = 0; i < lines - 1; ++i)
-        text += QStringLiteral("%1東京駅前経由中央病院行き\t\\pics\\%1.bmp\t上り\n").arg(i % 100, 2, 10, QLatin1Char('0'));
+        text += QStringLiteral("%1東京駅前経由中央病院行き\t\\pics\\%1.bmp\t上り\n")
+                    .arg(i % 100, 2, 10, QLatin1Char('0'));
     text += QStringLiteral("99a,b\n"); // refused
     e.host.putTextOnClipboard(text);
     QElapsedTimer timer;
@@ -331,7 +332,8 @@ void TestBlocks::pasteRowLimit()
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(e.host.notices.size(), 1);
     if (pasted) {
-        QCOMPARE(e.host.notices.constFirst(), QStringLiteral("次の行は貼り付けませんでした。\n5行目：名前にコンマ(,)は使えません"));
+        QCOMPARE(e.host.notices.constFirst(),
+                 QStringLiteral("次の行は貼り付けませんでした。\n5行目：名前にコンマ(,)は使えません"));
         QCOMPARE(e.table().rowCount(), SignTable::MaxRows - 1);
         return;
     }

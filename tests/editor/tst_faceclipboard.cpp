@@ -155,16 +155,13 @@ void TestFaceClipboard::plainTextFromOtherPrograms_data()
     const QString refused = QStringLiteral("次の行は貼り付けませんでした。\n");
     const QString outside = QStringLiteral("画像「%1」はデータフォルダの外を指すか、ファイル名になっていません");
 
-    QTest::newRow("a spreadsheet's rows, CR LF")
-        << "01東京\t\\01.bmp\t上り\r\n02大阪\t\t下り\r\n"
-        << QStringList{"01東京|\\01.bmp|up", "02大阪|\\shiro.BMP|down"} << "";
-    QTest::newRow("a spreadsheet's column, CR LF")
-        << "01東京\r\n02大阪\r\n"
-        << QStringList{"01東京|\\shiro.BMP|n", "02大阪|\\shiro.BMP|n"} << "";
+    QTest::newRow("a spreadsheet's rows, CR LF") << "01東京\t\\01.bmp\t上り\r\n02大阪\t\t下り\r\n"
+                                                 << QStringList{"01東京|\\01.bmp|up", "02大阪|\\shiro.BMP|down"} << "";
+    QTest::newRow("a spreadsheet's column, CR LF") << "01東京\r\n02大阪\r\n"
+                                                   << QStringList{"01東京|\\shiro.BMP|n", "02大阪|\\shiro.BMP|n"} << "";
     QTest::newRow("names only, a text editor's lines")
         << "01東京\n02大阪" << QStringList{"01東京|\\shiro.BMP|n", "02大阪|\\shiro.BMP|n"} << "";
-    QTest::newRow("old Mac line ends") << "01a\r02b\r" << QStringList{"01a|\\shiro.BMP|n", "02b|\\shiro.BMP|n"}
-                                       << "";
+    QTest::newRow("old Mac line ends") << "01a\r02b\r" << QStringList{"01a|\\shiro.BMP|n", "02b|\\shiro.BMP|n"} << "";
     QTest::newRow("pictures without the backslash, in a folder")
         << "01a\t01.png\n02b\tpics/02.png\n03c\t\\pics\\03.png"
         << QStringList{"01a|\\01.png|n", "02b|\\pics\\02.png|n", "03c|\\pics\\03.png|n"} << "";
@@ -172,16 +169,19 @@ void TestFaceClipboard::plainTextFromOtherPrograms_data()
         << "01a\t.\\y.bmp\n02b\t./y.bmp\n03c\tsub/./y.bmp\n04d\tsub//y.bmp"
         << QStringList{"01a|\\y.bmp|n", "02b|\\y.bmp|n", "03c|\\sub\\y.bmp|n", "04d|\\sub\\y.bmp|n"} << "";
     QTest::newRow("a path of this system inside the data folder, there or not")
-        << "01a\tDATA/pics/01.bmp\n02b\tDATA/new.bmp"
-        << QStringList{"01a|\\pics\\01.bmp|n", "02b|\\new.bmp|n"} << "";
+        << "01a\tDATA/pics/01.bmp\n02b\tDATA/new.bmp" << QStringList{"01a|\\pics\\01.bmp|n", "02b|\\new.bmp|n"} << "";
     QTest::newRow("places outside the data folder")
         << "01a\t/tmp/x/outside.bmp\n02b\tC:\\pics\\a.bmp\n03c\t..\\a.png\n04d\tpics/../../a.png\n05e\t~/x.bmp\n"
            "06f\t\\\\server\\a.bmp"
         << QStringList{}
-        << refused + QStringList{"1行目：" + outside.arg("/tmp/x/outside.bmp"), "2行目：" + outside.arg("C:\\pics\\a.bmp"),
-                                 "3行目：" + outside.arg("..\\a.png"), "4行目：" + outside.arg("pics/../../a.png"),
-                                 "5行目：" + outside.arg("~/x.bmp"), "6行目：" + outside.arg("\\\\server\\a.bmp")}
-                         .join(u'\n');
+        << refused
+            + QStringList{"1行目：" + outside.arg("/tmp/x/outside.bmp"),
+                          "2行目：" + outside.arg("C:\\pics\\a.bmp"),
+                          "3行目：" + outside.arg("..\\a.png"),
+                          "4行目：" + outside.arg("pics/../../a.png"),
+                          "5行目：" + outside.arg("~/x.bmp"),
+                          "6行目：" + outside.arg("\\\\server\\a.bmp")}
+                  .join(u'\n');
     QTest::newRow("pictures the checker calls broken")
         << QStringLiteral("01a\t\"q\".bmp\n02b\ta,b.bmp\n03c\ta\u0001b.bmp\n04d\t\U0001F600.bmp\n05e\t\uF86F.bmp")
         << QStringList{}
@@ -196,8 +196,7 @@ void TestFaceClipboard::plainTextFromOtherPrograms_data()
                                          "データファイルに保存できません")}
                   .join(u'\n');
     QTest::newRow("blanks at a field's ends")
-        << QStringLiteral("01a\t  sp.bmp  \n02b\t\t up\n03c\t　x.bmp\n04d\t \n05e \t\\e.bmp")
-        << QStringList{}
+        << QStringLiteral("01a\t  sp.bmp  \n02b\t\t up\n03c\t　x.bmp\n04d\t \n05e \t\\e.bmp") << QStringList{}
         << refused
             + QStringList{"1行目：画像の最初と最後に空白や制御文字は使えません",
                           "2行目：方向の最初と最後に空白や制御文字は使えません",
@@ -213,14 +212,14 @@ void TestFaceClipboard::plainTextFromOtherPrograms_data()
     QTest::newRow("more than three fields")
         << "\t\t\n01a\t\t回送\tmore\n02b\ta.bmp\tup\t\t\n03c\t\t\tx\ty\n04d,\t\t\tmore"
         << QStringList{"01a|\\shiro.BMP|out", "02b|\\a.bmp|up", "03c|\\shiro.BMP|n"}
-        << refused + "5行目：名前にコンマ(,)は使えません\n\n2行目：4つめからの項目は使いませんでした\n"
-                     "4行目：4つめからの項目は使いませんでした";
+        << refused
+            + "5行目：名前にコンマ(,)は使えません\n\n2行目：4つめからの項目は使いませんでした\n"
+              "4行目：4つめからの項目は使いませんでした";
     QTest::newRow("CP932-only characters and JIS forms")
         << QStringLiteral("00髙島屋～①ｶﾅ\t\\①.bmp\n01東京〜新宿\t東京〜新宿.bmp")
         << QStringList{"00髙島屋～①ｶﾅ|\\①.bmp|n", "01東京～新宿|\\東京～新宿.bmp|n"} << "";
     QTest::newRow("names the file cannot carry")
-        << QStringLiteral("01a,b\n02ok\n99設定不可\n03駅\U0001F600\n04\uF86F")
-        << QStringList{"02ok|\\shiro.BMP|n"}
+        << QStringLiteral("01a,b\n02ok\n99設定不可\n03駅\U0001F600\n04\uF86F") << QStringList{"02ok|\\shiro.BMP|n"}
         << refused
             + QStringList{"1行目：名前にコンマ(,)は使えません",
                           "3行目：「設定不可」だけの名前や、2文字のあとに「設定不可」が続く名前は、"
@@ -228,9 +227,8 @@ void TestFaceClipboard::plainTextFromOtherPrograms_data()
                           QStringLiteral("4行目：名前に文字「\U0001F600」(U+1F600)はデータファイルに保存できません"),
                           QStringLiteral("5行目：名前に文字「\uF86F」(U+F86F)はデータファイルに保存できません")}
                   .join(u'\n');
-    QTest::newRow("an unknown direction")
-        << "01a\t\t右\n02b\t\tupward" << QStringList{}
-        << refused
+    QTest::newRow("an unknown direction") << "01a\t\t右\n02b\t\tupward" << QStringList{}
+                                          << refused
             + "1行目：方向「右」はありません（設定なし、回送、上り、下り、上下のどれかです）\n"
               "2行目：方向「upward」はありません（設定なし、回送、上り、下り、上下のどれかです）";
 }
