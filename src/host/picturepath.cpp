@@ -64,10 +64,6 @@ QString findEntry(const QDir &dir, const QString &name, bool folder, bool *notAF
     return match;
 }
 
-} // namespace
-
-namespace {
-
 // The table item naming a picture by these folder and file names, each in
 // the form the file stores; nothing, with the reason in problem, when the
 // rule for picture names refuses it.
