@@ -3,8 +3,8 @@
 #include "faces/faceplan.h"
 #include "host/picturepath.h"
 #include "host/picturereader.h"
-#include "signdata/facename.h"
 #include "signdata/madtfile.h"
+#include "signdata/picturename.h"
 #include "signdata/signtable.h"
 
 #include <QDir>
@@ -116,29 +116,19 @@ private:
     // as written.
     bool checkItem(int line, const QString &item)
     {
-        if (item.contains(u'"'))
-            error(
-                line,
-                QStringLiteral("「%1」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます")
-                    .arg(item));
-        else if (FaceName::hasBlankEnds(item))
-            error(line,
-                  QStringLiteral("「%1」の前後に空白か制御文字があります。表示プログラムでは別の値として読まれます")
-                      .arg(item));
-        else
+        const QString problem = MadtFile::readBackProblem(item);
+        if (problem.isEmpty())
             return true;
+        error(line, problem);
         return false;
     }
 
+    // Pictures are judged by the rule the editor stores them by, which
+    // covers what checkItem finds as well.
     void checkPicture(int line, const QString &storedName)
     {
-        if (storedName.isEmpty()) {
-            error(line, QStringLiteral("画像が指定されていません"));
-            return;
-        }
-        if (!PicturePath::staysInside(storedName)) {
-            error(line,
-                  QStringLiteral("画像「%1」はデータフォルダの外を指すか、ファイル名になっていません").arg(storedName));
+        if (const QString problem = PictureName::problem(storedName); !problem.isEmpty()) {
+            error(line, problem);
             return;
         }
         PicturePath::Match match;
@@ -198,7 +188,7 @@ private:
     {
         bool readsBack[SignTable::HeaderItemCount];
         for (int i = 0; i < SignTable::HeaderItemCount; ++i)
-            readsBack[i] = checkItem(headerLine(i), text(i));
+            readsBack[i] = i == SignTable::Background || checkItem(headerLine(i), text(i));
 
         for (int item : numberItems) {
             m_isNumber[item] = isPlainInteger(text(item));
@@ -284,8 +274,10 @@ private:
     {
         for (int r = 0; r < m_table.rowCount(); ++r) {
             const SignRow &row = m_table.row(r);
-            for (int f = 0; f < signRowFieldCount; ++f)
-                checkItem(fieldLine(r, f), row.*signRowFields[f]);
+            for (int f = 0; f < signRowFieldCount; ++f) {
+                if (f != imageField)
+                    checkItem(fieldLine(r, f), row.*signRowFields[f]);
+            }
             if (!SignRow::directionCodes().contains(row.direction))
                 error(fieldLine(r, directionField),
                       QStringLiteral("方向「%1」は n、out、up、down、f のどれでもありません").arg(row.direction));

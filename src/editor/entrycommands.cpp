@@ -173,6 +173,13 @@ void EntryCommands::setPicture()
     const std::optional<Host::ChosenPicture> picture = m_host.choosePicture(folder, folder);
     if (!picture)
         return;
+    // A name typed into the chooser may name no file; it is stored only
+    // when the user says so.
+    if (!QFileInfo::exists(picture->path)
+        && !m_host.ask(
+            QStringLiteral("画像「%1」はありません。このまま記録しますか？").arg(QFileInfo(picture->path).fileName()),
+            QStringLiteral("画像"), Host::Preset::No))
+        return;
     changeItems(QStringLiteral("画像の変更"), &SignRow::image, picture->storedName);
 }
 
@@ -311,25 +318,29 @@ bool EntryCommands::canPaste() const
 void EntryCommands::paste()
 {
     const int position = pastePosition();
-    if (position < 0 || !FaceClipboard::canDecode(m_host.clipboardData()) || !countCanChange())
+    const QMimeData *data = m_host.clipboardData();
+    if (position < 0 || !FaceClipboard::canDecode(data) || !countCanChange())
         return;
-    std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(m_host.clipboardData());
+    // Told before a line is read: text of any length is refused at once.
+    const qsizetype wanted = FaceClipboard::count(data);
+    const int fit = m_document.table().roomForRows();
+    if (wanted > fit) {
+        m_host.notify(QStringLiteral("データファイルに保存できるのは%1行までです。あと%2件しか貼り付けられないので、"
+                                     "%3件の幕はどれも貼り付けませんでした")
+                          .arg(SignTable::MaxRows)
+                          .arg(fit)
+                          .arg(wanted));
+        return;
+    }
+    std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(data, m_document.dataFolder());
     if (!pasted)
         return;
     QList<SignRow> &faces = pasted->faces;
     QStringList told;
     if (!pasted->refused.isEmpty())
         told.append(QStringLiteral("次の行は貼り付けませんでした。\n") + pasted->refused.join(u'\n'));
-    const int fit = m_document.table().roomForRows();
-    if (faces.size() > fit) {
-        told.prepend(QStringLiteral("データファイルに保存できるのは%1行までです。あと%2件しか貼り付けられないので、"
-                                    "%3件の幕はどれも貼り付けませんでした")
-                         .arg(SignTable::MaxRows)
-                         .arg(fit)
-                         .arg(faces.size()));
-        m_host.notify(told.join(QStringLiteral("\n\n")));
-        return;
-    }
+    if (!pasted->leftOut.isEmpty())
+        told.append(pasted->leftOut.join(u'\n'));
     if (pasted->ownForm)
         placePictures(faces, pasted->dataFolder, &told);
     if (!faces.isEmpty()) {

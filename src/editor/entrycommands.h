@@ -38,7 +38,8 @@ public:
     // False when a pending name would be refused.
     bool canCommitPendingName(const QString &typed) const;
     // The direction of the chooser's item index, and a picture chosen once,
-    // for every selected entry, as one step.
+    // for every selected entry, as one step. A chosen picture that is not
+    // there is stored only when the user says so.
     void setDirection(int index);
     void setPicture();
 

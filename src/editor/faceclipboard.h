@@ -36,15 +36,26 @@ public:
         bool ownForm = false;
         // The lines (or faces) left out, each "N行目：reason".
         QStringList refused;
+        // The lines taken whose fields beyond the third were left out, each
+        // "N行目：…".
+        QStringList leftOut;
     };
     // Nothing when the clipboard holds neither form. Each non-empty line of
     // text is a face: its first field the name, an optional second the
-    // picture (with or without the leading "\", "/" read as "\"), an
-    // optional third a direction label or code. Names and pictures are
-    // stored as the file would read them back (Cp932::windowsForm); a line
-    // whose name, picture or direction cannot be stored is refused, and a
-    // face without a picture gets the blank template.
-    static std::optional<Pasted> decode(const QMimeData *data);
+    // picture, an optional third a direction label or code (in any case);
+    // further fields are left out. The picture may leave out the leading
+    // "\" and separate folders with "/"; beginning with "/" it is a path of
+    // this system, named by its place in dataFolder. Names and pictures are
+    // stored as the file would read them back (Cp932::windowsForm), pictures
+    // in their plain form (PictureName::plainForm); a line whose name,
+    // picture or direction cannot be stored as given (PictureName,
+    // FaceName) is refused, and a face without a picture gets the blank
+    // template.
+    static std::optional<Pasted> decode(const QMimeData *data, const QString &dataFolder);
+    // How many faces decode() would take at most, found without reading
+    // them: the faces of the editor's own form, or the non-empty lines of
+    // text.
+    static qsizetype count(const QMimeData *data);
     // True when decode() would find faces or lines to tell about.
     static bool canDecode(const QMimeData *data);
 };

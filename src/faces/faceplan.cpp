@@ -4,6 +4,7 @@
 #include "faces/facerenderer.h"
 #include "host/picturepath.h"
 #include "signdata/cp932.h"
+#include "signdata/picturename.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -165,7 +166,7 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
                 continue; // it has its picture
             if (match.notAFile) {
                 skip(row, image, notAFileReason(image));
-            } else if (!PicturePath::staysInside(image)) {
+            } else if (!PictureName::staysInside(image)) {
                 skip(row, image,
                      QStringLiteral("「%1」はデータフォルダの外を指すか、ファイル名になっていません").arg(image));
             } else if (!FaceFile::canWrite(image)) {

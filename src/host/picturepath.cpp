@@ -1,11 +1,10 @@
 #include "host/picturepath.h"
 
 #include "signdata/cp932.h"
-#include "signdata/madtfile.h"
+#include "signdata/picturename.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 
@@ -18,31 +17,6 @@ bool isSeparator(QChar c)
 QString withoutLeadingSeparator(const QString &storedName)
 {
     return !storedName.isEmpty() && isSeparator(storedName.front()) ? storedName.mid(1) : storedName;
-}
-
-// The folder and file names a stored name walks down from the data folder,
-// or nothing when it would leave the folder or names no single file: a
-// parent folder part, a drive ("C:"), a second leading separator (a network
-// or root path), a NUL, a last part that is no file name ("\sub\" or
-// "\sub\."). Current folder parts and doubled separators inside the name
-// are passed over, as Windows does ("\.\t0.bmp", "\img\\bg.bmp").
-QStringList parts(const QString &storedName)
-{
-    const QString name = withoutLeadingSeparator(storedName);
-    if (name.contains(QChar(0)) || (!name.isEmpty() && isSeparator(name.front())))
-        return {};
-    const QStringList list = name.split(QRegularExpression(QStringLiteral("[\\\\/]")));
-    if (list.constLast().isEmpty() || list.constLast() == QLatin1String("."))
-        return {};
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:"));
-    QStringList kept;
-    for (const QString &part : list) {
-        if (part == QLatin1String("..") || drive.match(part).hasMatch())
-            return {};
-        if (!part.isEmpty() && part != QLatin1String("."))
-            kept.append(part);
-    }
-    return kept;
 }
 
 // The entry of dir that name stands for: the exact name when it is there,
@@ -90,20 +64,36 @@ QString findEntry(const QDir &dir, const QString &name, bool folder, bool *notAF
     return match;
 }
 
+// The table item naming a picture by these folder and file names, each in
+// the form the file stores; nothing, with the reason in problem, when the
+// rule for picture names refuses it.
+std::optional<QString> storedFrom(const QStringList &names, QString *problem)
+{
+    QString stored;
+    for (const QString &part : names) {
+        const QString name = Cp932::windowsForm(part);
+        // A "\" (also a typed "¥") inside a name would read as a subfolder.
+        if (name.contains(u'\\')) {
+            if (problem)
+                *problem = QStringLiteral("画像「%1」の名前に「\\」(¥)は使えません").arg(name);
+            return std::nullopt;
+        }
+        stored += u'\\' + name;
+    }
+    const QString reason = PictureName::problem(stored);
+    if (!reason.isEmpty()) {
+        if (problem)
+            *problem = reason;
+        return std::nullopt;
+    }
+    return stored;
+}
+
 } // namespace
 
 std::optional<QString> PicturePath::storedName(const QString &chosenPath, QString *problem)
 {
-    const QString name = Cp932::windowsForm(QFileInfo(chosenPath).fileName());
-    // A "\\" (also a typed "¥") inside the name would read as a subfolder.
-    QString reason
-        = name.contains(u'\\') ? QStringLiteral("「\\」(¥)はファイル名に使えません") : MadtFile::itemProblem(name);
-    if (name.isEmpty() || !reason.isEmpty()) {
-        if (problem)
-            *problem = QStringLiteral("この画像のファイル名は登録できません：") + reason;
-        return std::nullopt;
-    }
-    return QStringLiteral("\\") + name;
+    return storedFrom({QFileInfo(chosenPath).fileName()}, problem);
 }
 
 std::optional<QString> PicturePath::nameInside(const QString &path, const QString &folder, QString *problem)
@@ -125,14 +115,7 @@ std::optional<QString> PicturePath::nameInside(const QString &path, const QStrin
         if (relative.isEmpty() || relative == QLatin1String(".") || relative == QLatin1String("..")
             || relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative))
             continue;
-        QString stored;
-        for (const QString &part : relative.split(u'/')) {
-            const std::optional<QString> name = storedName(part, problem);
-            if (!name)
-                return std::nullopt;
-            stored += *name;
-        }
-        return stored;
+        return storedFrom(relative.split(u'/'), problem);
     }
     return std::nullopt;
 }
@@ -146,14 +129,9 @@ QString PicturePath::join(const QString &folder, const QString &storedName)
     return QDir::toNativeSeparators(folder.endsWith(u'/') ? folder + name : folder + u'/' + name);
 }
 
-bool PicturePath::staysInside(const QString &storedName)
-{
-    return !parts(storedName).isEmpty();
-}
-
 QString PicturePath::resolve(const QString &folder, const QString &storedName, Match *match)
 {
-    const QStringList names = parts(storedName);
+    const QStringList names = PictureName::parts(storedName);
     if (match)
         *match = Match();
     if (folder.isEmpty() || names.isEmpty())

@@ -30,10 +30,6 @@ public:
     };
     static QString resolve(const QString &folder, const QString &storedName, Match *match = nullptr);
 
-    // False for a name that would lead outside the data folder or names no
-    // file below it, whatever the disk holds.
-    static bool staysInside(const QString &storedName);
-
     // The table item ("\name") for a picture chosen at path, in the form the
     // file stores (see Cp932::windowsForm); nothing, with the reason in
     // problem, when its name cannot be stored.

@@ -1,5 +1,7 @@
 #include "signdata/cp932.h"
 
+#include <algorithm>
+
 namespace {
 
 const char codec[] = "windows-31j";
@@ -91,7 +93,9 @@ bool Encoder::encode(const QString &text, QByteArray *bytes)
         c = QChar(toIcu(windowsChar(c.unicode())));
     QByteArray encoded = m_encoder.encode(prepared);
     if (m_encoder.hasError()) {
-        m_encoder.resetState();
+        // Qt's reset leaves ICU's error standing: a new converter starts
+        // clean.
+        m_encoder = QStringEncoder(codec, QStringConverter::Flag::Stateless);
         return false;
     }
     *bytes = std::move(encoded);
@@ -124,11 +128,33 @@ bool mayHaveOtherCode(QByteArrayView bytes)
 
 QString firstUnencodable(const QString &text)
 {
-    QByteArray bytes;
+    // Every character below 0x80 stands for itself, and most items (codes,
+    // numbers, file names) hold nothing else.
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return QString();
+    // ICU writes a few characters in the bytes of another one without
+    // calling it an error (U+F86F as 87 82, which reads back as №): only
+    // reading the bytes back tells. Characters with a Windows form read back
+    // in that form, as they are stored.
+    Encoder encoder;
+    Decoder decoder;
+    const auto readsBack = [&](const QString &part) {
+        QByteArray bytes;
+        QString back;
+        if (!encoder.encode(part, &bytes))
+            return false;
+        if (!decoder.decode(bytes, &back)) {
+            decoder = Decoder(); // one that met an error is not used again
+            return false;
+        }
+        return back == windowsForm(part);
+    };
+    if (readsBack(text))
+        return QString();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString one = text.mid(i, len);
-        if (!encode(one, &bytes))
+        if (!readsBack(one))
             return one;
         i += len - 1;
     }

@@ -52,7 +52,10 @@ bool encode(const QString &text, QByteArray *bytes);
 // such a character come back from decoding and encoding as they were.
 bool mayHaveOtherCode(QByteArrayView bytes);
 
-// The first character that has no CP932 form, or empty text.
+// The first character that CP932 cannot hold as it is: one without a CP932
+// form, or one written in the bytes of another character, which a file
+// would read back as that one. Empty text when every character reads back
+// (in its Windows form).
 QString firstUnencodable(const QString &text);
 
 } // namespace Cp932

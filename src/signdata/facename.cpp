@@ -3,25 +3,11 @@
 #include "signdata/madtfile.h"
 #include "signdata/signtable.h"
 
-namespace {
-
-bool isBlank(QChar c)
-{
-    return c.isSpace() || c.category() == QChar::Other_Control;
-}
-
-} // namespace
-
-bool FaceName::hasBlankEnds(const QString &text)
-{
-    return !text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()));
-}
-
 QString FaceName::problem(const QString &name)
 {
     if (name.contains(u'"'))
         return QStringLiteral("名前にダブルクォーテーション(\")は使えません");
-    if (hasBlankEnds(name))
+    if (MadtFile::hasBlankEnds(name))
         return QStringLiteral("名前の最初と最後に空白や制御文字は使えません");
     // Faces copied as text are a line each, their items divided by tabs.
     if (name.contains(u'\t'))

@@ -258,6 +258,23 @@ QString MadtFile::itemProblem(const QString &item)
     return QString();
 }
 
+bool MadtFile::hasBlankEnds(const QString &text)
+{
+    const auto isBlank = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    return !text.isEmpty() && (isBlank(text.front()) || isBlank(text.back()));
+}
+
+QString MadtFile::readBackProblem(const QString &item, const QString &shown)
+{
+    if (item.contains(u'"'))
+        return QStringLiteral("「%1」にダブルクォーテーション(\")があります。表示プログラムでは別の値として読まれます")
+            .arg(shown);
+    if (hasBlankEnds(item))
+        return QStringLiteral("「%1」の前後に空白か制御文字があります。表示プログラムでは別の値として読まれます")
+            .arg(shown);
+    return QString();
+}
+
 bool MadtFile::isCurrentFormat(QByteArrayView start)
 {
     FieldStream fields(readablePart(start));

@@ -81,6 +81,17 @@ public:
     // that form and are no problem.
     static QString itemProblem(const QString &item);
 
+    // True when the text begins or ends with a blank or a control character
+    // (any Unicode space, the ideographic one included): the display program
+    // drops such characters around an item when it reads it.
+    static bool hasBlankEnds(const QString &text);
+
+    // Why the display program would read the item, quoted as shown, as
+    // another value than the one written: a double quote, or blanks at its
+    // ends. Empty when it reads the item as written.
+    static QString readBackProblem(const QString &item, const QString &shown);
+    static QString readBackProblem(const QString &item) { return readBackProblem(item, item); }
+
     // True when the first field of a file beginning with these bytes is
     // "ma2", the tag of the files this editor reads.
     static bool isCurrentFormat(QByteArrayView start);

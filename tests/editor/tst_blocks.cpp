@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <QElapsedTimer>
+
 class TestBlocks : public QObject
 {
     Q_OBJECT
@@ -301,9 +303,12 @@ void TestBlocks::pasteRowLimit_data()
     QTest::addColumn<int>("lines");
     QTest::addColumn<bool>("pasted");
 
-    // 196 rows: five more fit.
+    // 196 rows: five more fit. The limit is judged on the lines before any
+    // is read, a line that would be refused among them; text of any length
+    // is told at once.
     QTest::newRow("up to the limit") << 5 << true;
     QTest::newRow("one beyond") << 6 << false;
+    QTest::newRow("fifty thousand lines") << 50000 << false;
 }
 
 void TestBlocks::pasteRowLimit()
@@ -314,20 +319,29 @@ void TestBlocks::pasteRowLimit()
     Editor e(makeTable(true, 40, 153));
     const SignTable before = e.table();
     QString text;
-    for (int i = 0; i < lines; ++i)
-        text += QStringLiteral("%1駅\n").arg(i, 2, 10, QLatin1Char('0'));
-    text += QStringLiteral("99a,b\n"); // refused, not counted
+    for (int i = 0; i < lines - 1; ++i)
+        text += QStringLiteral("%1東京駅前経由中央病院行き\t\\pics\\%1.bmp\t上り\n")
+                    .arg(i % 100, 2, 10, QLatin1Char('0'));
+    text += QStringLiteral("99a,b\n"); // refused
     e.host.putTextOnClipboard(text);
+    QElapsedTimer timer;
+    timer.start();
     e.commands.paste();
+    // Well within what a user waits for (100 ms on an idle machine), with
+    // room for a busy one.
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     QCOMPARE(e.host.notices.size(), 1);
-    QVERIFY(e.host.notices.constFirst().contains(QStringLiteral("%1行目：").arg(lines + 1)));
     if (pasted) {
-        QCOMPARE(e.table().rowCount(), SignTable::MaxRows);
+        QCOMPARE(e.host.notices.constFirst(),
+                 QStringLiteral("次の行は貼り付けませんでした。\n5行目：名前にコンマ(,)は使えません"));
+        QCOMPARE(e.table().rowCount(), SignTable::MaxRows - 1);
         return;
     }
     QCOMPARE(e.table(), before);
-    QVERIFY(e.host.notices.constFirst().contains(QStringLiteral("201行")));
-    QVERIFY(e.host.notices.constFirst().contains(QStringLiteral("あと5件")));
+    QCOMPARE(e.host.notices.constFirst(),
+             QStringLiteral("データファイルに保存できるのは201行までです。あと5件しか貼り付けられないので、"
+                            "%1件の幕はどれも貼り付けませんでした")
+                 .arg(lines));
 }
 
 // Lines that cannot be faces are told in one notice, with their line and

@@ -5,6 +5,8 @@
 
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 class TestEntryCommands : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ private slots:
     void setPictureCancelled();
     void setPictureRefusesUnstorableName();
     void setPictureStoresWindowsForm();
+    void setPictureNotThere_data();
+    void setPictureNotThere();
     void move_data();
     void move();
     void addPicturesInOrder();
@@ -475,6 +479,8 @@ void TestEntryCommands::commitRefusesUnreadableNames_data()
     QTest::newRow("marker name") << "99設定不可"
                                  << "";
     QTest::newRow("outside CP932") << QString::fromUtf8("00駅😀") << "";
+    // Written in the bytes of № (87 82), it would read back as №.
+    QTest::newRow("held one way only") << QStringLiteral("00駅\uF86F") << "";
     QTest::newRow("empty") << ""
                            << "";
     QTest::newRow("CP932 characters") << "00髙島屋～①ｶﾅ"
@@ -518,6 +524,7 @@ void TestEntryCommands::setPictureFromAnotherFolder()
     Editor e(makeTable(true, 1, 2), Section::Destinations, 1);
     e.document.markSaved("/data/signs/sign.madt", "/data/signs");
     e.host.choices = {QStringLiteral("/elsewhere/pictures/kyuko.png")};
+    e.host.answers = {true}; // record it, though it is not there
     e.commands.setPicture();
     QCOMPARE(e.host.chooserCalls.size(), 1);
     QCOMPARE(e.host.chooserCalls.first().chooser, Host::Chooser::Picture);
@@ -548,15 +555,62 @@ void TestEntryCommands::setPictureRefusesUnstorableName()
     QCOMPARE(e.table(), before);
     QCOMPARE(e.view.picture, QStringLiteral("\\d0.bmp"));
     QCOMPARE(e.host.notices.size(), 4);
+    QVERIFY(e.host.questions.isEmpty());
 }
 
 void TestEntryCommands::setPictureStoresWindowsForm()
 {
     Editor e(makeTable(false, 0, 2));
     e.host.choices = {QString::fromUtf8("/p/東京〜新宿.png")};
+    e.host.answers = {true}; // record it, though it is not there
     e.commands.setPicture();
     QCOMPARE(e.table().row(0).image, QString::fromUtf8("\\東京～新宿.png"));
     QCOMPARE(e.view.picture, QString::fromUtf8("\\東京～新宿.png"));
+}
+
+void TestEntryCommands::setPictureNotThere_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("recorded all the same") << true;
+    QTest::newRow("not recorded") << false;
+}
+
+// A file name typed into the chooser that names no file is stored only when
+// the user says so: one question for the whole block, いいえ the default.
+void TestEntryCommands::setPictureNotThere()
+{
+    QFETCH(bool, answer);
+
+    QTemporaryDir dir;
+    Editor e(makeTable(false, 0, 3));
+    e.document.markSaved(dir.filePath("a.madt"), dir.path());
+    e.document.select(EntrySelection::range(0, 1, 0));
+    const SignTable before = e.table();
+    e.host.choices = {dir.filePath("x.bmp")};
+    e.host.answers = {answer};
+    e.commands.setPicture();
+    QCOMPARE(e.host.questions.size(), 1);
+    QCOMPARE(e.host.questions.constFirst().title, QStringLiteral("画像"));
+    QCOMPARE(e.host.questions.constFirst().text, QStringLiteral("画像「x.bmp」はありません。このまま記録しますか？"));
+    QCOMPARE(e.host.questions.constFirst().preset, Host::Preset::No);
+    QVERIFY(e.host.notices.isEmpty());
+    if (!answer) {
+        QCOMPARE(e.table(), before);
+        QCOMPARE(e.document.history().count(), 0);
+        return;
+    }
+    QCOMPARE(e.table().row(0).image, QStringLiteral("\\x.bmp"));
+    QCOMPARE(e.table().row(1).image, QStringLiteral("\\x.bmp"));
+    QCOMPARE(e.table().row(2).image, QStringLiteral("\\d2.bmp"));
+
+    // A file that is there is taken without the question.
+    QFile file(dir.filePath("y.bmp"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    e.host.choices = {file.fileName()};
+    e.commands.setPicture();
+    QCOMPARE(e.host.questions.size(), 1);
+    QCOMPARE(e.table().row(0).image, QStringLiteral("\\y.bmp"));
 }
 
 void TestEntryCommands::move_data()

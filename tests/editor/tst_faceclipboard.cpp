@@ -21,6 +21,8 @@ private slots:
     void plainTextFromOtherPrograms_data();
     void plainTextFromOtherPrograms();
     void ownFormRefusesWhatNoFaceHolds();
+    void ownFormRefusesWhatTheFileCannotCarry_data();
+    void ownFormRefusesWhatTheFileCannotCarry();
 };
 
 namespace {
@@ -130,7 +132,7 @@ void TestFaceClipboard::throughPlainText()
                             "03京都\t\\shiro.BMP\t上下\n"));
     QMimeData data;
     data.setText(text);
-    const std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(&data);
+    const std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(&data, QStringLiteral("/data"));
     QVERIFY(pasted);
     QVERIFY(!pasted->ownForm);
     QVERIFY(pasted->refused.isEmpty());
@@ -146,70 +148,118 @@ void TestFaceClipboard::throughPlainText()
 
 void TestFaceClipboard::plainTextFromOtherPrograms_data()
 {
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // DATA stands for the data folder
     QTest::addColumn<QStringList>("faces"); // name|picture|direction
-    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QString>("notice"); // empty for none
 
-    QTest::newRow("a spreadsheet's rows, CR LF")
-        << "01東京\t\\01.bmp\t上り\r\n02大阪\t\t下り\r\n"
-        << QStringList{"01東京|\\01.bmp|up", "02大阪|\\shiro.BMP|down"} << QStringList{};
-    QTest::newRow("a spreadsheet's column, CR LF")
-        << "01東京\r\n02大阪\r\n"
-        << QStringList{"01東京|\\shiro.BMP|n", "02大阪|\\shiro.BMP|n"} << QStringList{};
+    const QString refused = QStringLiteral("次の行は貼り付けませんでした。\n");
+    const QString outside = QStringLiteral("画像「%1」はデータフォルダの外を指すか、ファイル名になっていません");
+
+    QTest::newRow("a spreadsheet's rows, CR LF") << "01東京\t\\01.bmp\t上り\r\n02大阪\t\t下り\r\n"
+                                                 << QStringList{"01東京|\\01.bmp|up", "02大阪|\\shiro.BMP|down"} << "";
+    QTest::newRow("a spreadsheet's column, CR LF") << "01東京\r\n02大阪\r\n"
+                                                   << QStringList{"01東京|\\shiro.BMP|n", "02大阪|\\shiro.BMP|n"} << "";
     QTest::newRow("names only, a text editor's lines")
-        << "01東京\n02大阪" << QStringList{"01東京|\\shiro.BMP|n", "02大阪|\\shiro.BMP|n"} << QStringList{};
-    QTest::newRow("old Mac line ends") << "01a\r02b\r" << QStringList{"01a|\\shiro.BMP|n", "02b|\\shiro.BMP|n"}
-                                       << QStringList{};
+        << "01東京\n02大阪" << QStringList{"01東京|\\shiro.BMP|n", "02大阪|\\shiro.BMP|n"} << "";
+    QTest::newRow("old Mac line ends") << "01a\r02b\r" << QStringList{"01a|\\shiro.BMP|n", "02b|\\shiro.BMP|n"} << "";
     QTest::newRow("pictures without the backslash, in a folder")
         << "01a\t01.png\n02b\tpics/02.png\n03c\t\\pics\\03.png"
-        << QStringList{"01a|\\01.png|n", "02b|\\pics\\02.png|n", "03c|\\pics\\03.png|n"} << QStringList{};
-    QTest::newRow("direction codes") << "01a\t\tout\n02b\t\tf"
-                                     << QStringList{"01a|\\shiro.BMP|out", "02b|\\shiro.BMP|f"} << QStringList{};
-    QTest::newRow("empty rows and more columns") << "\t\t\n01a\t\t回送\tmore\n\n"
-                                                 << QStringList{"01a|\\shiro.BMP|out"} << QStringList{};
+        << QStringList{"01a|\\01.png|n", "02b|\\pics\\02.png|n", "03c|\\pics\\03.png|n"} << "";
+    QTest::newRow("current folder parts and doubled separators")
+        << "01a\t.\\y.bmp\n02b\t./y.bmp\n03c\tsub/./y.bmp\n04d\tsub//y.bmp"
+        << QStringList{"01a|\\y.bmp|n", "02b|\\y.bmp|n", "03c|\\sub\\y.bmp|n", "04d|\\sub\\y.bmp|n"} << "";
+    QTest::newRow("a path of this system inside the data folder, there or not")
+        << "01a\tDATA/pics/01.bmp\n02b\tDATA/new.bmp" << QStringList{"01a|\\pics\\01.bmp|n", "02b|\\new.bmp|n"} << "";
+    QTest::newRow("places outside the data folder")
+        << "01a\t/tmp/x/outside.bmp\n02b\tC:\\pics\\a.bmp\n03c\t..\\a.png\n04d\tpics/../../a.png\n05e\t~/x.bmp\n"
+           "06f\t\\\\server\\a.bmp"
+        << QStringList{}
+        << refused
+            + QStringList{"1行目：" + outside.arg("/tmp/x/outside.bmp"),
+                          "2行目：" + outside.arg("C:\\pics\\a.bmp"),
+                          "3行目：" + outside.arg("..\\a.png"),
+                          "4行目：" + outside.arg("pics/../../a.png"),
+                          "5行目：" + outside.arg("~/x.bmp"),
+                          "6行目：" + outside.arg("\\\\server\\a.bmp")}
+                  .join(u'\n');
+    QTest::newRow("pictures the checker calls broken")
+        << QStringLiteral("01a\t\"q\".bmp\n02b\ta,b.bmp\n03c\ta\u0001b.bmp\n04d\t\U0001F600.bmp\n05e\t\uF86F.bmp")
+        << QStringList{}
+        << refused
+            + QStringList{QStringLiteral("1行目：「\"q\".bmp」にダブルクォーテーション(\")があります。"
+                                         "表示プログラムでは別の値として読まれます"),
+                          QStringLiteral("2行目：画像「a,b.bmp」の名前にコンマ(,)は使えません"),
+                          QStringLiteral("3行目：画像「a\u0001b.bmp」の名前に制御文字(U+0001)は使えません"),
+                          QStringLiteral("4行目：画像「\U0001F600.bmp」の名前に文字「\U0001F600」(U+1F600)は"
+                                         "データファイルに保存できません"),
+                          QStringLiteral("5行目：画像「\uF86F.bmp」の名前に文字「\uF86F」(U+F86F)は"
+                                         "データファイルに保存できません")}
+                  .join(u'\n');
+    QTest::newRow("blanks at a field's ends")
+        << QStringLiteral("01a\t  sp.bmp  \n02b\t\t up\n03c\t　x.bmp\n04d\t \n05e \t\\e.bmp") << QStringList{}
+        << refused
+            + QStringList{"1行目：画像の最初と最後に空白や制御文字は使えません",
+                          "2行目：方向の最初と最後に空白や制御文字は使えません",
+                          "3行目：画像の最初と最後に空白や制御文字は使えません",
+                          "4行目：画像の最初と最後に空白や制御文字は使えません",
+                          "5行目：名前の最初と最後に空白や制御文字は使えません"}
+                  .join(u'\n');
+    QTest::newRow("direction codes in any case")
+        << "01a\t\tout\n02b\t\tF\n03c\t\tUP\n04d\t\tUp\n05e\t\tDown"
+        << QStringList{"01a|\\shiro.BMP|out", "02b|\\shiro.BMP|f", "03c|\\shiro.BMP|up", "04d|\\shiro.BMP|up",
+                       "05e|\\shiro.BMP|down"}
+        << "";
+    QTest::newRow("more than three fields")
+        << "\t\t\n01a\t\t回送\tmore\n02b\ta.bmp\tup\t\t\n03c\t\t\tx\ty\n04d,\t\t\tmore"
+        << QStringList{"01a|\\shiro.BMP|out", "02b|\\a.bmp|up", "03c|\\shiro.BMP|n"}
+        << refused
+            + "5行目：名前にコンマ(,)は使えません\n\n2行目：4つめからの項目は使いませんでした\n"
+              "4行目：4つめからの項目は使いませんでした";
     QTest::newRow("CP932-only characters and JIS forms")
         << QStringLiteral("00髙島屋～①ｶﾅ\t\\①.bmp\n01東京〜新宿\t東京〜新宿.bmp")
-        << QStringList{"00髙島屋～①ｶﾅ|\\①.bmp|n", "01東京～新宿|\\東京～新宿.bmp|n"} << QStringList{};
-    QTest::newRow("a name with a comma") << "01a,b\n02ok" << QStringList{"02ok|\\shiro.BMP|n"}
-                                         << QStringList{"1行目：名前にコンマ(,)は使えません"};
-    QTest::newRow("a marker's name") << "99設定不可" << QStringList{}
-                                     << QStringList{
-                                            "1行目：「設定不可」だけの名前や、2文字のあとに「設定不可」が続く名前は、"
-                                            "区切りの印になるので使えません"};
-    QTest::newRow("blanks at a name's end") << "01a \n 02b" << QStringList{}
-                                            << QStringList{"1行目：名前の最初と最後に空白や制御文字は使えません",
-                                                           "2行目：名前の最初と最後に空白や制御文字は使えません"};
-    QTest::newRow("outside CP932") << QStringLiteral("01駅😀") << QStringList{}
-                                   << QStringList{"1行目：名前に文字「😀」(U+1F600)はデータファイルに保存できません"};
-    QTest::newRow("a picture outside the data folder")
-        << "01a\t..\\a.png\n02b\t/etc/passwd,x" << QStringList{}
-        << QStringList{"1行目：画像「..\\a.png」はデータフォルダの中のファイルを指していません",
-                       "2行目：画像の名前にコンマ(,)は使えません"};
-    QTest::newRow("an unknown direction")
-        << "01a\t\t右" << QStringList{}
-        << QStringList{"1行目：方向「右」はありません（設定なし、回送、上り、下り、上下のどれかです）"};
+        << QStringList{"00髙島屋～①ｶﾅ|\\①.bmp|n", "01東京～新宿|\\東京～新宿.bmp|n"} << "";
+    QTest::newRow("names the file cannot carry")
+        << QStringLiteral("01a,b\n02ok\n99設定不可\n03駅\U0001F600\n04\uF86F") << QStringList{"02ok|\\shiro.BMP|n"}
+        << refused
+            + QStringList{"1行目：名前にコンマ(,)は使えません",
+                          "3行目：「設定不可」だけの名前や、2文字のあとに「設定不可」が続く名前は、"
+                          "区切りの印になるので使えません",
+                          QStringLiteral("4行目：名前に文字「\U0001F600」(U+1F600)はデータファイルに保存できません"),
+                          QStringLiteral("5行目：名前に文字「\uF86F」(U+F86F)はデータファイルに保存できません")}
+                  .join(u'\n');
+    QTest::newRow("an unknown direction") << "01a\t\t右\n02b\t\tupward" << QStringList{}
+                                          << refused
+            + "1行目：方向「右」はありません（設定なし、回送、上り、下り、上下のどれかです）\n"
+              "2行目：方向「upward」はありません（設定なし、回送、上り、下り、上下のどれかです）";
 }
 
-// Each non-empty line of text is a face; what cannot be one is told with its
-// line, the rest is taken.
+// Each non-empty line of text is a face, judged as the checker judges a
+// file: what cannot be one is told with its line in one notice after the
+// paste, and so are fields beyond the third; the rest is taken.
 void TestFaceClipboard::plainTextFromOtherPrograms()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, faces);
-    QFETCH(QStringList, refused);
+    QFETCH(QString, notice);
 
-    QMimeData data;
-    data.setText(text);
-    QVERIFY(FaceClipboard::canDecode(&data));
-    const std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(&data);
-    QVERIFY(pasted);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("data");
+    writeFile(folder + "/pics/01.bmp");
+    Editor e(makeTable(false, 0, 1));
+    e.document.markSaved(folder + "/a.madt", folder);
+    e.host.putTextOnClipboard(text.replace("DATA", folder));
+    QVERIFY(e.commands.canPaste());
+    e.commands.paste();
+
     QStringList got;
-    for (const SignRow &face : pasted->faces) {
+    for (int position = 1; e.document.isEntry(position); ++position) {
+        const SignRow &face = e.table().row(e.document.rowOf(position));
         got.append(face.name + u'|' + face.image + u'|' + face.direction);
         QCOMPARE(face.conversion, QStringLiteral("n"));
     }
     QCOMPARE(got, faces);
-    QCOMPARE(pasted->refused, refused);
+    QCOMPARE(e.host.notices, notice.isEmpty() ? QStringList{} : QStringList{notice});
+    QVERIFY(e.host.questions.isEmpty());
 }
 
 // The editor's own form from elsewhere is checked as a typed name is: what
@@ -220,7 +270,7 @@ void TestFaceClipboard::ownFormRefusesWhatNoFaceHolds()
     faces[0].name = QStringLiteral("01a\tb");
     faces[2].name = QStringLiteral("03設定不可");
     std::unique_ptr<QMimeData> data(FaceClipboard::encode(faces, QStringLiteral("/data")));
-    const std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(data.get());
+    const std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(data.get(), QStringLiteral("/data"));
     QVERIFY(pasted && pasted->ownForm);
     QCOMPARE(pasted->dataFolder, QStringLiteral("/data"));
     QCOMPARE(pasted->faces.size(), 1);
@@ -230,9 +280,48 @@ void TestFaceClipboard::ownFormRefusesWhatNoFaceHolds()
     // Nothing to paste: neither form.
     QMimeData empty;
     QVERIFY(!FaceClipboard::canDecode(&empty));
-    QVERIFY(!FaceClipboard::decode(&empty));
+    QVERIFY(!FaceClipboard::decode(&empty, QStringLiteral("/data")));
     empty.setText(QStringLiteral("\n \n"));
     QVERIFY(!FaceClipboard::canDecode(&empty));
+}
+
+void TestFaceClipboard::ownFormRefusesWhatTheFileCannotCarry_data()
+{
+    QTest::addColumn<int>("field"); // 0 picture, 1 direction, 2 conversion
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+
+    const QString comma = QStringLiteral("コンマ(,)は使えません");
+    const QString emoji = QStringLiteral("文字「\U0001F600」(U+1F600)はデータファイルに保存できません");
+    QTest::newRow("a comma in the picture") << 0 << "\\a,b.bmp" << comma;
+    QTest::newRow("outside CP932 in the picture") << 0 << QStringLiteral("\\\U0001F600.bmp") << emoji;
+    QTest::newRow("a comma in the direction") << 1 << "up,down" << comma;
+    QTest::newRow("outside CP932 in the direction") << 1 << QStringLiteral("\U0001F600") << emoji;
+    QTest::newRow("a comma in the conversion") << 2 << "n,x" << comma;
+    QTest::newRow("outside CP932 in the conversion") << 2 << QStringLiteral("x\U0001F600") << emoji;
+    QTest::newRow("held one way only, in the conversion")
+        << 2 << QStringLiteral("\uF86F") << QStringLiteral("文字「\uF86F」(U+F86F)はデータファイルに保存できません");
+}
+
+// Faces from another editor's own form are pasted as they are, but an item
+// the file could not carry would make the document unsavable: that face is
+// refused, with its place among the faces.
+void TestFaceClipboard::ownFormRefusesWhatTheFileCannotCarry()
+{
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+
+    QList<SignRow> faces = sampleFaces();
+    QString SignRow::*const fields[] = {&SignRow::image, &SignRow::direction, &SignRow::conversion};
+    faces[1].*fields[field] = value;
+    std::unique_ptr<QMimeData> data(FaceClipboard::encode(faces, QStringLiteral("/data")));
+    const std::optional<FaceClipboard::Pasted> pasted = FaceClipboard::decode(data.get(), QStringLiteral("/data"));
+    QVERIFY(pasted && pasted->ownForm);
+    QCOMPARE(pasted->refused, QStringList{QStringLiteral("2行目：") + reason});
+    QCOMPARE(pasted->faces.size(), 2);
+    QCOMPARE(pasted->faces.at(0).name, faces.at(0).name);
+    QCOMPARE(pasted->faces.at(1).name, faces.at(2).name);
 }
 
 QTEST_APPLESS_MAIN(TestFaceClipboard)

@@ -106,6 +106,7 @@ private slots:
     void keepsTail_data();
     void keepsTail();
     void keepsBytesOfUntouchedItems();
+    void keepsBytesOfTheHeaderAlone();
     void everyOtherCodeIsLookedFor();
     void refusesFilesOnDisk();
     void writerRefusals_data();
@@ -412,6 +413,27 @@ void TestMadtFile::keepsBytesOfUntouchedItems()
     table.setRowField(0, &SignRow::name, QString::fromUtf8("00≒東京"));
     table.setHeader(SignTable::Reserved, QString::fromUtf8("∵"));
     QCOMPARE(MadtFile::encode(table, &error), expected);
+}
+
+// A file whose only characters of two codes stand in its header (the
+// background's name, the reserved item) keeps them when saved, after an
+// edit of a row too.
+void TestMadtFile::keepsBytesOfTheHeaderAlone()
+{
+    const QByteArray marker = "\\shiro.BMP,99" + cp932("設定不可") + ",n,n\r\n";
+    const QByteArray header = "ma2,0,0,\\\xee\xef.bmp,0,0,0,0,39,141,39,\xfa\x5b\r\n";
+    const QByteArray file = header + "\\d0.bmp," + cp932("00東京") + ",n,n\r\n" + marker + marker;
+    const QString path = m_dir.filePath("header.madt");
+    QVERIFY(writeBytes(path, file));
+
+    SignTable table;
+    QString error;
+    QCOMPARE(MadtFile::read(path, table, &error), MadtFile::Read);
+    QVERIFY(MadtFile::write(path, table, &error));
+    QCOMPARE(readBytes(path), file);
+    table.setRowField(0, &SignRow::direction, QStringLiteral("up"));
+    QVERIFY(MadtFile::write(path, table, &error));
+    QCOMPARE(readBytes(path), header + "\\d0.bmp," + cp932("00東京") + ",up,n\r\n" + marker + marker);
 }
 
 // The reader encodes again only items that may hold a character of two

@@ -54,6 +54,7 @@ void TestEndToEnd::edit(int row, const QString &name, int direction, const QStri
     QTest::mouseClick(list2->viewport(), Qt::LeftButton, {}, list2->visualItemRect(list2->item(direction)).center());
     if (!picture.isEmpty()) {
         m_host.choices.push_back(picture);
+        m_host.answers.push_back(true); // not there: recorded all the same
         press("picS");
     }
 }

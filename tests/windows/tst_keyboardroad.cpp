@@ -148,8 +148,11 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     tab();
     QCOMPARE(focused(), QStringLiteral("picS"));
     m_host.choices.push_back(QStringLiteral("/elsewhere/osaka.png"));
+    m_host.answers.push_back(true); // not there: recorded all the same
     pressOnFocus(Qt::Key_Space);
     QCOMPARE(form.findChild<QLabel *>("Label1")->text(), QStringLiteral("\\osaka.png"));
+    QCOMPARE(m_host.questions.size(), 1);
+    m_host.questions.clear();
 
     // Back to 01東京, and a new entry added behind it.
     backtab(4);

@@ -703,6 +703,7 @@ void TestMainWindow::typedNameSurvivesOtherEdits()
     QCOMPARE(m_window->document().table().row(2).direction, QStringLiteral("down"));
     QCOMPARE(name->text(), QStringLiteral("01typed"));
     m_host->choices = {"/elsewhere/a.png"};
+    m_host->answers = {true}; // not there: recorded all the same
     find<QPushButton>("picS")->click();
     QCOMPARE(m_window->document().table().row(2).image, QStringLiteral("\\a.png"));
     QCOMPARE(name->text(), QStringLiteral("01typed"));
