@@ -127,6 +127,17 @@ EntryListWidget::EntryListWidget(QWidget *parent) : ChoiceView<QListView>(parent
     setDropIndicatorShown(false); // drawn below, between the items
 }
 
+void EntryItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (m_focusShown) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem unfocused(option);
+    unfocused.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, unfocused, index);
+}
+
 void EntryListWidget::setEntryModel(EntryListModel *model)
 {
     // The selection is the model's, which the document's follows; the one
@@ -256,13 +267,9 @@ void EntryListWidget::dragMoveEvent(QDragMoveEvent *event)
     }
     // Entries land above the section's end marker, the last item, so the
     // line is never drawn below it.
-    const int line = !draggedEntries(event->mimeData()).isEmpty()
-        ? qMin(insertionPoint(event->position().toPoint()), count() - 1)
-        : -1;
-    if (line != m_dropLine) {
-        m_dropLine = line;
-        viewport()->update();
-    }
+    showDropLine(!draggedEntries(event->mimeData()).isEmpty()
+                     ? qMin(insertionPoint(event->position().toPoint()), count() - 1)
+                     : -1);
     event->acceptProposedAction();
 }
 
@@ -288,15 +295,20 @@ void EntryListWidget::dropEvent(QDropEvent *event)
 
 void EntryListWidget::paintEvent(QPaintEvent *event)
 {
-    ChoiceView<QListView>::paintEvent(event);
-    if (m_dropLine < 0 || count() == 0)
+    if (m_dropLine < 0 || count() == 0) {
+        ChoiceView<QListView>::paintEvent(event);
         return;
+    }
+    // The list's focus frame left out.
+    QListView::paintEvent(event);
     const bool below = m_dropLine >= count();
     const QRect item = visualRect(model()->index(below ? count() - 1 : m_dropLine, 0));
-    const int y = below ? item.bottom() : item.top();
+    // Two pixels across the list on the border of two items, wholly in view
+    // above the first.
+    const int y = qMax(1, below ? item.bottom() : item.top());
     QPainter painter(viewport());
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.drawLine(item.left(), y, item.right(), y);
+    painter.drawLine(0, y, viewport()->width() - 1, y);
 }
 
 bool EntryListWidget::takes(const QDropEvent *event) const
@@ -316,6 +328,14 @@ void EntryListWidget::endDrag()
 {
     stopAutoScroll();
     setState(NoState);
-    m_dropLine = -1;
+    showDropLine(-1);
+}
+
+void EntryListWidget::showDropLine(int line)
+{
+    if (line == m_dropLine)
+        return;
+    m_dropLine = line;
+    m_delegate.setFocusShown(line < 0);
     viewport()->update();
 }
