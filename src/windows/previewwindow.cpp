@@ -395,7 +395,7 @@ void PreviewWindow::readAllFaces()
     for (const Sign &s : m_signs) {
         const int count = s.order.count();
         const int from = qBound(0, s.target, qMax(0, count - 1));
-        for (int distance = 1; distance < count; ++distance) {
+        for (int distance = 0; distance < count; ++distance) {
             for (const int face : {from + distance, from - distance}) {
                 if (face >= 0 && face < count)
                     request(s.order.faces().at(face).image);
@@ -545,6 +545,11 @@ const RollFilm::FacePicture *PreviewWindow::picture(const QString &storedName) c
 void PreviewWindow::request(const QString &storedName, bool sharper)
 {
     if (storedName.isEmpty() || m_reading.contains(storedName) || (!sharper && m_pictures.contains(storedName)))
+        return;
+    // Until the background is read the scale of 全体 is not known; the
+    // faces are read once it is (readAllFaces).
+    const QString background = backgroundName();
+    if (storedName != background && m_reading.contains(background))
         return;
     const QString folder = m_document.dataFolder();
     m_pictureFolder = folder;

@@ -634,6 +634,8 @@ void TestEntryCommands::movePastAnIdenticalEntry()
     SignTable table = makeTable(false, 0, 3);
     table.setRowField(1, &SignRow::name, QStringLiteral("d0"));
     table.setRowField(1, &SignRow::image, QStringLiteral("\\d0.bmp"));
+    // The start face elsewhere: it follows its face, which is a change.
+    table.setHeader(SignTable::StartDestination, QStringLiteral("2"));
     Editor e(table);
     const SignTable before = e.table();
     e.commands.moveDown();

@@ -484,6 +484,9 @@ void TestPreviewWindow::readsEveryFaceInTheBackground()
     SignTable table = makeTable(true, count, count);
     table.setHeader(SignTable::LayoutCode, QStringLiteral("1"));
     table.setHeader(SignTable::Background, QStringLiteral("\\bg.bmp"));
+    // In the middle of the background, in view at 100 % too.
+    table.setHeader(SignTable::DestinationSignX, QStringLiteral("760"));
+    table.setHeader(SignTable::DestinationSignY, QStringLiteral("490"));
     QImage face(400, 100, QImage::Format_RGB32);
     for (int i = 0; i < count; ++i) {
         face.fill(QColor::fromHsv(i * 3, 255, 255));
