@@ -23,8 +23,7 @@ public:
     // pipe or a device would never end. Safe on any thread. Below a scale
     // of 1 the picture is decoded that much smaller (each side rounded up),
     // where its size is known beforehand; size, if given, is set to its own.
-    static bool read(const QString &path, QImage *picture, QString *reason, double scale = 1.0,
-                     QSize *size = nullptr);
+    static bool read(const QString &path, QImage *picture, QString *reason, double scale = 1.0, QSize *size = nullptr);
 
     // What the user is told of a picture that is there but does not read:
     // 「画像「\bg.png」を読めません（reason）」, storedName as the table names it.

@@ -20,10 +20,10 @@ bool FilmExport::runAsking(Host &host, const Document &document)
     if (!table.isSplitLayout())
         return run(host, document, Section::Destinations);
     const QList<Section> sections{Section::Types, Section::Destinations};
-    const std::optional<int> chosen = host.choose(
-        QStringLiteral("どちらの幕を書き出しますか？"), QStringLiteral("幕の書き出し"),
-        {QStringLiteral("種別(&T)"), QStringLiteral("行先(&D)")},
-        int(sections.indexOf(table.effectiveSection(document.section()))));
+    const std::optional<int> chosen
+        = host.choose(QStringLiteral("どちらの幕を書き出しますか？"), QStringLiteral("幕の書き出し"),
+                      {QStringLiteral("種別(&T)"), QStringLiteral("行先(&D)")},
+                      int(sections.indexOf(table.effectiveSection(document.section()))));
     if (!chosen)
         return false;
     return run(host, document, sections.value(*chosen, Section::Destinations));

@@ -410,8 +410,8 @@ void MainWindow::placePreview()
     // Its frame is taken to be as wide as this window's.
     const QRect frame = frameGeometry();
     const QSize edges = frame.size() - size();
-    const QRect place = PreviewWindow::placeBeside(screen->availableGeometry(), frame, kept,
-                                                   m_previewWindow->size() + edges);
+    const QRect place
+        = PreviewWindow::placeBeside(screen->availableGeometry(), frame, kept, m_previewWindow->size() + edges);
     m_previewWindow->move(place.topLeft());
 }
 

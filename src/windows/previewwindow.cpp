@@ -51,8 +51,8 @@ Read readThroughHost(Host &host, const QString &folder, const QString &storedNam
             result.size = image.size();
         // The form the raster engine draws fastest, made here rather than
         // on the window's thread.
-        result.picture.image = image.convertToFormat(
-            image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        result.picture.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                             : QImage::Format_RGB32);
         return result;
     }
     result.picture.state = problem.isEmpty() ? RollFilm::State::Missing : RollFilm::State::Unreadable;
@@ -676,9 +676,8 @@ QRect PreviewWindow::placeBeside(const QRect &screen, const QRect &mainWindow, c
 {
     // Within the screen where it fits; from its top-left corner where not.
     const auto place = [&](int x, int y) {
-        const auto within = [](int at, int length, int first, int room) {
-            return qMax(first, qMin(at, first + room - length));
-        };
+        const auto within
+            = [](int at, int length, int first, int room) { return qMax(first, qMin(at, first + room - length)); };
         return QRect(within(x, size.width(), screen.left(), screen.width()),
                      within(y, size.height(), screen.top(), screen.height()), size.width(), size.height());
     };

@@ -14,8 +14,8 @@
 
 #include <array>
 #include <atomic>
-#include <memory>
 #include <functional>
+#include <memory>
 
 class Document;
 class Host;
@@ -84,8 +84,7 @@ public:
     // frame on the screen's available area: to its right, else its left,
     // where it fits whole; else wherever it hides least of kept (the main
     // window's menus, list and buttons).
-    static QRect placeBeside(const QRect &screen, const QRect &mainWindow, const QList<QRect> &kept,
-                             const QSize &size);
+    static QRect placeBeside(const QRect &screen, const QRect &mainWindow, const QList<QRect> &kept, const QSize &size);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

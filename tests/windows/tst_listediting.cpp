@@ -682,9 +682,8 @@ void TestListEditing::dragShowsOnlyTheDropLine()
     list1()->setFocus();
     QTRY_VERIFY(list1()->hasFocus());
     const QColor highlight = list1()->palette().color(QPalette::Active, QPalette::Highlight);
-    const auto marked = [&](const QPoint &point) {
-        return QColor(list1()->viewport()->grab().toImage().pixel(point)) == highlight;
-    };
+    const auto marked
+        = [&](const QPoint &point) { return QColor(list1()->viewport()->grab().toImage().pixel(point)) == highlight; };
     const QPoint listFrame(0, itemRect(list1(), 3).center().y());
     const QPoint currentFrame(itemRect(list1(), 2).center().x(), itemRect(list1(), 2).top());
     const QPoint line(itemRect(list1(), 1).center().x(), itemRect(list1(), 1).top());

@@ -418,7 +418,8 @@ void TestPreviewWindow::filmOfWhichSignIsAsked()
     QCOMPARE(m_host->chooserCalls.size(), written.isEmpty() ? 0 : 1);
     QCOMPARE(m_host->notices.size(), written.isEmpty() ? 0 : 1);
     if (!written.isEmpty()) {
-        QVERIFY2(m_host->notices.first().contains(written + QStringLiteral("の幕")), qPrintable(m_host->notices.first()));
+        QVERIFY2(m_host->notices.first().contains(written + QStringLiteral("の幕")),
+                 qPrintable(m_host->notices.first()));
         // Two type faces without pictures, boxes of 400×100; three
         // destinations of 10 pixels; a gap between two.
         QCOMPARE(QImage(dir.filePath(QStringLiteral("out.png"))).height(), written == "種別" ? 202 : 34);
@@ -441,8 +442,7 @@ void TestPreviewWindow::placedBesideTheMainWindow_data()
     // 1024×768: room on neither side; the corner hides least of it.
     const QRect small(0, 0, 1024, 768);
     QTest::newRow("small screen, main at the top left") << small << QRect(0, 0, 360, 300) << QPoint(214, 168);
-    QTest::newRow("small screen, main at the bottom right")
-        << small << QRect(664, 468, 360, 300) << QPoint(0, 0);
+    QTest::newRow("small screen, main at the bottom right") << small << QRect(664, 468, 360, 300) << QPoint(0, 0);
     QTest::newRow("small screen, main at the top right: below it")
         << small << QRect(664, 0, 360, 168) << QPoint(214, 168);
 }
@@ -525,7 +525,8 @@ void TestPreviewWindow::readsEveryFaceInTheBackground()
 
     // Shown larger, the face shown is read again at that size.
     window.setZoom(Zoom::Actual);
-    const QString shown = window.order(Section::Destinations).faces().at(window.currentFace(Section::Destinations)).image;
+    const QString shown
+        = window.order(Section::Destinations).faces().at(window.currentFace(Section::Destinations)).image;
     QTRY_COMPARE(window.picture(shown)->image.size(), QSize(400, 100));
 }
 

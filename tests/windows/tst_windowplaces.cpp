@@ -192,11 +192,12 @@ void TestWindowPlaces::previewOpensBesideTheMainWindow()
         QTest::qWait(200);
         const QRect main = form.frameGeometry();
         const QRect placed = window->frameGeometry();
-        QVERIFY2(!placed.intersects(main), qPrintable(QStringLiteral("%1,%2 %3×%4")
-                                                          .arg(placed.x())
-                                                          .arg(placed.y())
-                                                          .arg(placed.width())
-                                                          .arg(placed.height())));
+        QVERIFY2(!placed.intersects(main),
+                 qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
         QVERIFY(screen.contains(placed));
         if (roomRight)
             QCOMPARE(placed.left(), main.right() + 1);
