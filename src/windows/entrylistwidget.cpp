@@ -48,6 +48,13 @@ int ChoiceView<View>::chosenRow() const
 }
 
 template<typename View>
+void ChoiceView<View>::setFocusFrameShown(bool shown)
+{
+    m_focusFrameShown = shown;
+    this->viewport()->update();
+}
+
+template<typename View>
 void ChoiceView<View>::focusInEvent(QFocusEvent *event)
 {
     const bool hadCurrent = this->currentIndex().isValid();
@@ -72,7 +79,7 @@ void ChoiceView<View>::paintEvent(QPaintEvent *event)
     View::paintEvent(event);
     // The style marks the focus on the current item only, and not at all
     // with nothing current: a frame round the list shows where the keys go.
-    if (!this->hasFocus())
+    if (!this->hasFocus() || !m_focusFrameShown)
         return;
     QPainter painter(this->viewport());
     QStyleOptionFocusRect option;
@@ -295,12 +302,9 @@ void EntryListWidget::dropEvent(QDropEvent *event)
 
 void EntryListWidget::paintEvent(QPaintEvent *event)
 {
-    if (m_dropLine < 0 || count() == 0) {
-        ChoiceView<QListView>::paintEvent(event);
+    ChoiceView<QListView>::paintEvent(event);
+    if (m_dropLine < 0 || count() == 0)
         return;
-    }
-    // The list's focus frame left out.
-    QListView::paintEvent(event);
     const bool below = m_dropLine >= count();
     const QRect item = visualRect(model()->index(below ? count() - 1 : m_dropLine, 0));
     // Two pixels across the list on the border of two items, wholly in view
@@ -337,5 +341,5 @@ void EntryListWidget::showDropLine(int line)
         return;
     m_dropLine = line;
     m_delegate.setFocusShown(line < 0);
-    viewport()->update();
+    setFocusFrameShown(line < 0);
 }

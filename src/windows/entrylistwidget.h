@@ -25,10 +25,16 @@ public:
     int chosenRow() const;
 
 protected:
+    // Whether the frame round the list shows that it has the focus.
+    void setFocusFrameShown(bool shown);
+
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override;
+
+private:
+    bool m_focusFrameShown = true;
 };
 
 // List2: one direction highlighted at most, never none taken away by a
