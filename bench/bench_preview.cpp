@@ -1,7 +1,8 @@
 // 表示の確認 and 幕の書き出し on a full sign: the preview's first paint over a
 // full-HD background with 1920×540 faces while its pictures are still being
-// read, one frame of a roll at 100 %, and the film of 200 faces of 400×100
-// drawn and written. Runs on the offscreen platform unless QT_QPA_PLATFORM
+// read, every face read in the background and the memory kept for them,
+// one frame of a roll at 100 %, and the film of 200 faces of 400×100 drawn
+// and written. Runs on the offscreen platform unless QT_QPA_PLATFORM
 // names another.
 #include "controls/zoom.h"
 #include "editor/document.h"
@@ -22,6 +23,8 @@
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -183,6 +186,38 @@ void BM_PreviewRollFrame(benchmark::State &state)
     state.counters["viewport_h"] = viewport->height();
 }
 
+// The window opened on 200 faces of 1920×540 over a full-HD background
+// until every face is read, as it reads them all in the background; the
+// pictures it keeps, decoded at the size 全体 shows them, against what the
+// faces would take at their own size.
+void BM_PreviewReadsEveryFace(benchmark::State &state)
+{
+    QtHost host;
+    Document document;
+    document.replace(fullSign("f"), Section::Destinations, QString(), folder().dir.path(), QByteArray());
+    const RollOrder order(document.table(), Section::Destinations);
+    const auto allRead = [&order](const PreviewWindow &window) {
+        return std::all_of(order.faces().begin(), order.faces().end(),
+                           [&window](const RollOrder::Face &face) { return window.picture(face.image); });
+    };
+    double kept = 0;
+    for (auto _ : state) {
+        auto window = std::make_unique<PreviewWindow>(host, document);
+        window->show();
+        while (!allRead(*window))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.PauseTiming();
+        kept = 0;
+        for (const RollOrder::Face &face : order.faces())
+            kept += double(window->picture(face.image)->image.sizeInBytes());
+        window.reset();
+        QThreadPool::globalInstance()->waitForDone();
+        state.ResumeTiming();
+    }
+    state.counters["kept_MiB"] = kept / (1024 * 1024);
+    state.counters["own_size_MiB"] = double(faceCount) * 1920 * 540 * 4 / (1024 * 1024);
+}
+
 // 幕の書き出し of 200 faces of 400×100: each read, drawn into the film, and
 // the film written as a PNG.
 void BM_ExportFilm(benchmark::State &state)
@@ -207,4 +242,5 @@ void BM_ExportFilm(benchmark::State &state)
 // Wall time: pictures are read on worker threads.
 BENCHMARK(BM_PreviewFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewRollFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PreviewReadsEveryFace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ExportFilm)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 class DesktopKeys final : public QObject
@@ -54,14 +56,14 @@ private:
     }
 };
 
-// Esc that no control of the window took clicks the window's button. Taken
-// as the key comes up to the window, not as a shortcut: a shortcut would
-// come first and close the window under an open drop-down list, whose own
-// Esc only closes the list.
-class EscapeButton final : public QObject
+// Esc that no control of the window took does the window's own: clicks its
+// button or closes it. Taken as the key comes up to the window, not as a
+// shortcut: a shortcut would come first and close the window under an open
+// drop-down list, whose own Esc only closes the list.
+class EscapeKey final : public QObject
 {
 public:
-    EscapeButton(QWidget &window, QAbstractButton &button) : QObject(&window), m_button(&button)
+    EscapeKey(QWidget &window, std::function<void()> action) : QObject(&window), m_action(std::move(action))
     {
         window.installEventFilter(this);
     }
@@ -76,8 +78,8 @@ protected:
             const QWidget *focus = QApplication::focusWidget();
             if (key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier
                 && !QApplication::activePopupWidget() && (!focus || focus->window() == watched)) {
-                if (m_button && m_button->isEnabled() && !key->isAutoRepeat())
-                    m_button->click();
+                if (!key->isAutoRepeat())
+                    m_action();
                 return true;
             }
         }
@@ -85,7 +87,7 @@ protected:
     }
 
 private:
-    QPointer<QAbstractButton> m_button;
+    std::function<void()> m_action;
 };
 
 } // namespace
@@ -101,7 +103,15 @@ void installDesktopKeys(QApplication &app)
 
 void bindEscape(QWidget &window, QAbstractButton &button)
 {
-    new EscapeButton(window, button);
+    new EscapeKey(window, [button = QPointer<QAbstractButton>(&button)] {
+        if (button && button->isEnabled())
+            button->click();
+    });
+}
+
+void bindEscape(QWidget &window, std::function<void()> action)
+{
+    new EscapeKey(window, std::move(action));
 }
 
 } // namespace Controls

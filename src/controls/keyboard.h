@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAbstractButton;
 class QApplication;
 class QWidget;
@@ -18,5 +20,8 @@ void installDesktopKeys(QApplication &app);
 // Esc, wherever the focus is in window, clicks button: the window's もどる
 // or キャンセル, which store nothing.
 void bindEscape(QWidget &window, QAbstractButton &button);
+// Esc, wherever the focus is in window, does action (a window without such
+// a button closes).
+void bindEscape(QWidget &window, std::function<void()> action);
 
 } // namespace Controls

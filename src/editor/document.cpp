@@ -62,15 +62,25 @@ void Document::select(const EntrySelection &selection)
     emit changed();
 }
 
+void Document::switchSection(Section section)
+{
+    m_left[size_t(m_section)] = m_selection;
+    m_section = section;
+    // Only as much of it as the list still holds.
+    const EntrySelection left = m_left[size_t(section)];
+    m_selection = left.isEmpty() ? EntrySelection::one(0) : left;
+    emit sectionShown();
+    m_selection = normalized(m_selection);
+    if (m_selection.isEmpty())
+        m_selection = normalized(EntrySelection::one(0));
+}
+
 void Document::showSection(Section section)
 {
     section = m_table.effectiveSection(section);
     if (section == m_section)
         return;
-    m_section = section;
-    m_selection = EntrySelection::one(0);
-    emit sectionShown();
-    m_selection = normalized(m_selection);
+    switchSection(section);
     emit selectionChanged();
     emit changed();
 }
@@ -78,10 +88,8 @@ void Document::showSection(Section section)
 void Document::setPlace(Section section, const EntrySelection &selection)
 {
     section = m_table.effectiveSection(section);
-    if (section != m_section) {
-        m_section = section;
-        emit sectionShown();
-    }
+    if (section != m_section)
+        switchSection(section);
     // A place past the list's end (the last entry removed) falls on its
     // last item, the end marker.
     const int count = shownCount();
@@ -101,6 +109,7 @@ void Document::replace(const SignTable &table, Section section, const QString &f
     m_history.clear();
     m_table = table;
     m_section = table.effectiveSection(section);
+    m_left = {};
     m_selection = normalized(EntrySelection::one(0));
     m_tail = tail;
     const bool fileMoved = m_filePath != filePath || m_dataFolder != dataFolder;

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QUndoStack>
 
+#include <array>
+
 class DocumentCommand;
 
 // The document being edited: the table with the section on view and the
@@ -53,10 +55,11 @@ public:
     // True when the table differs from what was last opened or saved.
     bool isModified() const { return !m_history.isClean(); }
 
-    // Moves of the view, which are no edits: another section on view (its
-    // first item selected), and another selection in it. A selection is
-    // kept inside the list: an end marker is selected alone or not at all,
-    // and an empty one changes nothing.
+    // Moves of the view, which are no edits: another section on view, and
+    // another selection in it. A section shown again has the selection it
+    // was left with (its first item the first time it is shown). A
+    // selection is kept inside the list: an end marker is selected alone or
+    // not at all, and an empty one changes nothing.
     void showSection(Section section);
     void select(const EntrySelection &selection);
 
@@ -99,10 +102,15 @@ private:
     SignTable &editableTable() { return m_table; }
     void setPlace(Section section, const EntrySelection &selection);
     EntrySelection normalized(const EntrySelection &selection) const;
+    // Puts another section on view with the selection it was left with,
+    // keeping the one it leaves; sectionShown is told, nothing else.
+    void switchSection(Section section);
 
     SignTable m_table = SignTable::startupTable();
     Section m_section = Section::Destinations;
     EntrySelection m_selection = EntrySelection::one(0);
+    // The selection each section was left with, by Section; empty until it is.
+    std::array<EntrySelection, 2> m_left;
     QString m_dataFolder;
     QString m_filePath;
     QByteArray m_tail;

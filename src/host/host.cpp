@@ -27,6 +27,12 @@ std::optional<Host::ChosenPicture> Host::choosePicture(const QString &startFolde
     return ChosenPicture{placed->path, placed->storedName};
 }
 
+bool Host::loadShownPicture(const QString &folder, const QString &storedName, double, QImage *picture, QSize *,
+                            QString *problem)
+{
+    return loadPicture(folder, storedName, picture, problem);
+}
+
 QString Host::rememberedPath(Chooser chooser) const
 {
     return state(chooser).rememberedPath;

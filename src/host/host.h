@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 
 #include <functional>
@@ -9,6 +10,7 @@
 
 class QImage;
 class QMimeData;
+class QSize;
 
 // Everything the windows take from the desktop: the two file choosers, the
 // question and notice boxes, picture loading, and ending the process. Tests
@@ -63,6 +65,12 @@ public:
     enum class SaveAnswer { Save, Discard, Cancel };
     virtual SaveAnswer askToSave() = 0;
 
+    // A question answered by one of a few buttons (captions as given, with
+    // their access letters) or キャンセル: the index of the answer, or
+    // nothing when cancelled (Esc cancels). preset is the default button.
+    virtual std::optional<int> choose(const QString &text, const QString &title, const QStringList &answers, int preset)
+        = 0;
+
     // The desktop's colour chooser, starting at initial ("#rrggbb"); the
     // colour chosen in that form, or nothing when the user cancelled.
     virtual std::optional<QString> chooseColour(const QString &initial, const QString &title) = 0;
@@ -77,6 +85,13 @@ public:
     virtual bool loadPicture(const QString &folder, const QString &storedName, QImage *picture,
                              QString *problem = nullptr)
         = 0;
+
+    // As loadPicture, the picture decoded at scale times its own size where
+    // that is smaller (0 < scale), for a picture shown small that need not
+    // be kept large; size is set to its own size. By default it is read
+    // whole and size left as it is.
+    virtual bool loadShownPicture(const QString &folder, const QString &storedName, double scale, QImage *picture,
+                                  QSize *size, QString *problem = nullptr);
 
     // The desktop's clipboard, shared with other programs: what is put there
     // (the host takes it) stays to be pasted, here or elsewhere, until

@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -98,7 +99,7 @@ QString PictureReader::unreadable(const QString &storedName, const QString &reas
     return QStringLiteral("画像「%1」を読めません（%2）").arg(storedName, reason);
 }
 
-bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
+bool PictureReader::read(const QString &path, QImage *picture, QString *reason, double scale, QSize *size)
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -121,7 +122,9 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
     const QuietLibraries quiet;
     QImageReader reader(&file);
     reader.setAllocationLimit(allocationLimitMiB);
+    QSize known;
     if (const std::optional<BitmapHeader> bitmap = bitmapHeader(file.peek(64))) {
+        known = QSize(int(qMin<qint64>(bitmap->width, maxSide + 1)), int(qMin<qint64>(bitmap->height, maxSide + 1)));
         if (tooLarge(bitmap->width, bitmap->height)) {
             *reason = QStringLiteral("大きすぎます（%1）").arg(sizeText(bitmap->width, bitmap->height));
             return false;
@@ -130,12 +133,16 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
             *reason = QStringLiteral("データが途中で切れています");
             return false;
         }
-    } else if (const QSize size = reader.size(); size.isValid() && tooLarge(size.width(), size.height())) {
-        *reason = QStringLiteral("大きすぎます（%1）").arg(sizeText(size.width(), size.height()));
+    } else if (known = reader.size(); known.isValid() && tooLarge(known.width(), known.height())) {
+        *reason = QStringLiteral("大きすぎます（%1）").arg(sizeText(known.width(), known.height()));
         return false;
     } else if (jpegCutShort(path)) {
         *reason = QStringLiteral("データが途中で切れています");
         return false;
+    }
+    if (scale < 1 && known.isValid() && !known.isEmpty()) {
+        const auto side = [scale](int length) { return qMax(1, int(std::ceil(length * scale))); };
+        reader.setScaledSize(QSize(side(known.width()), side(known.height())));
     }
     QImage image = reader.read();
     if (image.isNull()) {
@@ -148,6 +155,8 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
         }
         return false;
     }
+    if (size)
+        *size = known.isValid() && scale < 1 ? known : image.size();
     *picture = std::move(image);
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 class QImage;
+class QSize;
 
 // Reads a picture file through, and tells why one does not read in words
 // the user reads: the picture tips, the position window and the data
@@ -19,8 +20,10 @@ public:
     // Reads and decodes the whole picture at path. False when it does not
     // read, with the reason in Japanese (「データが途中で切れています」,
     // 「大きすぎます（60000×60000）」 …). Only a regular file is opened: a
-    // pipe or a device would never end. Safe on any thread.
-    static bool read(const QString &path, QImage *picture, QString *reason);
+    // pipe or a device would never end. Safe on any thread. Below a scale
+    // of 1 the picture is decoded that much smaller (each side rounded up),
+    // where its size is known beforehand; size, if given, is set to its own.
+    static bool read(const QString &path, QImage *picture, QString *reason, double scale = 1.0, QSize *size = nullptr);
 
     // What the user is told of a picture that is there but does not read:
     // 「画像「\bg.png」を読めません（reason）」, storedName as the table names it.

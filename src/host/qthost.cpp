@@ -92,13 +92,34 @@ Host::SaveAnswer QtHost::askToSave()
     }
 }
 
+std::optional<int> QtHost::choose(const QString &text, const QString &title, const QStringList &answers, int preset)
+{
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, dialogParent());
+    QList<QAbstractButton *> buttons;
+    for (const QString &answer : answers)
+        buttons.append(box.addButton(answer, QMessageBox::AcceptRole));
+    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    if (preset >= 0 && preset < buttons.size())
+        box.setDefaultButton(static_cast<QPushButton *>(buttons.at(preset)));
+    box.setEscapeButton(cancel);
+    box.exec();
+    const qsizetype chosen = buttons.indexOf(box.clickedButton());
+    return chosen < 0 ? std::nullopt : std::optional<int>(int(chosen));
+}
+
 bool QtHost::loadPicture(const QString &folder, const QString &storedName, QImage *picture, QString *problem)
+{
+    return loadShownPicture(folder, storedName, 1.0, picture, nullptr, problem);
+}
+
+bool QtHost::loadShownPicture(const QString &folder, const QString &storedName, double scale, QImage *picture,
+                              QSize *size, QString *problem)
 {
     const QString path = PicturePath::resolve(folder, storedName);
     if (path.isEmpty())
         return false;
     QString reason;
-    if (PictureReader::read(path, picture, &reason))
+    if (PictureReader::read(path, picture, &reason, scale, size))
         return true;
     if (problem)
         *problem = PictureReader::unreadable(storedName, reason);

@@ -22,9 +22,13 @@ public:
     bool ask(const QString &text, const QString &title, Preset preset = Preset::Yes) override;
     void notify(const QString &text) override;
     SaveAnswer askToSave() override;
+    std::optional<int> choose(const QString &text, const QString &title, const QStringList &answers,
+                              int preset) override;
     std::optional<QString> chooseColour(const QString &initial, const QString &title) override;
     bool loadPicture(const QString &folder, const QString &storedName, QImage *picture,
                      QString *problem = nullptr) override;
+    bool loadShownPicture(const QString &folder, const QString &storedName, double scale, QImage *picture, QSize *size,
+                          QString *problem = nullptr) override;
     void putOnClipboard(QMimeData *data) override;
     const QMimeData *clipboardData() const override;
     void quit() override;

@@ -48,6 +48,13 @@ int ChoiceView<View>::chosenRow() const
 }
 
 template<typename View>
+void ChoiceView<View>::setFocusFrameShown(bool shown)
+{
+    m_focusFrameShown = shown;
+    this->viewport()->update();
+}
+
+template<typename View>
 void ChoiceView<View>::focusInEvent(QFocusEvent *event)
 {
     const bool hadCurrent = this->currentIndex().isValid();
@@ -72,7 +79,7 @@ void ChoiceView<View>::paintEvent(QPaintEvent *event)
     View::paintEvent(event);
     // The style marks the focus on the current item only, and not at all
     // with nothing current: a frame round the list shows where the keys go.
-    if (!this->hasFocus())
+    if (!this->hasFocus() || !m_focusFrameShown)
         return;
     QPainter painter(this->viewport());
     QStyleOptionFocusRect option;
@@ -125,6 +132,17 @@ EntryListWidget::EntryListWidget(QWidget *parent) : ChoiceView<QListView>(parent
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDropIndicatorShown(false); // drawn below, between the items
+}
+
+void EntryItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (m_focusShown) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem unfocused(option);
+    unfocused.state &= ~QStyle::State_HasFocus;
+    QStyledItemDelegate::paint(painter, unfocused, index);
 }
 
 void EntryListWidget::setEntryModel(EntryListModel *model)
@@ -256,13 +274,9 @@ void EntryListWidget::dragMoveEvent(QDragMoveEvent *event)
     }
     // Entries land above the section's end marker, the last item, so the
     // line is never drawn below it.
-    const int line = !draggedEntries(event->mimeData()).isEmpty()
-        ? qMin(insertionPoint(event->position().toPoint()), count() - 1)
-        : -1;
-    if (line != m_dropLine) {
-        m_dropLine = line;
-        viewport()->update();
-    }
+    showDropLine(!draggedEntries(event->mimeData()).isEmpty()
+                     ? qMin(insertionPoint(event->position().toPoint()), count() - 1)
+                     : -1);
     event->acceptProposedAction();
 }
 
@@ -293,10 +307,12 @@ void EntryListWidget::paintEvent(QPaintEvent *event)
         return;
     const bool below = m_dropLine >= count();
     const QRect item = visualRect(model()->index(below ? count() - 1 : m_dropLine, 0));
-    const int y = below ? item.bottom() : item.top();
+    // Two pixels across the list on the border of two items, wholly in view
+    // above the first.
+    const int y = qMax(1, below ? item.bottom() : item.top());
     QPainter painter(viewport());
     painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
-    painter.drawLine(item.left(), y, item.right(), y);
+    painter.drawLine(0, y, viewport()->width() - 1, y);
 }
 
 bool EntryListWidget::takes(const QDropEvent *event) const
@@ -316,6 +332,14 @@ void EntryListWidget::endDrag()
 {
     stopAutoScroll();
     setState(NoState);
-    m_dropLine = -1;
-    viewport()->update();
+    showDropLine(-1);
+}
+
+void EntryListWidget::showDropLine(int line)
+{
+    if (line == m_dropLine)
+        return;
+    m_dropLine = line;
+    m_delegate.setFocusShown(line < 0);
+    setFocusFrameShown(line < 0);
 }

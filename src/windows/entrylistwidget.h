@@ -25,10 +25,16 @@ public:
     int chosenRow() const;
 
 protected:
+    // Whether the frame round the list shows that it has the focus.
+    void setFocusFrameShown(bool shown);
+
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex &index, const QEvent *event) const override;
+
+private:
+    bool m_focusFrameShown = true;
 };
 
 // List2: one direction highlighted at most, never none taken away by a
@@ -44,6 +50,10 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // While entries are dragged over the list, the line where they would
+    // land is the only mark drawn: no frame round the current item.
+    void setFocusShown(bool shown) { m_focusShown = shown; }
     // Another font or style measures every text anew.
     void forgetSizes() { m_sizes.clear(); }
     // How many texts were measured; the rest came from the kept sizes.
@@ -52,6 +62,7 @@ public:
 private:
     mutable QHash<QString, QSize> m_sizes;
     mutable int m_measured = 0;
+    bool m_focusShown = true;
 };
 
 // List1, a view of the entry list model: besides the choice list, Ctrl+Up
@@ -73,7 +84,9 @@ public:
     static QMimeData *entryDragData(const QList<int> &positions);
 
     // Where the line between items is drawn while entries are dragged over
-    // the list (0 above the first item), or -1.
+    // the list (0 above the first item), or -1. Meanwhile neither the list
+    // nor its current item has a focus frame, which would read as where
+    // they land.
     int dropLine() const { return m_dropLine; }
 
     std::function<void(int step)> moveBy;
@@ -108,6 +121,7 @@ private:
     int insertionPoint(const QPoint &pos) const;
     int count() const;
     void endDrag();
+    void showDropLine(int line);
     // The keys start from the item the document made current.
     void followCurrent();
 

@@ -257,9 +257,17 @@ bool EntryPanel::selectForMenu(const QPoint &position)
 
 void EntryPanel::enableEntryButtons()
 {
-    m_addButton->setEnabled(m_commands.canAddBehindSelection());
-    m_deleteButton->setEnabled(m_commands.canRemove());
-    m_switchViewButton->setEnabled(m_document.table().isSplitLayout());
+    // A greyed button says why it does nothing here.
+    const auto enable = [](QPushButton *button, bool enabled, const QString &why) {
+        button->setEnabled(enabled);
+        button->setToolTip(enabled ? QString() : why);
+    };
+    const bool entries = m_commands.canAddBehindSelection();
+    enable(m_addButton, entries, QStringLiteral("区切りの幕のあとには幕を追加できません"));
+    enable(m_deleteButton, m_commands.canRemove(),
+           entries ? QStringLiteral("区間には幕が 1 つ以上必要です") : QStringLiteral("区切りの幕は削除できません"));
+    enable(m_switchViewButton, m_document.table().isSplitLayout(),
+           QStringLiteral("単体表示のデータには種別の幕がありません"));
 }
 
 void EntryPanel::filesDroppedOnList(const QMimeData *mime)
@@ -327,7 +335,23 @@ void EntryPanel::showName(const QString &name)
 
 void EntryPanel::showPicture(const QString &picture)
 {
-    m_pictureLabel->setText(picture);
+    m_pictureName = picture;
+    showPictureName();
+}
+
+void EntryPanel::showPictureName()
+{
+    // A name too long for the field shows its end, the file's own name; the
+    // tip holds all of it.
+    const QFontMetrics metrics = m_pictureLabel->fontMetrics();
+    // A framed label with no indent of its own is indented by half an x.
+    const int indent = m_pictureLabel->indent() >= 0 ? m_pictureLabel->indent()
+        : m_pictureLabel->frameWidth() > 0           ? metrics.horizontalAdvance(u'x') / 2
+                                                     : 0;
+    const int room = m_pictureLabel->contentsRect().width() - 2 * m_pictureLabel->margin() - indent;
+    const QString shown = metrics.elidedText(m_pictureName, Qt::ElideLeft, room);
+    m_pictureLabel->setText(shown);
+    m_pictureLabel->setToolTip(shown == m_pictureName ? QString() : m_pictureName);
 }
 
 void EntryPanel::showDirection(const QString &text, int code)

@@ -84,6 +84,8 @@ private:
     // The user leaves the selected entries for next; false keeps him there.
     bool mayLeave();
     void filesDroppedOnList(const QMimeData *mime);
+    // Label1 shows the picture name as much as fits, from its end.
+    void showPictureName();
 
     Document &m_document;
     Host &m_host;
@@ -100,6 +102,7 @@ private:
     QLineEdit *m_nameEdit = nullptr;
     QPushButton *m_commitNameButton = nullptr;
     QLabel *m_pictureLabel = nullptr;
+    QString m_pictureName; // all of what Label1 shows
     QPushButton *m_pictureButton = nullptr;
     EntryPictureTip *m_pictureTip = nullptr;
     // A refused name keeps the user on its entry: the highlight is put back

@@ -11,6 +11,26 @@
 
 bool FilmExport::run(Host &host, const Document &document)
 {
+    return run(host, document, document.section());
+}
+
+bool FilmExport::runAsking(Host &host, const Document &document)
+{
+    const SignTable &table = document.table();
+    if (!table.isSplitLayout())
+        return run(host, document, Section::Destinations);
+    const QList<Section> sections{Section::Types, Section::Destinations};
+    const std::optional<int> chosen
+        = host.choose(QStringLiteral("どちらの幕を書き出しますか？"), QStringLiteral("幕の書き出し"),
+                      {QStringLiteral("種別(&T)"), QStringLiteral("行先(&D)")},
+                      int(sections.indexOf(table.effectiveSection(document.section()))));
+    if (!chosen)
+        return false;
+    return run(host, document, sections.value(*chosen, Section::Destinations));
+}
+
+bool FilmExport::run(Host &host, const Document &document, Section section)
+{
     const std::optional<QString> chosen = host.showSave(Host::Chooser::Film);
     if (!chosen)
         return false;
@@ -26,7 +46,7 @@ bool FilmExport::run(Host &host, const Document &document)
     }
 
     const SignTable &table = document.table();
-    const Section section = table.effectiveSection(document.section());
+    section = table.effectiveSection(section);
     const QString &folder = document.dataFolder();
     const auto load = [&host, &folder](const QString &storedName) {
         RollFilm::FacePicture result;

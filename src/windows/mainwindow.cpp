@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -405,9 +406,36 @@ void MainWindow::showPreview()
         connect(&m_panel->list(), &QAbstractItemView::clicked, m_previewWindow,
                 [this](const QModelIndex &index) { m_previewWindow->showRow(m_document.rowOf(index.row())); });
     }
+    if (!m_previewWindow->isVisible())
+        placePreview();
     m_previewWindow->show();
     m_previewWindow->raise();
     m_previewWindow->activateWindow();
+}
+
+void MainWindow::placePreview()
+{
+    const QScreen *screen = this->screen();
+    if (!screen)
+        return;
+    // What the user works with here, on the screen.
+    QList<QRect> kept;
+    const auto keep = [&kept](const QWidget *control) {
+        if (control->isVisible())
+            kept.append(QRect(control->mapToGlobal(QPoint(0, 0)), control->size()));
+    };
+    if (menuWidget())
+        keep(menuWidget());
+    for (const QWidget *control : m_panel->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        keep(control);
+    for (const QWidget *control : QList<const QWidget *>{m_positionsButton, m_settingsButton, m_noticeLabel})
+        keep(control);
+    // Its frame is taken to be as wide as this window's.
+    const QRect frame = frameGeometry();
+    const QSize edges = frame.size() - size();
+    const QRect place
+        = PreviewWindow::placeBeside(screen->availableGeometry(), frame, kept, m_previewWindow->size() + edges);
+    m_previewWindow->move(place.topLeft());
 }
 
 void MainWindow::exportFilm()

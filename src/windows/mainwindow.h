@@ -80,6 +80,8 @@ private:
     void showEntryMenu(const QPoint &position);
     // 表示の確認, made on first use and kept, and 幕の書き出し.
     void showPreview();
+    // Opens it beside this window, over none of its controls where it can.
+    void placePreview();
     void exportFilm();
 
     Host &m_host;

@@ -1,5 +1,6 @@
 #include "windows/previewwindow.h"
 
+#include "controls/keyboard.h"
 #include "controls/zoomarea.h"
 #include "editor/document.h"
 #include "editor/entryfields.h"
@@ -33,21 +34,29 @@ QString directionText(const QString &code)
     return index < 0 ? code : EntryFields::directionLabels().at(index);
 }
 
-RollFilm::FacePicture readThroughHost(Host &host, const QString &folder, const QString &storedName)
+struct Read
 {
-    RollFilm::FacePicture result;
+    RollFilm::FacePicture picture;
+    QSize size;
+};
+
+Read readThroughHost(Host &host, const QString &folder, const QString &storedName, double scale)
+{
+    Read result;
     QString problem;
     QImage image;
-    if (!folder.isEmpty() && host.loadPicture(folder, storedName, &image, &problem)) {
-        result.state = RollFilm::State::Picture;
+    if (!folder.isEmpty() && host.loadShownPicture(folder, storedName, scale, &image, &result.size, &problem)) {
+        result.picture.state = RollFilm::State::Picture;
+        if (!result.size.isValid())
+            result.size = image.size();
         // The form the raster engine draws fastest, made here rather than
         // on the window's thread.
-        result.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                     : QImage::Format_RGB32);
+        result.picture.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                             : QImage::Format_RGB32);
         return result;
     }
-    result.state = problem.isEmpty() ? RollFilm::State::Missing : RollFilm::State::Unreadable;
-    result.reason = problem;
+    result.picture.state = problem.isEmpty() ? RollFilm::State::Missing : RollFilm::State::Unreadable;
+    result.picture.reason = problem;
     return result;
 }
 
@@ -138,10 +147,12 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
         // A face the filter passes over gives way to the nearest it stops at.
         follow(false, true);
     });
+    // Both signs are on view here: which to write is asked.
     connect(m_exportButton, &QPushButton::clicked, this, [this] {
         if (!m_finishTyping || m_finishTyping())
-            FilmExport::run(m_host, m_document);
+            FilmExport::runAsking(m_host, m_document);
     });
+    Controls::bindEscape(*this, [this] { close(); });
 
     // The keys turn the signs whichever control has the focus.
     for (QWidget *child : findChildren<QWidget *>())
@@ -185,7 +196,7 @@ PreviewWindow::~PreviewWindow()
     // Reads still running finish into nothing, before the host they read
     // through may go.
     m_host.removePictureWrittenListeners(this);
-    ++m_generation;
+    ++*m_generation;
     for (QFutureWatcherBase *reading : findChildren<QFutureWatcherBase *>())
         reading->waitForFinished();
 }
@@ -356,11 +367,41 @@ void PreviewWindow::follow(bool restart, bool refilter)
         if (face >= 0)
             request(s.order.faces().at(face).image);
     }
-    const QString background = table.header(SignTable::Background);
-    if (background != QLatin1String("0") && !background.isEmpty())
+    const QString background = backgroundName();
+    if (!background.isEmpty())
         request(background);
     showFaceText();
     layoutChanged();
+    readAllFaces();
+}
+
+QString PreviewWindow::backgroundName() const
+{
+    const QString background = m_document.table().header(SignTable::Background);
+    return background == QLatin1String("0") ? QString() : background;
+}
+
+double PreviewWindow::readingScale(const QString &storedName) const
+{
+    if (storedName == backgroundName())
+        return 1;
+    return qMin(1.0, m_area->zoom().scale());
+}
+
+void PreviewWindow::readAllFaces()
+{
+    if (!isVisible() || m_reading.contains(backgroundName()))
+        return;
+    for (const Sign &s : m_signs) {
+        const int count = s.order.count();
+        const int from = qBound(0, s.target, qMax(0, count - 1));
+        for (int distance = 0; distance < count; ++distance) {
+            for (const int face : {from + distance, from - distance}) {
+                if (face >= 0 && face < count)
+                    request(s.order.faces().at(face).image);
+            }
+        }
+    }
 }
 
 void PreviewWindow::followSelection()
@@ -411,8 +452,8 @@ void PreviewWindow::layoutChanged()
 
 void PreviewWindow::showBackground()
 {
-    const QString background = m_document.table().header(SignTable::Background);
-    const bool none = background == QLatin1String("0") || background.isEmpty();
+    const QString background = backgroundName();
+    const bool none = background.isEmpty();
     if (!none)
         request(background);
     const RollFilm::FacePicture *read = none ? nullptr : picture(background);
@@ -433,15 +474,15 @@ QRect PreviewWindow::signBox(const Sign &s) const
     const QPoint place(coordinate(types ? SignTable::TypeSignX : SignTable::DestinationSignX),
                        coordinate(types ? SignTable::TypeSignY : SignTable::DestinationSignY));
     // The size of the face it stands on, else of any face of it read.
+    const auto ownSize = [this](const RollOrder::Face &face) {
+        const auto found = m_pictures.constFind(face.image);
+        return found == m_pictures.constEnd() ? QSize() : found->size;
+    };
     QSize size;
-    if (s.target >= 0) {
-        if (const RollFilm::FacePicture *shown = picture(s.order.faces().at(s.target).image))
-            size = shown->image.size();
-    }
-    for (int i = 0; size.isEmpty() && i < s.order.count(); ++i) {
-        if (const RollFilm::FacePicture *any = picture(s.order.faces().at(i).image))
-            size = any->image.size();
-    }
+    if (s.target >= 0)
+        size = ownSize(s.order.faces().at(s.target));
+    for (int i = 0; size.isEmpty() && i < s.order.count(); ++i)
+        size = ownSize(s.order.faces().at(i));
     if (size.isEmpty())
         size = QSize(400, 100);
     return {place, size};
@@ -480,6 +521,14 @@ void PreviewWindow::paintFace(QPainter &painter, const QRect &box, const RollOrd
         RollFilm::paintBox(painter, box, face.name, shown->state);
         return;
     }
+    // Read smaller than it is shown now (the zoom grew): read again, shown
+    // as it is meanwhile.
+    const QSize own = m_pictures.value(face.image).size;
+    const QSize decoded = shown->image.size();
+    if (read
+        && (decoded.width() + 1 < qMin(box.width(), own.width())
+            || decoded.height() + 1 < qMin(box.height(), own.height())))
+        request(face.image, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     if (box.size() == shown->image.size())
         painter.drawImage(box.topLeft(), shown->image);
@@ -490,26 +539,31 @@ void PreviewWindow::paintFace(QPainter &painter, const QRect &box, const RollOrd
 const RollFilm::FacePicture *PreviewWindow::picture(const QString &storedName) const
 {
     const auto found = m_pictures.constFind(storedName);
-    return found == m_pictures.constEnd() ? nullptr : &*found;
+    return found == m_pictures.constEnd() ? nullptr : &found->picture;
 }
 
-void PreviewWindow::request(const QString &storedName)
+void PreviewWindow::request(const QString &storedName, bool sharper)
 {
-    if (storedName.isEmpty() || m_pictures.contains(storedName) || m_reading.contains(storedName))
+    if (storedName.isEmpty() || m_reading.contains(storedName) || (!sharper && m_pictures.contains(storedName)))
+        return;
+    // Until the background is read the scale of 全体 is not known; the
+    // faces are read once it is (readAllFaces).
+    const QString background = backgroundName();
+    if (storedName != background && m_reading.contains(background))
         return;
     const QString folder = m_document.dataFolder();
     m_pictureFolder = folder;
     if (folder.isEmpty()) {
         // Nowhere to read from: every picture is missing, at once.
-        m_pictures.insert(storedName, {RollFilm::State::Missing, {}, {}});
+        m_pictures.insert(storedName, {{RollFilm::State::Missing, {}, {}}, {}});
         return;
     }
     m_reading.insert(storedName);
-    auto *watcher = new QFutureWatcher<RollFilm::FacePicture>(this);
-    const int generation = m_generation;
-    connect(watcher, &QFutureWatcher<RollFilm::FacePicture>::finished, this, [this, watcher, storedName, generation] {
+    auto *watcher = new QFutureWatcher<Read>(this);
+    const int generation = *m_generation;
+    connect(watcher, &QFutureWatcher<Read>::finished, this, [this, watcher, storedName, generation] {
         watcher->deleteLater();
-        if (generation != m_generation)
+        if (generation != *m_generation)
             return;
         m_reading.remove(storedName);
         if (m_readAgain.remove(storedName)) {
@@ -517,13 +571,19 @@ void PreviewWindow::request(const QString &storedName)
             request(storedName);
             return;
         }
-        m_pictures.insert(storedName, watcher->result());
+        const Read read = watcher->result();
+        m_pictures.insert(storedName, {read.picture, read.size});
         // A picture read may change a sign's size and the layout's.
         layoutChanged();
+        // The background sets the scale the faces are read at.
+        if (storedName == backgroundName())
+            readAllFaces();
     });
     Host &host = m_host;
-    watcher->setFuture(
-        QtConcurrent::run([&host, folder, storedName] { return readThroughHost(host, folder, storedName); }));
+    const double scale = readingScale(storedName);
+    watcher->setFuture(QtConcurrent::run([&host, folder, storedName, scale, generation, now = m_generation] {
+        return generation == *now ? readThroughHost(host, folder, storedName, scale) : Read();
+    }));
 }
 
 void PreviewWindow::readAgain(const QString &path)
@@ -554,7 +614,7 @@ void PreviewWindow::readAgain(const QString &path)
 
 void PreviewWindow::forgetPictures()
 {
-    ++m_generation;
+    ++*m_generation;
     m_pictures.clear();
     m_reading.clear();
     m_readAgain.clear();
@@ -609,4 +669,46 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
     m_area->setBackground(QPixmap());
     m_frameTimer.stop();
     QWidget::closeEvent(event);
+}
+
+QRect PreviewWindow::placeBeside(const QRect &screen, const QRect &mainWindow, const QList<QRect> &kept,
+                                 const QSize &size)
+{
+    // Within the screen where it fits; from its top-left corner where not.
+    const auto place = [&](int x, int y) {
+        const auto within
+            = [](int at, int length, int first, int room) { return qMax(first, qMin(at, first + room - length)); };
+        return QRect(within(x, size.width(), screen.left(), screen.width()),
+                     within(y, size.height(), screen.top(), screen.height()), size.width(), size.height());
+    };
+    const auto hidden = [&kept](const QRect &at) {
+        qint64 area = 0;
+        for (const QRect &each : kept) {
+            const QRect covered = at & each;
+            area += qint64(covered.width()) * covered.height();
+        }
+        return area;
+    };
+    const int right = mainWindow.right() + 1;
+    const int left = mainWindow.left() - size.width();
+    // Beside the main window, level with it, right then left; then
+    // wherever it hides least: at either side or the screen's edges, level
+    // with the main window, below or above it, or at the screen's top or
+    // bottom.
+    QList<QRect> places{place(right, mainWindow.top()), place(left, mainWindow.top())};
+    for (const int x : {right, left, screen.right() + 1 - size.width(), screen.left()}) {
+        for (const int y : {mainWindow.top(), mainWindow.bottom() + 1, mainWindow.top() - size.height(), screen.top(),
+                            screen.bottom() + 1 - size.height()})
+            places.append(place(x, y));
+    }
+    QRect best = places.constFirst();
+    qint64 least = hidden(best);
+    for (const QRect &each : std::as_const(places)) {
+        const qint64 area = hidden(each);
+        if (area < least) {
+            best = each;
+            least = area;
+        }
+    }
+    return best;
 }

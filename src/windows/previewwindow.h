@@ -13,7 +13,9 @@
 #include <QWidget>
 
 #include <array>
+#include <atomic>
 #include <functional>
+#include <memory>
 
 class Document;
 class Host;
@@ -25,11 +27,13 @@ class ZoomArea;
 // 表示の確認: the sign as the display program shows it, the background with
 // the type sign (split layouts) and the destination sign at their places,
 // each on its current face, turned with the keys or buttons, rolling from
-// face to face on a roll sign. A window of its own beside the main window;
-// it follows the document (an edit, an undo, another file) and never
-// changes it. Pictures are read through the host on worker threads, each
-// once, and kept while the window is open; a face not read yet shows as its
-// box until it is.
+// face to face on a roll sign. A window of its own beside the main window,
+// closed by Esc; it follows the document (an edit, an undo, another file)
+// and never changes it. Pictures are read through the host on worker
+// threads, each once, and kept while the window is open: every face of
+// both signs from the moment it opens, at the size it is shown (read again
+// when shown larger), so that turning finds them read; a face not read yet
+// shows as its box until it is.
 class PreviewWindow : public QWidget
 {
     Q_OBJECT
@@ -76,6 +80,12 @@ public:
     // Where a sign stands in the picture area's viewport now.
     QRect signOnScreen(Section section) const;
 
+    // Where the window opens, its frame of size beside the main window's
+    // frame on the screen's available area: to its right, else its left,
+    // where it fits whole; else wherever it hides least of kept (the main
+    // window's menus, list and buttons).
+    static QRect placeBeside(const QRect &screen, const QRect &mainWindow, const QList<QRect> &kept, const QSize &size);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -117,8 +127,16 @@ private:
     void showBackground();
     void paintFace(QPainter &painter, const QRect &box, const RollOrder::Face &face, bool smooth, bool read);
     static constexpr double maxReadFacesPerSecond = 10;
-    // Starts reading a picture unless it is read or being read.
-    void request(const QString &storedName);
+    // Starts reading a picture unless it is being read, or read already
+    // (unless sharper: it is shown larger than it was read).
+    void request(const QString &storedName, bool sharper = false);
+    // Every face of both signs, nearest to the faces shown first; once the
+    // background is read, which sets the scale 全体 shows them at.
+    void readAllFaces();
+    // The scale a picture is read at: the background whole, a face at the
+    // size it is shown.
+    double readingScale(const QString &storedName) const;
+    QString backgroundName() const;
     void forgetPictures();
     // A file the editor wrote at path: the pictures read from it are read again.
     void readAgain(const QString &path);
@@ -132,11 +150,18 @@ private:
     bool m_restartWhenShown = false; // another document came while closed
     std::function<bool()> m_finishTyping;
 
-    QHash<QString, RollFilm::FacePicture> m_pictures;
+    struct Kept
+    {
+        RollFilm::FacePicture picture;
+        QSize size; // the picture's own, which the layout takes
+    };
+    QHash<QString, Kept> m_pictures;
     QSet<QString> m_reading;
     QSet<QString> m_readAgain; // written while being read
     QString m_pictureFolder;
-    int m_generation = 0;
+    // Moves on when the pictures read are let go; reads asked for before
+    // then, not begun yet, are not made (read on the workers too).
+    std::shared_ptr<std::atomic_int> m_generation = std::make_shared<std::atomic_int>(0);
 
     QElapsedTimer m_clock;
     QTimer m_frameTimer;

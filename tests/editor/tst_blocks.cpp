@@ -81,6 +81,8 @@ void TestBlocks::blockSteps_data()
                               << "d1|d2|d0|d3" << QList<int>{0, 1} << "幕の移動";
     QTest::newRow("block down") << QList<int>{1, 2} << "down"
                                 << "d0|d3|d1|d2" << QList<int>{2, 3} << "幕の移動";
+    QTest::newRow("block of two down one place") << QList<int>{0, 1} << "down"
+                                                 << "d2|d0|d1|d3" << QList<int>{1, 2} << "幕の移動";
     QTest::newRow("scattered gathered up") << QList<int>{1, 3} << "up"
                                            << "d1|d3|d0|d2" << QList<int>{0, 1} << "幕の移動";
     QTest::newRow("block dragged to the end") << QList<int>{0, 1} << "to 9"
@@ -275,6 +277,13 @@ void TestBlocks::directionsOfABlockAreOneStep()
     for (const int code : {2, 1, 0})
         e.commands.setDirection(code);
     QCOMPARE(e.document.history().count(), 0);
+
+    // The last of the block has the direction already: the others get it.
+    e.document.select(block({2}));
+    e.commands.setDirection(2);
+    e.document.select(block({0, 1, 2}));
+    e.commands.setDirection(2);
+    QCOMPARE(described(e), QStringLiteral("d0:up|d1:up|d2:up"));
 }
 
 // With the end marker selected the faces go to the end of the section, as

@@ -42,6 +42,7 @@ private slots:
     void setPictureNotThere();
     void move_data();
     void move();
+    void movePastAnIdenticalEntry();
     void addPicturesInOrder();
     void addPicturesRefusesUnstorableNames();
     void addPicturesRefusedOnMarker();
@@ -678,6 +679,26 @@ void TestEntryCommands::move()
     const int row = e.document.rowOf(selectedAfter);
     QCOMPARE(e.table().row(row).name, e.view.name);
     QCOMPARE(e.table().row(row).image, e.view.picture);
+}
+
+// Past an entry just like it, Ctrl+Up or Down changes no row and records
+// no step, yet the highlight goes on with the keys.
+void TestEntryCommands::movePastAnIdenticalEntry()
+{
+    SignTable table = makeTable(false, 0, 3);
+    table.setRowField(1, &SignRow::name, QStringLiteral("d0"));
+    table.setRowField(1, &SignRow::image, QStringLiteral("\\d0.bmp"));
+    // The start face elsewhere: it follows its face, which is a change.
+    table.setHeader(SignTable::StartDestination, QStringLiteral("2"));
+    Editor e(table);
+    const SignTable before = e.table();
+    e.commands.moveDown();
+    QCOMPARE(e.highlighted(), 1);
+    QCOMPARE(e.document.selection().current, 1);
+    e.commands.moveUp();
+    QCOMPARE(e.highlighted(), 0);
+    QCOMPARE(e.table(), before);
+    QCOMPARE(e.document.history().count(), 0);
 }
 
 void TestEntryCommands::addPicturesInOrder()

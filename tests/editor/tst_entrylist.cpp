@@ -145,7 +145,10 @@ void TestEntryList::viewSwitch()
     QCOMPARE(e.document.section(), Section::Destinations);
     QCOMPARE(e.selected(), 1);
 
+    // A section shown for the first time starts on its first entry; shown
+    // again, it has what was selected in it when it was left, a block too.
     e.load(makeTable(true, 2, 3));
+    e.document.select(EntrySelection::of({0, 2}, 2));
     e.switchView();
     QCOMPARE(e.document.section(), Section::Types);
     QCOMPARE(e.selected(), 0);
@@ -154,8 +157,16 @@ void TestEntryList::viewSwitch()
     e.select(1);
     e.switchView();
     QCOMPARE(e.document.section(), Section::Destinations);
-    QCOMPARE(e.selected(), 0);
     QCOMPARE(e.entries().first(), QStringLiteral("d0"));
+    QCOMPARE(e.highlights(), (QList<int>{0, 2}));
+    QCOMPARE(e.document.selection().current, 2);
+    e.switchView();
+    QCOMPARE(e.highlights(), QList<int>{1});
+    QCOMPARE(e.view.name, QStringLiteral("t1"));
+    // Another file starts anew.
+    e.document.replace(makeTable(true, 2, 3), Section::Types, QString(), QString(), QByteArray());
+    e.switchView();
+    QCOMPARE(e.highlights(), QList<int>{0});
     QCOMPARE(e.view.name, QStringLiteral("d0"));
 }
 

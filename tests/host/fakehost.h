@@ -43,6 +43,17 @@ public:
     // script cancels.
     std::deque<SaveAnswer> saveAnswers;
     int saveQuestions = 0;
+    // Answers to the questions with buttons of their own (choose), by
+    // index; an empty script cancels. The questions asked, with their answers.
+    std::deque<std::optional<int>> picks;
+    struct Choice
+    {
+        QString text;
+        QString title;
+        QStringList answers;
+        int preset = 0;
+    };
+    QList<Choice> choiceQuestions;
     // Colours chosen, in order; an empty script cancels the chooser.
     std::deque<std::optional<QString>> colours;
     QStringList colourTitles;
@@ -100,6 +111,17 @@ public:
         const SaveAnswer answer = saveAnswers.front();
         saveAnswers.pop_front();
         return answer;
+    }
+
+    std::optional<int> choose(const QString &text, const QString &title, const QStringList &answers,
+                              int preset) override
+    {
+        choiceQuestions.append({text, title, answers, preset});
+        if (picks.empty())
+            return std::nullopt;
+        const std::optional<int> pick = picks.front();
+        picks.pop_front();
+        return pick;
     }
 
     bool loadPicture(const QString &dataFolder, const QString &storedName, QImage *picture,

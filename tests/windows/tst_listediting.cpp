@@ -1,6 +1,7 @@
 // List1 as a fast way to build a sign: entries moved with Ctrl+Up/Down and
 // by dragging, picture files and sign data files dropped on the window, and
 // each entry's picture shown when the pointer rests on it.
+#include "controls/focusframestyle.h"
 #include "editor/tables.h"
 #include "host/fakehost.h"
 #include "signdata/madtfile.h"
@@ -51,6 +52,7 @@ private slots:
     void selectBlock();
     void blockByMouseAndKeys();
     void dragBlock();
+    void dragShowsOnlyTheDropLine();
     void copyAndPasteByKeys();
     void renameLaysOutOnlyWhatItMust();
     void pictureTipForgetsWrittenFiles_data();
@@ -662,6 +664,45 @@ void TestListEditing::dragBlock()
     // A drag of entries that are not the selected ones moves nothing.
     QVERIFY(dropOnList1(MainWindow::entryDragData({0}), itemRect(list1(), 4).center()));
     QCOMPARE(m_window->document().history().count(), 2);
+}
+
+// While entries are dragged over the list, the line between the two items
+// where they would land is the only mark: the list's focus frame and its
+// current item's, in the same colour, would read as a box they land in.
+void TestListEditing::dragShowsOnlyTheDropLine()
+{
+    Controls::FocusFrameStyle style(QStringLiteral("Fusion"));
+    list1()->setStyle(&style);
+    const auto restore = qScopeGuard([this] { list1()->setStyle(nullptr); });
+    load(makeTable(false, 0, 4));
+    // d0 selected, the keys on d2.
+    m_window->document().select(EntrySelection{{0}, 2});
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    list1()->setFocus();
+    QTRY_VERIFY(list1()->hasFocus());
+    const QColor highlight = list1()->palette().color(QPalette::Active, QPalette::Highlight);
+    const auto marked
+        = [&](const QPoint &point) { return QColor(list1()->viewport()->grab().toImage().pixel(point)) == highlight; };
+    const QPoint listFrame(0, itemRect(list1(), 3).center().y());
+    const QPoint currentFrame(itemRect(list1(), 2).center().x(), itemRect(list1(), 2).top());
+    const QPoint line(itemRect(list1(), 1).center().x(), itemRect(list1(), 1).top());
+    QVERIFY(marked(listFrame) && marked(currentFrame) && !marked(line));
+
+    const std::unique_ptr<QMimeData> mime(MainWindow::entryDragData({0}));
+    const QPoint over(itemRect(list1(), 0).center().x(), itemRect(list1(), 0).bottom() - 1);
+    QDragEnterEvent enter(over, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list1()->viewport(), &enter);
+    QDragMoveEvent move(over, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list1()->viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QVERIFY(!marked(listFrame));
+    QVERIFY(!marked(currentFrame));
+    QVERIFY(marked(line));
+
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(list1()->viewport(), &leave);
+    QVERIFY(marked(listFrame) && marked(currentFrame) && !marked(line));
 }
 
 // 切り取り, コピー, 貼り付け and すべて選択 by their keys from the list, and in

@@ -64,6 +64,7 @@ private slots:
     void typedNameStaysOnItsEntry();
     void titleNamesFileAndChanges();
     void entryButtonsOnlyWhereTheyAct();
+    void longPictureNameShowsItsEnd();
     void addedFaceIsNamedByTyping();
     void undoTakesBackTypedName();
 
@@ -945,6 +946,7 @@ void TestMainWindow::typedNameCommittedBeforeLeaving()
         QCOMPARE(m_window->document().section(), Section::Destinations);
         QCOMPARE(m_window->document().selection().first(), 0);
         QCOMPARE(currentRow(list), 0);
+        QCOMPARE(selectedRows(list), QList<int>{0});
         QCOMPARE(name->text(), typed);
         QVERIFY(m_host->questions.isEmpty());
         QCOMPARE(m_host->saveQuestions, 0);
@@ -1017,7 +1019,7 @@ void TestMainWindow::titleNamesFileAndChanges()
 }
 
 // データ追加, 削除 and 種別／行先切り替え are enabled only where they would
-// act, and again as soon as they would.
+// act, and again as soon as they would; a greyed one says why in its tip.
 void TestMainWindow::entryButtonsOnlyWhereTheyAct()
 {
     auto enabled = [this] {
@@ -1026,17 +1028,52 @@ void TestMainWindow::entryButtonsOnlyWhereTheyAct()
             states += find<QPushButton>(button)->isEnabled() ? u'1' : u'0';
         return states;
     };
+    auto tips = [this] {
+        QStringList texts;
+        for (const char *button : {"tsuika", "Command2", "Command4"})
+            texts.append(find<QPushButton>(button)->toolTip());
+        return texts;
+    };
+    const QString oneNeeded = QStringLiteral("区間には幕が 1 つ以上必要です");
+    const QString afterMarker = QStringLiteral("区切りの幕のあとには幕を追加できません");
+    const QString markerKept = QStringLiteral("区切りの幕は削除できません");
     // The startup table is split, with one entry in each section.
     QCOMPARE(enabled(), QStringLiteral("101"));
+    QCOMPARE(tips(), (QStringList{"", oneNeeded, ""}));
     click(1);
     QCOMPARE(enabled(), QStringLiteral("001"));
+    QCOMPARE(tips(), (QStringList{afterMarker, markerKept, ""}));
     click(0);
     find<QPushButton>("tsuika")->click();
     QCOMPARE(enabled(), QStringLiteral("111"));
+    QCOMPARE(tips(), (QStringList{"", "", ""}));
+    // Every face of the section selected.
+    find<QAction>("subem")->trigger();
+    QCOMPARE(enabled(), QStringLiteral("101"));
+    QCOMPARE(tips(), (QStringList{"", oneNeeded, ""}));
     find<QAction>("undom")->trigger();
     QCOMPARE(enabled(), QStringLiteral("101"));
     m_window->document().replace(makeTable(false, 0, 2), Section::Destinations, QString(), QString(), QByteArray());
     QCOMPARE(enabled(), QStringLiteral("110"));
+    QCOMPARE(tips(), (QStringList{"", "", "単体表示のデータには種別の幕がありません"}));
+}
+
+// A picture name longer than Label1 shows its end, the file's name, and
+// all of it in the tip; one that fits shows whole, without a tip.
+void TestMainWindow::longPictureNameShowsItsEnd()
+{
+    auto *label = find<QLabel>("Label1");
+    const QString longName = QStringLiteral("\\写真\\二〇二六年\\特急と快速の方向幕\\第二版\\01中央駅.bmp");
+    SignTable table = SignTable::startupTable();
+    table.setRowField(2, &SignRow::image, longName);
+    m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
+    const QString shown = label->text();
+    QVERIFY2(shown.endsWith(QStringLiteral("\\01中央駅.bmp")) && shown.startsWith(QChar(0x2026)), qPrintable(shown));
+    QVERIFY(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width());
+    QCOMPARE(label->toolTip(), longName);
+    click(1);
+    QCOMPARE(label->text(), QStringLiteral("\\shiro.BMP"));
+    QCOMPARE(label->toolTip(), QString());
 }
 
 // データ追加 selects the new face with its name ready to be typed over.

@@ -3,6 +3,7 @@
 #include "editor/editcommands.h"
 #include "editor/tables.h"
 #include "host/fakehost.h"
+#include "host/qthost.h"
 #include "windows/mainwindow.h"
 #include "windows/previewwindow.h"
 
@@ -75,6 +76,15 @@ private slots:
     void opensFromTheEditMenuAndFollowsTheList();
     void writesTheFilm_data();
     void writesTheFilm();
+    void filmOfWhichSignIsAsked_data();
+    void filmOfWhichSignIsAsked();
+    void placedBesideTheMainWindow_data();
+    void placedBesideTheMainWindow();
+    void escCloses();
+    void readsEveryFaceInTheBackground();
+    void clickOnASignPicksNothing();
+    void filteredStartOutOfRange();
+    void fileOpenedWhileClosedStartsOnItsStartFaces();
 
 private:
     std::unique_ptr<FakeHost> m_host;
@@ -369,6 +379,212 @@ void TestPreviewWindow::writesTheFilm()
                  qPrintable(m_host->notices.first()));
     }
     QCOMPARE(m_document->table(), before);
+}
+
+void TestPreviewWindow::filmOfWhichSignIsAsked_data()
+{
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<QList<std::optional<int>>>("picks"); // the answers: 種別, 行先, or cancelled
+    QTest::addColumn<QString>("written"); // the sign written, or none
+
+    QTest::newRow("types") << true << QList<std::optional<int>>{0} << "種別";
+    QTest::newRow("destinations") << true << QList<std::optional<int>>{1} << "行先";
+    QTest::newRow("cancelled") << true << QList<std::optional<int>>{std::nullopt} << "";
+    QTest::newRow("single layout, not asked") << false << QList<std::optional<int>>{} << "行先";
+}
+
+// Both signs are on view in 表示の確認: in a split layout 幕の書き出し asks
+// which to write, whatever the main window's list shows.
+void TestPreviewWindow::filmOfWhichSignIsAsked()
+{
+    QFETCH(bool, split);
+    QFETCH(QList<std::optional<int>>, picks);
+    QFETCH(QString, written);
+
+    QTemporaryDir dir;
+    open(*m_document, 3, split ? QStringLiteral("1") : QStringLiteral("0"));
+    PreviewWindow window(*m_host, *m_document);
+    m_host->picks.assign(picks.begin(), picks.end());
+    m_host->choices.push_back(dir.filePath(QStringLiteral("out.png")));
+    window.findChild<QPushButton *>(QStringLiteral("hyojiW"))->click();
+    QCOMPARE(m_host->choiceQuestions.size(), picks.size());
+    if (split) {
+        const FakeHost::Choice &asked = m_host->choiceQuestions.constFirst();
+        QCOMPARE(asked.text, QStringLiteral("どちらの幕を書き出しますか？"));
+        QCOMPARE(asked.title, QStringLiteral("幕の書き出し"));
+        QCOMPARE(asked.answers, (QStringList{"種別(&T)", "行先(&D)"}));
+        QCOMPARE(asked.preset, 1); // the list on view
+    }
+    QCOMPARE(m_host->chooserCalls.size(), written.isEmpty() ? 0 : 1);
+    QCOMPARE(m_host->notices.size(), written.isEmpty() ? 0 : 1);
+    if (!written.isEmpty()) {
+        QVERIFY2(m_host->notices.first().contains(written + QStringLiteral("の幕")),
+                 qPrintable(m_host->notices.first()));
+        // Two type faces without pictures, boxes of 400×100; three
+        // destinations of 10 pixels; a gap between two.
+        QCOMPARE(QImage(dir.filePath(QStringLiteral("out.png"))).height(), written == "種別" ? 202 : 34);
+    }
+}
+
+void TestPreviewWindow::placedBesideTheMainWindow_data()
+{
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QPoint>("placed");
+
+    // The window is 810×600 with its frame, the main window 360×300.
+    const QRect large(0, 0, 1920, 1040);
+    QTest::newRow("large screen: to the right") << large << QRect(100, 100, 360, 300) << QPoint(460, 100);
+    QTest::newRow("no room right: to the left") << large << QRect(1500, 100, 360, 300) << QPoint(690, 100);
+    QTest::newRow("beside, moved up into the screen") << large << QRect(100, 700, 360, 300) << QPoint(460, 440);
+    QTest::newRow("screen not at the origin")
+        << QRect(1920, 24, 1920, 1056) << QRect(2020, 100, 360, 300) << QPoint(2380, 100);
+    // 1024×768: room on neither side; the corner hides least of it.
+    const QRect small(0, 0, 1024, 768);
+    QTest::newRow("small screen, main at the top left") << small << QRect(0, 0, 360, 300) << QPoint(214, 168);
+    QTest::newRow("small screen, main at the bottom right") << small << QRect(664, 468, 360, 300) << QPoint(0, 0);
+    QTest::newRow("small screen, main at the top right: below it")
+        << small << QRect(664, 0, 360, 168) << QPoint(214, 168);
+}
+
+void TestPreviewWindow::placedBesideTheMainWindow()
+{
+    QFETCH(QRect, screen);
+    QFETCH(QRect, main);
+    QFETCH(QPoint, placed);
+
+    const QRect place = PreviewWindow::placeBeside(screen, main, {main}, QSize(810, 600));
+    QCOMPARE(place.topLeft(), placed);
+    QCOMPARE(place.size(), QSize(810, 600));
+    QVERIFY(screen.contains(place));
+}
+
+void TestPreviewWindow::escCloses()
+{
+    open(*m_document, 3, QStringLiteral("1"));
+    PreviewWindow window(*m_host, *m_document);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    for (const char *name : {"hyojiFilter", "hyojiBG", "hyojiIdown"}) {
+        window.findChild<QWidget *>(QString::fromLatin1(name))->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY2(!window.isVisible(), name);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    }
+}
+
+// Opened on a sign of 200 faces, the window reads every face of both
+// signs in the background at the size it shows them: two seconds later a
+// roll finds none of them still to be read.
+void TestPreviewWindow::readsEveryFaceInTheBackground()
+{
+    QTemporaryDir dir;
+    constexpr int count = 100;
+    SignTable table = makeTable(true, count, count);
+    table.setHeader(SignTable::LayoutCode, QStringLiteral("1"));
+    table.setHeader(SignTable::Background, QStringLiteral("\\bg.bmp"));
+    // In the middle of the background, in view at 100 % too.
+    table.setHeader(SignTable::DestinationSignX, QStringLiteral("760"));
+    table.setHeader(SignTable::DestinationSignY, QStringLiteral("490"));
+    QImage face(400, 100, QImage::Format_RGB32);
+    for (int i = 0; i < count; ++i) {
+        face.fill(QColor::fromHsv(i * 3, 255, 255));
+        for (const char *kind : {"t", "d"})
+            QVERIFY(face.save(dir.filePath(QStringLiteral("%1%2.bmp").arg(QLatin1String(kind)).arg(i))));
+    }
+    QImage background(1920, 1080, QImage::Format_RGB32);
+    background.fill(Qt::darkGray);
+    QVERIFY(background.save(dir.filePath(QStringLiteral("bg.bmp"))));
+    m_document->replace(table, Section::Destinations, dir.filePath(QStringLiteral("k.madt")), dir.path(), {});
+
+    QtHost host;
+    PreviewWindow window(host, *m_document);
+    QElapsedTimer opened;
+    opened.start();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto allRead = [&] {
+        for (const Section section : {Section::Types, Section::Destinations}) {
+            for (const RollOrder::Face &each : window.order(section).faces()) {
+                const RollFilm::FacePicture *read = window.picture(each.image);
+                if (!read || read->state != RollFilm::State::Picture)
+                    return false;
+            }
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allRead(), 2000);
+    qInfo("every face read %lld ms after opening", opened.elapsed());
+    // 全体 shows the full-HD background and the faces on it at less than
+    // half their size; they are kept at that size, not their own.
+    const double scale = window.zoomFactor();
+    QVERIFY(scale < 0.5);
+    for (const RollOrder::Face &each : window.order(Section::Destinations).faces())
+        QVERIFY(window.picture(each.image)->image.width() <= int(std::ceil(400 * scale)));
+
+    // Shown larger, the face shown is read again at that size.
+    window.setZoom(Zoom::Actual);
+    const QString shown
+        = window.order(Section::Destinations).faces().at(window.currentFace(Section::Destinations)).image;
+    QTRY_COMPARE(window.picture(shown)->image.size(), QSize(400, 100));
+}
+
+// The signs are not moved here: a click on one picks nothing, so that no
+// frame marks it and the arrow keys still turn the signs.
+void TestPreviewWindow::clickOnASignPicksNothing()
+{
+    open(*m_document, 3, QStringLiteral("2"));
+    PreviewWindow window(*m_host, *m_document);
+    window.setZoom(Zoom::Actual);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *area = window.findChild<ZoomArea *>(QStringLiteral("hyojiBG"));
+    for (const Section section : {Section::Types, Section::Destinations}) {
+        QTest::mouseClick(area->viewport(), Qt::LeftButton, {}, window.signOnScreen(section).center());
+        QCOMPARE(area->pickedLayer(), -1);
+    }
+    QTest::keyClick(area, Qt::Key_Down);
+    QCOMPARE(window.currentFace(Section::Destinations), 1);
+    QTest::keyClick(area, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(window.currentFace(Section::Types), 1);
+}
+
+// A file whose start face is beyond its faces starts, with a direction
+// filter on, on the first face the filter stops at.
+void TestPreviewWindow::filteredStartOutOfRange()
+{
+    PreviewWindow window(*m_host, *m_document);
+    window.show();
+    window.findChild<QComboBox *>(QStringLiteral("hyojiFilter"))->setCurrentIndex(1); // 上り
+    SignTable table = makeTable(false, 0, 5);
+    for (const int position : {2, 4})
+        table.setRowField(position, &SignRow::direction, QStringLiteral("up"));
+    table.setHeader(SignTable::StartDestination, QStringLiteral("9"));
+    m_document->replace(table, Section::Destinations, QStringLiteral("/data/k.madt"), QStringLiteral("/data"), {});
+    QCOMPARE(window.currentFace(Section::Destinations), 2);
+    QCOMPARE(window.faceText(Section::Destinations), QStringLiteral("行先 3/5 d2 上り"));
+}
+
+// A file opened while the window is closed is shown on its own start faces
+// when the window opens again, not where the last one was turned to.
+void TestPreviewWindow::fileOpenedWhileClosedStartsOnItsStartFaces()
+{
+    open(*m_document, 6, QStringLiteral("2"));
+    PreviewWindow window(*m_host, *m_document);
+    window.show();
+    window.turnToEnd(Section::Destinations, true);
+    window.turn(Section::Types, 1);
+    window.close();
+    SignTable table = makeTable(true, 2, 6);
+    table.setHeader(SignTable::LayoutCode, QStringLiteral("2"));
+    table.setHeader(SignTable::StartDestination, QStringLiteral("2"));
+    m_document->replace(table, Section::Destinations, QStringLiteral("/other/k.madt"), QStringLiteral("/other"), {});
+    window.show();
+    QCOMPARE(window.currentFace(Section::Destinations), 2);
+    QCOMPARE(window.filmPlace(Section::Destinations), 2.0);
+    QCOMPARE(window.currentFace(Section::Types), 0);
+    QCOMPARE(signColour(window), colours.at(2));
 }
 
 QTEST_MAIN(TestPreviewWindow)

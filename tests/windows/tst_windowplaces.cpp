@@ -5,12 +5,14 @@
 #include "settings/signpositionwindow.h"
 #include "windows/mainwindow.h"
 #include "windows/newdocumentdialog.h"
+#include "windows/previewwindow.h"
 
 #include <QtTest>
 
 #include <QAction>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -25,6 +27,7 @@ private slots:
     void cleanupTestCase();
     void mainWindowComesBackWhereItStood_data();
     void mainWindowComesBackWhereItStood();
+    void previewOpensBesideTheMainWindow();
 
 private:
     QTemporaryDir m_home;
@@ -163,6 +166,45 @@ void TestWindowPlaces::mainWindowComesBackWhereItStood()
         QTest::qWait(200);
         QCOMPARE(onScreen(form), placed);
         QCOMPARE(form.size(), grown);
+    }
+}
+
+// 表示の確認 opens beside the main window, framed as the window manager
+// frames it: to its right where the screen has room, else to its left.
+void TestWindowPlaces::previewOpensBesideTheMainWindow()
+{
+    FakeHost host;
+    MainWindow form(host);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTest::qWait(200);
+    const QRect screen = form.screen()->availableGeometry();
+    auto *preview = form.findChild<QAction *>("kakuninm");
+    for (const bool roomRight : {true, false}) {
+        // Near the screen's left edge, then near its right edge.
+        const int x = roomRight ? screen.left() + 20 : screen.right() - form.frameGeometry().width() - 20;
+        moveAsTheUser(form, QPoint(x, screen.top() + 60) - form.frameGeometry().topLeft(), form.size());
+        QTRY_COMPARE(form.frameGeometry().topLeft(), QPoint(x, screen.top() + 60));
+        preview->trigger();
+        PreviewWindow *window = form.previewWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        // The manager has framed it.
+        QTest::qWait(200);
+        const QRect main = form.frameGeometry();
+        const QRect placed = window->frameGeometry();
+        QVERIFY2(!placed.intersects(main),
+                 qPrintable(QStringLiteral("%1,%2 %3×%4")
+                                .arg(placed.x())
+                                .arg(placed.y())
+                                .arg(placed.width())
+                                .arg(placed.height())));
+        QVERIFY(screen.contains(placed));
+        if (roomRight)
+            QCOMPARE(placed.left(), main.right() + 1);
+        else
+            QCOMPARE(placed.right(), main.left() - 1);
+        QCOMPARE(placed.top(), main.top());
+        window->close();
     }
 }
 
