@@ -20,6 +20,15 @@ QList<int> Document::selectedRows() const
     return rows;
 }
 
+QList<int> Document::entryPositions() const
+{
+    QList<int> positions = m_table.entryRows(m_section);
+    const int first = shownRows().first;
+    for (int &position : positions)
+        position -= first;
+    return positions;
+}
+
 bool Document::push(DocumentCommand *command)
 {
     std::unique_ptr<DocumentCommand> owned(command);
@@ -67,6 +76,7 @@ void Document::showSection(Section section)
     section = m_table.effectiveSection(section);
     if (section == m_section)
         return;
+    emit sectionAboutToBeShown();
     m_section = section;
     m_selection = EntrySelection::one(0);
     emit sectionShown();
@@ -79,6 +89,7 @@ void Document::setPlace(Section section, const EntrySelection &selection)
 {
     section = m_table.effectiveSection(section);
     if (section != m_section) {
+        emit sectionAboutToBeShown();
         m_section = section;
         emit sectionShown();
     }
@@ -99,6 +110,7 @@ void Document::replace(const SignTable &table, Section section, const QString &f
                        const QByteArray &tail)
 {
     m_history.clear();
+    emit sectionAboutToBeShown();
     m_table = table;
     m_section = table.effectiveSection(section);
     m_selection = normalized(EntrySelection::one(0));

@@ -1,8 +1,8 @@
 #include "editor/faceclipboard.h"
 
-#include "editor/entryfields.h"
 #include "host/picturepath.h"
 #include "signdata/cp932.h"
+#include "signdata/direction.h"
 #include "signdata/facename.h"
 #include "signdata/madtfile.h"
 
@@ -13,14 +13,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-// The label the direction chooser shows for a code; a code it does not know
-// as it is.
-QString directionLabel(const QString &code)
-{
-    const qsizetype index = EntryFields::directionCodes().indexOf(code);
-    return index >= 0 ? EntryFields::directionLabels().at(index) : code;
-}
 
 // A picture named in text, as the table stores it: "\file" or "\sub\file".
 QString pictureItem(const QString &text, QString *problem)
@@ -46,13 +38,13 @@ QString directionCode(const QString &text, QString *problem)
     const QString given = text.trimmed();
     if (given.isEmpty())
         return QStringLiteral("n");
-    if (EntryFields::directionCodes().contains(given))
+    if (Direction::codes().contains(given))
         return given;
-    const qsizetype index = EntryFields::directionLabels().indexOf(given);
+    const qsizetype index = Direction::labels().indexOf(given);
     if (index >= 0)
-        return EntryFields::directionCodes().at(index);
+        return Direction::codes().at(index);
     *problem = QStringLiteral("方向「%1」はありません（%2のどれかです）")
-                   .arg(given, EntryFields::directionLabels().join(QStringLiteral("、")));
+                   .arg(given, Direction::labels().join(QStringLiteral("、")));
     return {};
 }
 
@@ -135,7 +127,7 @@ QString FaceClipboard::plainText(const QList<SignRow> &faces)
 {
     QString text;
     for (const SignRow &face : faces)
-        text += face.name + u'\t' + face.image + u'\t' + directionLabel(face.direction) + u'\n';
+        text += face.name + u'\t' + face.image + u'\t' + Direction::label(face.direction) + u'\n';
     return text;
 }
 
