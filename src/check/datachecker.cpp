@@ -3,6 +3,7 @@
 #include "faces/faceplan.h"
 #include "host/picturepath.h"
 #include "host/picturereader.h"
+#include "signdata/direction.h"
 #include "signdata/madtfile.h"
 #include "signdata/picturename.h"
 #include "signdata/signtable.h"
@@ -214,11 +215,11 @@ private:
             const struct
             {
                 int item;
-                const char *section;
+                Section section;
                 int last;
             } starts[] = {
-                {SignTable::StartDestination, "行先", SignTable::LastDestinationIndex},
-                {SignTable::StartType, "種別", split() ? SignTable::LastTypeIndex : -1},
+                {SignTable::StartDestination, Section::Destinations, SignTable::LastDestinationIndex},
+                {SignTable::StartType, Section::Types, split() ? SignTable::LastTypeIndex : -1},
             };
             for (const auto &s : starts) {
                 if (!m_isNumber[s.item])
@@ -228,7 +229,7 @@ private:
                 if (start < 0 || start > last)
                     error(headerLine(s.item),
                           QStringLiteral("%1%2が%3の範囲（0〜%4）の外です")
-                              .arg(itemName(s.item), text(s.item), QString::fromUtf8(s.section),
+                              .arg(itemName(s.item), text(s.item), sectionWord(s.section),
                                    s.last < 0 ? QStringLiteral("0") : text(s.last)));
             }
         }
@@ -278,7 +279,7 @@ private:
                 if (f != imageField)
                     checkItem(fieldLine(r, f), row.*signRowFields[f]);
             }
-            if (!SignRow::directionCodes().contains(row.direction))
+            if (!Direction::codes().contains(row.direction))
                 error(fieldLine(r, directionField),
                       QStringLiteral("方向「%1」は n、out、up、down、f のどれでもありません").arg(row.direction));
             checkPicture(fieldLine(r, imageField), row.image);
@@ -331,8 +332,8 @@ private:
     // limit, so that every sum below is exact.
     void checkCounts()
     {
-        const QString destinations = QStringLiteral("行先");
-        const QString types = QStringLiteral("種別");
+        const QString destinations = sectionWord(Section::Destinations);
+        const QString types = sectionWord(Section::Types);
         const QString n6Name = QStringLiteral("行先の最後の番号（%1）").arg(text(SignTable::LastDestinationIndex));
         const SignTable::SectionRows destinationRows = m_table.sectionRows(Section::Destinations);
         if (split()) {

@@ -20,6 +20,15 @@ QList<int> Document::selectedRows() const
     return rows;
 }
 
+QList<int> Document::entryPositions() const
+{
+    QList<int> positions = m_table.entryRows(m_section);
+    const int first = shownRows().first;
+    for (int &position : positions)
+        position -= first;
+    return positions;
+}
+
 bool Document::push(DocumentCommand *command)
 {
     std::unique_ptr<DocumentCommand> owned(command);
@@ -80,6 +89,7 @@ void Document::showSection(Section section)
     section = m_table.effectiveSection(section);
     if (section == m_section)
         return;
+    emit sectionAboutToBeShown();
     switchSection(section);
     emit selectionChanged();
     emit changed();
@@ -88,8 +98,10 @@ void Document::showSection(Section section)
 void Document::setPlace(Section section, const EntrySelection &selection)
 {
     section = m_table.effectiveSection(section);
-    if (section != m_section)
+    if (section != m_section) {
+        emit sectionAboutToBeShown();
         switchSection(section);
+    }
     // A place past the list's end (the last entry removed) falls on its
     // last item, the end marker.
     const int count = shownCount();
@@ -107,6 +119,7 @@ void Document::replace(const SignTable &table, Section section, const QString &f
                        const QByteArray &tail)
 {
     m_history.clear();
+    emit sectionAboutToBeShown();
     m_table = table;
     m_section = table.effectiveSection(section);
     m_left = {};

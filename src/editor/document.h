@@ -47,6 +47,8 @@ public:
     bool isEntry(int position) const { return m_table.isEntry(m_section, position); }
     // The rows of the selected entries (markers never among them), in order.
     QList<int> selectedRows() const;
+    // The positions of all the entries of the list, in order.
+    QList<int> entryPositions() const;
 
     QUndoStack &history() { return m_history; }
     // Applies an edit and records it for undoing; false, with the edit
@@ -74,17 +76,25 @@ signals:
     // A new document or another file took the old one's place; the list
     // starts anew (sectionShown) and changed() follows.
     void replaced();
-    // Another section is on view, or the document was replaced: the views
-    // show the list anew.
+    // Each change of the list of the section on view is told twice: while
+    // the list still stands as before it (AboutTo…) and once it is made, so
+    // that a view reads the list as it was before and as it is after.
+    // Another section is about to be on view, or the document about to be
+    // replaced; then the views show the list anew.
+    void sectionAboutToBeShown();
     void sectionShown();
     // Entries of the section on view put in at position (count of them),
     // taken out at position, or the count of them at from taken out and put
     // back so that the first stands at to.
+    void entriesAboutToBeInserted(int position, int count);
     void entriesInserted(int position, int count);
+    void entriesAboutToBeRemoved(int position, int count);
     void entriesRemoved(int position, int count);
+    void entriesAboutToBeMoved(int from, int count, int to);
     void entriesMoved(int from, int count, int to);
-    // Items of table rows changed (names, directions, pictures).
-    void rowItemsChanged(const QList<int> &rows);
+    // One item of table rows changed: the names, the directions or the
+    // pictures (field).
+    void rowItemsChanged(const QList<int> &rows, SignRowField field);
     // Header items changed (counts, start faces, settings, positions).
     void headerChanged();
     void selectionChanged();

@@ -17,9 +17,12 @@ QList<std::pair<int, int>> runs(const QList<int> &positions)
     return result;
 }
 
-bool isRun(const QList<int> &positions)
+QList<int> positionsFrom(int first, int count)
 {
-    return !positions.isEmpty() && positions.constLast() - positions.constFirst() + 1 == positions.size();
+    QList<int> positions;
+    for (int i = 0; i < count; ++i)
+        positions.append(first + i);
+    return positions;
 }
 
 } // namespace
@@ -55,27 +58,39 @@ void DocumentCommand::undo()
 {
     m_document.setPlace(m_after.section, m_document.selection());
     SignTable &table = m_document.editableTable();
-    const bool headerChanged = table.headerItems() != m_headerBefore;
-    table.setHeaderItems(m_headerBefore);
+    const QStringList header = table.headerItems();
     revert(table);
-    if (headerChanged)
+    // The rows and their counts are back; a start face that was removed
+    // comes back only with the header as it was.
+    table.setHeaderItems(m_headerBefore);
+    if (header != m_headerBefore)
         emit m_document.headerChanged();
     m_document.setPlace(m_before.section, m_before.selection);
     emit m_document.changed();
 }
 
-void DocumentCommand::tellRemoved(const QList<int> &positions)
+int DocumentCommand::insertEntries(SignTable &table, int position, const QList<SignRow> &entries)
 {
-    // From the last run up, so that each run's place still holds.
-    const QList<std::pair<int, int>> all = runs(positions);
-    for (qsizetype i = all.size() - 1; i >= 0; --i)
-        emit m_document.entriesRemoved(all.at(i).first, all.at(i).second);
+    const int count = int(entries.size());
+    const int at = int(qMin<qint64>(position, table.rowCount() - table.sectionRows(section()).first));
+    emit m_document.entriesAboutToBeInserted(at, count);
+    table.insertEntries(section(), position, entries);
+    emit m_document.entriesInserted(at, count);
+    return at;
 }
 
-void DocumentCommand::tellInserted(const QList<int> &positions)
+void DocumentCommand::removeEntries(SignTable &table, int position, int count)
 {
-    for (const auto &[first, count] : runs(positions))
-        emit m_document.entriesInserted(first, count);
+    emit m_document.entriesAboutToBeRemoved(position, count);
+    table.removeEntries(section(), positionsFrom(position, count));
+    emit m_document.entriesRemoved(position, count);
+}
+
+void DocumentCommand::moveEntries(SignTable &table, int from, int count, int to)
+{
+    emit m_document.entriesAboutToBeMoved(from, count, to);
+    table.moveEntries(section(), positionsFrom(from, count), to);
+    emit m_document.entriesMoved(from, count, to);
 }
 
 InsertEntries::InsertEntries(Document &document, const QString &text, int position, const QList<SignRow> &entries,
@@ -84,29 +99,18 @@ InsertEntries::InsertEntries(Document &document, const QString &text, int positi
       m_position(position),
       m_entries(entries)
 {
-    if (entries.isEmpty() || position < 0 || entries.size() > document.table().roomForRows()
-        || !document.table().isCountExact(section()))
+    if (!document.table().canInsertEntries(section(), position, entries))
         refuse();
-    for (const SignRow &entry : entries) {
-        if (SignTable::isMarkerName(entry.name))
-            refuse();
-    }
 }
 
 void InsertEntries::apply(SignTable &table)
 {
-    // Undo takes out the rows where they went in, which is not the row the
-    // position names when the counts point past the table's end.
-    m_row = table.insertEntries(section(), m_position, m_entries);
-    emit document().entriesInserted(m_row - table.shownRows(section()).first, int(m_entries.size()));
+    m_inserted = insertEntries(table, m_position, m_entries);
 }
 
 void InsertEntries::revert(SignTable &table)
 {
-    const int position = m_row - table.shownRows(section()).first;
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
-        table.removeRow(m_row);
-    emit document().entriesRemoved(position, int(m_entries.size()));
+    removeEntries(table, m_inserted, int(m_entries.size()));
 }
 
 RemoveEntries::RemoveEntries(Document &document, const QString &text, const QList<int> &positions,
@@ -118,23 +122,26 @@ RemoveEntries::RemoveEntries(Document &document, const QString &text, const QLis
         refuse();
         return;
     }
-    for (const int position : std::as_const(m_positions)) {
-        m_rows.append(document.rowOf(position));
-        m_removed.append(document.table().row(m_rows.last()));
-    }
+    for (const int position : std::as_const(m_positions))
+        m_removed.append(document.table().row(document.rowOf(position)));
 }
 
 void RemoveEntries::apply(SignTable &table)
 {
-    table.removeEntries(section(), m_positions);
-    tellRemoved(m_positions);
+    // From the last run up, so that each run's place still holds.
+    const QList<std::pair<int, int>> all = runs(m_positions);
+    for (qsizetype i = all.size() - 1; i >= 0; --i)
+        removeEntries(table, all.at(i).first, all.at(i).second);
 }
 
 void RemoveEntries::revert(SignTable &table)
 {
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        table.insertRow(m_rows.at(i), m_removed.at(i));
-    tellInserted(m_positions);
+    // From the first run down, each back where it was.
+    qsizetype taken = 0;
+    for (const auto &[first, count] : runs(m_positions)) {
+        insertEntries(table, first, m_removed.mid(taken, count));
+        taken += count;
+    }
 }
 
 std::pair<int, int> MoveEntries::range(const Document &document, const QList<int> &positions)
@@ -156,46 +163,41 @@ std::pair<int, int> MoveEntries::range(const Document &document, const QList<int
 }
 
 MoveEntries::MoveEntries(Document &document, const QList<int> &positions, int to, const EntrySelection &after)
-    : DocumentCommand(document, QStringLiteral("幕の移動"), after),
-      m_positions(EntrySelection::of(positions, -1).positions),
-      m_to(to)
+    : DocumentCommand(document, QStringLiteral("幕の移動"), after)
 {
-    const auto [low, high] = range(document, m_positions);
-    if (to < low || to > high)
+    const QList<int> sorted = EntrySelection::of(positions, -1).positions;
+    const auto [low, high] = range(document, sorted);
+    if (to < low || to > high) {
         refuse();
+        return;
+    }
+    // Run by run, each to where it ends up: first those that go up, from
+    // the first, then those that go down, from the last. Neither kind
+    // passes over a run not yet moved, so each still stands where it stood
+    // when its turn comes, and none passes over a run already in place.
+    QList<Step> down;
+    int offset = 0; // the run's place among the moved
+    for (const auto &[first, count] : runs(sorted)) {
+        const Step step{first, count, to + offset};
+        if (step.to < step.from)
+            m_steps.append(step);
+        else if (step.to > step.from)
+            down.prepend(step);
+        offset += count;
+    }
+    m_steps.append(down);
 }
 
 void MoveEntries::apply(SignTable &table)
 {
-    table.moveEntries(section(), m_positions, m_to);
-    const int count = int(m_positions.size());
-    if (isRun(m_positions)) {
-        if (m_to != m_positions.constFirst())
-            emit document().entriesMoved(m_positions.constFirst(), count, m_to);
-        return;
-    }
-    tellRemoved(m_positions);
-    emit document().entriesInserted(m_to, count);
+    for (const Step &step : std::as_const(m_steps))
+        moveEntries(table, step.from, step.count, step.to);
 }
 
 void MoveEntries::revert(SignTable &table)
 {
-    const int first = int(table.rowOf(section(), 0));
-    const int count = int(m_positions.size());
-    QList<SignRow> taken;
-    for (int i = 0; i < count; ++i) {
-        taken.append(table.row(first + m_to));
-        table.removeRow(first + m_to);
-    }
-    for (int i = 0; i < count; ++i)
-        table.insertRow(first + m_positions.at(i), taken.at(i));
-    if (isRun(m_positions)) {
-        if (m_to != m_positions.constFirst())
-            emit document().entriesMoved(m_to, count, m_positions.constFirst());
-        return;
-    }
-    emit document().entriesRemoved(m_to, count);
-    tellInserted(m_positions);
+    for (qsizetype i = m_steps.size() - 1; i >= 0; --i)
+        moveEntries(table, m_steps.at(i).to, m_steps.at(i).count, m_steps.at(i).from);
 }
 
 ChangeRowItems::ChangeRowItems(Document &document, const QString &text, int row, QString SignRow::*field,
@@ -213,8 +215,7 @@ ChangeRowItems::ChangeRowItems(Document &document, const QString &text, QString 
     if (values.isEmpty())
         refuse();
     for (const auto &[row, value] : m_values) {
-        if (row < 0 || row >= table.rowCount() || table.isMarkerRow(row)
-            || (field == &SignRow::name && SignTable::isMarkerName(value)))
+        if (!table.isAnyEntryRow(row) || (field == &SignRow::name && SignTable::isMarkerName(value)))
             refuse();
         m_old.append({row, table.row(row).*field});
     }
@@ -248,20 +249,24 @@ void ChangeRowItems::apply(SignTable &table)
 {
     for (const auto &[row, value] : m_values)
         table.setRowField(row, m_field, value);
-    emit document().rowItemsChanged(rows());
+    emit document().rowItemsChanged(rows(), m_field);
 }
 
 void ChangeRowItems::revert(SignTable &table)
 {
     for (const auto &[row, value] : m_old)
         table.setRowField(row, m_field, value);
-    emit document().rowItemsChanged(rows());
+    emit document().rowItemsChanged(rows(), m_field);
 }
 
 ChangeHeaderItems::ChangeHeaderItems(Document &document, const QString &text, const Items &items)
     : DocumentCommand(document, text, document.selection()),
       m_items(items)
 {
+    for (const auto &[item, value] : items) {
+        if (!document.table().canSetHeader(item, value))
+            refuse();
+    }
 }
 
 void ChangeHeaderItems::pushChanges(Document &document, const QString &text, Items items)

@@ -14,7 +14,8 @@ class Document;
 // can make one. Whatever the user is asked (questions, choosers) is asked
 // before a command is made. Undo puts the table, the section on view and
 // the selection back as they were before the edit, redo as they were after
-// it; each tells the views what it changed.
+// it; each tells the views what it changes, before and after each change of
+// the list (Document's signals), one step of the list after another.
 class DocumentCommand : public QUndoCommand
 {
 public:
@@ -33,17 +34,20 @@ protected:
     Section section() const { return m_before.section; }
 
     // The edit itself, run on the table as it was before it (also again on
-    // redo, which finds the table exactly so); it tells the document's views
-    // what it changed through document().
+    // redo, which finds the table exactly so).
     virtual void apply(SignTable &table) = 0;
-    // Takes the rows back after the base has put the header items back.
+    // Takes the rows back, with the counts; the base then puts every header
+    // item back as it was (the start faces, the settings).
     virtual void revert(SignTable &table) = 0;
     Document &document() { return m_document; }
 
-    // Tells the views that items at positions (ascending) were taken out or
-    // put in, in runs of neighbours.
-    void tellRemoved(const QList<int> &positions);
-    void tellInserted(const QList<int> &positions);
+    // The changes of the list of the section on view, each made on the
+    // table with its counts and start face and told around it.
+    // The entries go in at the table's end where position lies past it (a
+    // short file's counts); the position in the list they went to.
+    int insertEntries(SignTable &table, int position, const QList<SignRow> &entries);
+    void removeEntries(SignTable &table, int position, int count);
+    void moveEntries(SignTable &table, int from, int count, int to);
 
 private:
     Document &m_document;
@@ -55,8 +59,8 @@ private:
 
 // Entries put in at a position of the section on view (データ追加, pasted
 // faces, dropped pictures). Refused when the rows would pass the file's
-// limit, the section's count cannot follow, or an entry's name is a
-// marker's.
+// limit, the section's count cannot follow, the position lies past the end
+// marker, or an entry's name is a marker's.
 class InsertEntries final : public DocumentCommand
 {
 public:
@@ -69,7 +73,7 @@ protected:
 
 private:
     int m_position;
-    int m_row = 0; // where apply() put the first entry
+    int m_inserted = 0; // where apply() put them in the list
     QList<SignRow> m_entries;
 };
 
@@ -87,8 +91,7 @@ protected:
 
 private:
     QList<int> m_positions; // ascending
-    QList<int> m_rows;
-    QList<SignRow> m_removed;
+    QList<SignRow> m_removed; // the entries at m_positions
 };
 
 // Entries of the section on view taken out and put back together, in their
@@ -108,15 +111,20 @@ protected:
     void revert(SignTable &table) override;
 
 private:
-    QList<int> m_positions; // ascending
-    int m_to;
-    QList<SignRow> m_rowsBefore; // the section's items before the move
-    int m_first = 0;
+    // One run of neighbours moved, the first from from to to.
+    struct Step
+    {
+        int from;
+        int count;
+        int to;
+    };
+    QList<Step> m_steps;
 };
 
 // One item of rows: the names, directions or pictures, as one step.
-// Refused for a marker row, a row outside the table, and a name that would
-// make an entry a marker.
+// Refused for a row that is no entry of either section (a marker, the end
+// marker's place, a row outside the table), and a name that would make an
+// entry a marker.
 class ChangeRowItems final : public DocumentCommand
 {
 public:
@@ -142,7 +150,8 @@ private:
     Values m_old;
 };
 
-// Header items (the overall settings, the sign positions).
+// Header items (the overall settings, the sign positions). Refused for an
+// item the table does not let change by itself (SignTable::canSetHeader()).
 class ChangeHeaderItems final : public DocumentCommand
 {
 public:

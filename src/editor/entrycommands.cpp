@@ -8,6 +8,7 @@
 #include "host/picturepath.h"
 #include "host/pictureplacement.h"
 #include "signdata/cp932.h"
+#include "signdata/direction.h"
 #include "signdata/facename.h"
 
 #include <QDir>
@@ -61,11 +62,9 @@ bool EntryCommands::countCanChange()
         return true;
     // Written back as another number, the count would no longer match the
     // rows; it stays as the file has it.
-    const bool types = table.effectiveSection(section) == Section::Types;
-    m_host.notify(
-        QStringLiteral("%1の最後の番号「%2」が大きすぎて、幕の数に合わせて変えられません。"
-                       "%1の幕は追加も削除もできません")
-            .arg(types ? QStringLiteral("種別") : QStringLiteral("行先"), table.header(table.countItem(section))));
+    m_host.notify(QStringLiteral("%1の最後の番号「%2」が大きすぎて、幕の数に合わせて変えられません。"
+                                 "%1の幕は追加も削除もできません")
+                      .arg(sectionWord(table.effectiveSection(section)), table.header(table.countItem(section))));
     return false;
 }
 
@@ -159,7 +158,7 @@ bool EntryCommands::canCommitPendingName(const QString &typed) const
 
 void EntryCommands::setDirection(int index)
 {
-    const QStringList &codes = EntryFields::directionCodes();
+    const QStringList &codes = Direction::codes();
     if (index < 0 || index >= codes.size())
         return;
     changeItems(QStringLiteral("方向の変更"), &SignRow::direction, codes.at(index));
@@ -395,20 +394,12 @@ void EntryCommands::placePictures(QList<SignRow> &faces, const QString &from, QS
 
 bool EntryCommands::canSelectAll() const
 {
-    for (int position = 0; position < m_document.shownCount(); ++position) {
-        if (m_document.isEntry(position))
-            return true;
-    }
-    return false;
+    return !m_document.entryPositions().isEmpty();
 }
 
 void EntryCommands::selectAll()
 {
-    QList<int> positions;
-    for (int position = 0; position < m_document.shownCount(); ++position) {
-        if (m_document.isEntry(position))
-            positions.append(position);
-    }
+    const QList<int> positions = m_document.entryPositions();
     if (positions.isEmpty())
         return;
     const int current = m_document.selection().current;

@@ -2,19 +2,9 @@
 
 #include "editor/document.h"
 #include "editor/entryview.h"
+#include "signdata/direction.h"
 
 EntryFields::EntryFields(const Document &document, EntryView &view) : m_document(document), m_view(view) { }
-
-const QStringList &EntryFields::directionCodes()
-{
-    return SignRow::directionCodes();
-}
-
-const QStringList &EntryFields::directionLabels()
-{
-    static const QStringList labels{"設定なし", "回送", "上り", "下り", "上下"};
-    return labels;
-}
 
 void EntryFields::refresh()
 {
@@ -52,8 +42,8 @@ void EntryFields::show(bool typedNameStays)
         }
     }
     const bool shared = !direction.isEmpty() || rows.size() <= 1;
-    const int code = shared ? int(directionCodes().indexOf(direction)) : -1;
-    m_view.showDirection(code >= 0 ? directionLabels().at(code) : direction, code);
+    const int code = shared ? int(Direction::codes().indexOf(direction)) : -1;
+    m_view.showDirection(code >= 0 ? Direction::labels().at(code) : direction, code);
     const QString &name = table.row(row).name;
     if (!typedNameStays || row != m_shownRow || name != m_shownName || table.rowCount() != m_shownRowCount)
         m_view.showName(name);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class Document;
 class EntryView;
@@ -13,11 +12,6 @@ class EntryFields
 {
 public:
     EntryFields(const Document &document, EntryView &view);
-
-    // The direction codes in the order of the direction chooser, and the
-    // label each shows.
-    static const QStringList &directionCodes();
-    static const QStringList &directionLabels();
 
     // Shows the fields as the document stands. A name typed but not
     // committed stays in the name field while the same entry, with the same

@@ -5,18 +5,14 @@
 #include <QScopedValueRollback>
 #include <QTimer>
 
+#include <algorithm>
+
 EntryListModel::EntryListModel(Document &document, QObject *parent)
     : QAbstractListModel(parent),
       m_document(document),
       m_selectionModel(this)
 {
-    const SignTable::ShownRows shown = document.shownRows();
-    m_first = shown.first;
-    m_count = shown.count;
-    connect(&document, &Document::sectionShown, this, &EntryListModel::reset);
-    connect(&document, &Document::entriesInserted, this, &EntryListModel::inserted);
-    connect(&document, &Document::entriesRemoved, this, &EntryListModel::removed);
-    connect(&document, &Document::entriesMoved, this, &EntryListModel::moved);
+    followDocument();
     connect(&document, &Document::rowItemsChanged, this, &EntryListModel::itemsChanged);
     connect(&document, &Document::changed, this, &EntryListModel::stepDone);
     connect(&document, &Document::selectionChanged, this, [this] {
@@ -32,9 +28,51 @@ EntryListModel::EntryListModel(Document &document, QObject *parent)
     showSelection();
 }
 
+void EntryListModel::followDocument()
+{
+    // The selection model moves its items with the rows while the list
+    // changes; the document says where the selection stands once the step
+    // is done (stepDone).
+    const Document *document = &m_document;
+    connect(document, &Document::sectionAboutToBeShown, this, [this] {
+        m_following = true;
+        beginResetModel();
+    });
+    connect(document, &Document::sectionShown, this, [this] {
+        endResetModel();
+        m_following = false;
+    });
+    connect(document, &Document::entriesAboutToBeInserted, this, [this](int position, int count) {
+        m_following = true;
+        beginInsertRows(QModelIndex(), position, position + count - 1);
+    });
+    connect(document, &Document::entriesInserted, this, [this] {
+        endInsertRows();
+        m_following = false;
+    });
+    connect(document, &Document::entriesAboutToBeRemoved, this, [this](int position, int count) {
+        m_following = true;
+        beginRemoveRows(QModelIndex(), position, position + count - 1);
+    });
+    connect(document, &Document::entriesRemoved, this, [this] {
+        endRemoveRows();
+        m_following = false;
+    });
+    // The model names the place by the item it goes before, as the items
+    // stand before the move; the document moves nothing onto itself.
+    connect(document, &Document::entriesAboutToBeMoved, this, [this](int from, int count, int to) {
+        m_following = true;
+        beginMoveRows(QModelIndex(), from, from + count - 1, QModelIndex(), to > from ? to + count : to);
+    });
+    connect(document, &Document::entriesMoved, this, [this] {
+        endMoveRows();
+        m_following = false;
+    });
+}
+
 int EntryListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : m_count;
+    return parent.isValid() ? 0 : m_document.shownCount();
 }
 
 QString EntryListModel::displayText(int position) const
@@ -44,15 +82,25 @@ QString EntryListModel::displayText(int position) const
     const SignTable &table = m_document.table();
     if (m_document.isEntry(position))
         return table.row(m_document.rowOf(position)).name;
-    return table.effectiveSection(m_document.section()) == Section::Types ? QStringLiteral("種別ここまで")
-                                                                          : QStringLiteral("行先ここまで");
+    return sectionEndText(table.effectiveSection(m_document.section()));
 }
 
 QVariant EntryListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_count || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    return displayText(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return displayText(index.row());
+    case PictureRole:
+    case DirectionRole: {
+        if (!m_document.isEntry(index.row()))
+            return {};
+        const SignRow &row = m_document.table().row(m_document.rowOf(index.row()));
+        return role == PictureRole ? row.image : row.direction;
+    }
+    default: return {};
+    }
 }
 
 Qt::ItemFlags EntryListModel::flags(const QModelIndex &index) const
@@ -66,69 +114,30 @@ Qt::ItemFlags EntryListModel::flags(const QModelIndex &index) const
     return flags;
 }
 
-void EntryListModel::reset()
+void EntryListModel::itemsChanged(const QList<int> &rows, SignRowField field)
 {
-    const QScopedValueRollback following(m_following, true);
-    beginResetModel();
-    const SignTable::ShownRows shown = m_document.shownRows();
-    m_first = shown.first;
-    m_count = shown.count;
-    m_lost = false;
-    endResetModel();
-}
-
-void EntryListModel::inserted(int position, int count)
-{
-    if (m_lost || position < 0 || position > m_count || count <= 0) {
-        m_lost = true;
-        return;
-    }
-    const QScopedValueRollback following(m_following, true);
-    beginInsertRows(QModelIndex(), position, position + count - 1);
-    m_count += count;
-    endInsertRows();
-}
-
-void EntryListModel::removed(int position, int count)
-{
-    if (m_lost || position < 0 || count <= 0 || position + count > m_count) {
-        m_lost = true;
-        return;
-    }
-    const QScopedValueRollback following(m_following, true);
-    beginRemoveRows(QModelIndex(), position, position + count - 1);
-    m_count -= count;
-    endRemoveRows();
-}
-
-void EntryListModel::moved(int from, int count, int to)
-{
-    if (m_lost || from < 0 || to < 0 || count <= 0 || from + count > m_count || to + count > m_count) {
-        m_lost = true;
-        return;
-    }
-    const QScopedValueRollback following(m_following, true);
-    // The model names the place by the item it goes before, as the items
-    // stand before the move.
-    if (beginMoveRows(QModelIndex(), from, from + count - 1, QModelIndex(), to > from ? to + count : to))
-        endMoveRows();
-}
-
-void EntryListModel::itemsChanged(const QList<int> &rows)
-{
-    if (m_lost)
-        return;
+    QList<int> roles;
+    if (field == &SignRow::name)
+        roles = {Qt::DisplayRole, Qt::EditRole};
+    else if (field == &SignRow::image)
+        roles = {PictureRole};
+    else if (field == &SignRow::direction)
+        roles = {DirectionRole};
+    else
+        return; // nothing the list shows
     // Neighbouring items as one change each.
     int first = -1;
     int last = -1;
     const auto tell = [&] {
         if (first >= 0)
-            emit dataChanged(index(first), index(last), {Qt::DisplayRole});
+            emit dataChanged(index(first), index(last), roles);
     };
+    const int shownFirst = m_document.shownRows().first;
+    const int count = rowCount();
     QList<int> positions;
     for (const int row : rows) {
-        const int position = row - m_first;
-        if (position >= 0 && position < m_count)
+        const int position = row - shownFirst;
+        if (position >= 0 && position < count)
             positions.append(position);
     }
     std::sort(positions.begin(), positions.end());
@@ -145,9 +154,6 @@ void EntryListModel::itemsChanged(const QList<int> &rows)
 
 void EntryListModel::stepDone()
 {
-    const SignTable::ShownRows shown = m_document.shownRows();
-    if (m_lost || shown.count != m_count || shown.first != m_first)
-        reset();
     // The selection model moved its items with the rows; the document says
     // where the selection stands once the step is done.
     if (!m_selecting)
@@ -159,12 +165,13 @@ void EntryListModel::putSelection()
     const QScopedValueRollback following(m_following, true);
     const EntrySelection &selection = m_document.selection();
     QItemSelection items;
+    const int count = rowCount();
     for (const int position : selection.positions) {
-        if (position < m_count)
+        if (position < count)
             items.select(index(position), index(position));
     }
     m_selectionModel.select(items, QItemSelectionModel::ClearAndSelect);
-    if (selection.current >= 0 && selection.current < m_count
+    if (selection.current >= 0 && selection.current < count
         && m_selectionModel.currentIndex().row() != selection.current)
         m_selectionModel.setCurrentIndex(index(selection.current), QItemSelectionModel::NoUpdate);
 }

@@ -11,14 +11,20 @@ class Document;
 
 // The entry list of the section on view as an item model: one item for each
 // entry and one for the end marker (shown with its end text), with the
-// selection as a selection model. It follows the document's signals, each
-// change as the rows it touched, and shows the document's selection in the
-// selection model; a selection a view makes goes to the document.
+// selection as a selection model. It reads the document as it stands and
+// follows its signals, each change of the list begun before the document
+// makes it and ended after, and each change of an item with the role of
+// what changed; it shows the document's selection in the selection model,
+// and a selection a view makes goes to the document.
 class EntryListModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
+    // Beside the text (the display and edit roles): an entry's stored
+    // picture name and direction code; nothing for the end marker.
+    enum Role { PictureRole = Qt::UserRole, DirectionRole };
+
     explicit EntryListModel(Document &document, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -44,24 +50,16 @@ signals:
     void selectionShown();
 
 private:
-    void reset();
-    void inserted(int position, int count);
-    void removed(int position, int count);
-    void moved(int from, int count, int to);
-    void itemsChanged(const QList<int> &rows);
+    void followDocument();
+    void itemsChanged(const QList<int> &rows, SignRowField field);
     void stepDone();
     void selectedInView();
     void putSelection();
 
     Document &m_document;
     QItemSelectionModel m_selectionModel;
-    // The list as the views last heard of it: its first row and its items.
-    int m_first = 0;
-    int m_count = 0;
-    // A change told in terms the list cannot follow (a file whose counts
-    // do not match its rows): the list starts anew once the step is done.
-    bool m_lost = false;
-    // The selection model is being changed by the document, not a view.
+    // The selection model is being changed by the document, not a view:
+    // while the list changes, and while the document's selection is put in.
     bool m_following = false;
     // A selection a view made is on its way to the document.
     bool m_selecting = false;

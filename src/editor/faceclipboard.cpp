@@ -1,8 +1,8 @@
 #include "editor/faceclipboard.h"
 
-#include "editor/entryfields.h"
 #include "host/picturepath.h"
 #include "signdata/cp932.h"
+#include "signdata/direction.h"
 #include "signdata/facename.h"
 #include "signdata/madtfile.h"
 #include "signdata/picturename.h"
@@ -17,14 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-// The label the direction chooser shows for a code; a code it does not know
-// as it is.
-QString directionLabel(const QString &code)
-{
-    const qsizetype index = EntryFields::directionCodes().indexOf(code);
-    return index >= 0 ? EntryFields::directionLabels().at(index) : code;
-}
 
 // Why a field of a line cannot be taken: blanks at its ends would be lost
 // in the file, and are never dropped unseen.
@@ -69,15 +61,15 @@ QString directionCode(const QString &text, QString *problem)
         return {};
     if (text.isEmpty())
         return QStringLiteral("n");
-    for (const QString &code : EntryFields::directionCodes()) {
+    for (const QString &code : Direction::codes()) {
         if (text.compare(code, Qt::CaseInsensitive) == 0)
             return code;
     }
-    const qsizetype index = EntryFields::directionLabels().indexOf(text);
+    const qsizetype index = Direction::labels().indexOf(text);
     if (index >= 0)
-        return EntryFields::directionCodes().at(index);
+        return Direction::codes().at(index);
     *problem = QStringLiteral("方向「%1」はありません（%2のどれかです）")
-                   .arg(text, EntryFields::directionLabels().join(QStringLiteral("、")));
+                   .arg(text, Direction::labels().join(QStringLiteral("、")));
     return {};
 }
 
@@ -190,7 +182,7 @@ QString FaceClipboard::plainText(const QList<SignRow> &faces)
 {
     QString text;
     for (const SignRow &face : faces)
-        text += face.name + u'\t' + face.image + u'\t' + directionLabel(face.direction) + u'\n';
+        text += face.name + u'\t' + face.image + u'\t' + Direction::label(face.direction) + u'\n';
     return text;
 }
 

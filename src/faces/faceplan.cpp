@@ -24,20 +24,6 @@ QList<Section> sectionsOf(const SignTable &table)
     return {Section::Destinations};
 }
 
-// The entry rows of a section that lie in the table.
-QList<int> entryRows(const SignTable &table, Section section)
-{
-    const SignTable::SectionRows rows = table.sectionRows(section);
-    QList<int> result;
-    const qint64 first = std::max<qint64>(0, rows.first);
-    const qint64 end = std::min<qint64>(table.rowCount(), rows.marker);
-    for (qint64 row = first; row < end; ++row) {
-        if (!table.isMarkerRow(int(row)))
-            result.append(int(row));
-    }
-    return result;
-}
-
 // One key for the spellings of a name that the picture lookup leads to one
 // file: either separator, with or without the leading one, "." parts and
 // doubled separators passed over, case and the form of a character ("〜"
@@ -141,7 +127,7 @@ FacePlan FacePlan::missingFaces(const SignTable &table, const QString &folder, N
         && !templateMatch.notAFile;
 
     for (const Section section : sectionsOf(table)) {
-        for (const int row : entryRows(table, section)) {
+        for (const int row : table.entryRows(section)) {
             const SignRow &entry = table.row(row);
             const QString image = entry.image;
             const bool isTemplate = !image.isEmpty() && isTemplateName(image);
@@ -221,7 +207,7 @@ FacePlan::OwnPicture FacePlan::ownPicture(const QString &folder, const QString &
 QList<FacePlan::FaceSize> FacePlan::faceSizes(const SignTable &table, const QString &folder, Section section)
 {
     QList<FaceSize> faces;
-    for (const int row : entryRows(table, table.effectiveSection(section))) {
+    for (const int row : table.entryRows(table.effectiveSection(section))) {
         const QString image = table.row(row).image;
         if (image.isEmpty() || isTemplateName(image))
             continue;

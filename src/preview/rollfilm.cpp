@@ -198,7 +198,7 @@ int RollFilm::run(const QString &path, Section section, const QString &output, Q
     if (section == Section::Types && !table.isSplitLayout())
         return fail(QStringLiteral("「%1」は単体表示のデータなので、種別の幕はありません").arg(path));
     const RollOrder order(table, section);
-    const QString sectionName = section == Section::Types ? QStringLiteral("種別") : QStringLiteral("行先");
+    const QString sectionName = sectionWord(section);
     if (order.isEmpty())
         return fail(QStringLiteral("「%1」には%2の幕がありません").arg(path, sectionName));
 

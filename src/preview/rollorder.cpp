@@ -1,14 +1,14 @@
 #include "preview/rollorder.h"
 
+#include "signdata/direction.h"
+
 RollOrder::RollOrder(const SignTable &table, Section section, DirectionFilter filter) : m_filter(filter)
 {
-    const SignTable::ShownRows shown = table.shownRows(section);
+    const int firstRow = table.shownRows(section).first;
     std::optional<qint64> startPosition = table.startFace(section);
     int startIndex = -1;
-    for (int position = 0; position < shown.count; ++position) {
-        if (!table.isEntry(section, position))
-            continue;
-        const int row = shown.first + position;
+    for (const int row : table.entryRows(section)) {
+        const int position = row - firstRow;
         const SignRow &value = table.row(row);
         if (startPosition && *startPosition == position)
             startIndex = int(m_faces.size());
@@ -34,9 +34,9 @@ bool RollOrder::matches(DirectionFilter filter, const QString &code)
 {
     switch (filter) {
     case DirectionFilter::All: return true;
-    case DirectionFilter::Up: return code == QLatin1String("up") || code == QLatin1String("f");
-    case DirectionFilter::Down: return code == QLatin1String("down") || code == QLatin1String("f");
-    case DirectionFilter::Out: return code == QLatin1String("out");
+    case DirectionFilter::Up: return Direction::runsUp(code);
+    case DirectionFilter::Down: return Direction::runsDown(code);
+    case DirectionFilter::Out: return Direction::runsOut(code);
     }
     return true;
 }

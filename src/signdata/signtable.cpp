@@ -11,6 +11,16 @@ const QString newCode = QStringLiteral("n");
 
 } // namespace
 
+QString sectionWord(Section section)
+{
+    return section == Section::Types ? QStringLiteral("種別") : QStringLiteral("行先");
+}
+
+QString sectionEndText(Section section)
+{
+    return sectionWord(section) + QStringLiteral("ここまで");
+}
+
 void SourceBytes::keep(int item, const QString &text, const QByteArray &bytes)
 {
     m_items.removeIf([item](const Item &kept) { return kept.item == item; });
@@ -29,12 +39,6 @@ const QByteArray *SourceBytes::bytesFor(int item, const QString &text) const
 SignRow SignRow::newEntry()
 {
     return {newImage, newName, newCode, newCode};
-}
-
-const QStringList &SignRow::directionCodes()
-{
-    static const QStringList codes{"n", "out", "up", "down", "f"};
-    return codes;
 }
 
 SignTable SignTable::fromNames(const QStringList &header, const QStringList &names)
@@ -141,6 +145,17 @@ bool SignTable::isEntryRow(Section section, qint64 row) const
     return row >= rows.first && row < rows.marker && row >= 0 && row < rowCount() && !isMarkerRow(int(row));
 }
 
+QList<int> SignTable::entryRows(Section section) const
+{
+    const SectionRows rows = sectionRows(section);
+    QList<int> result;
+    for (qint64 row = qMax<qint64>(0, rows.first); row < qMin<qint64>(rows.marker, rowCount()); ++row) {
+        if (!isMarkerRow(int(row)))
+            result.append(int(row));
+    }
+    return result;
+}
+
 bool SignTable::isCountExact(Section section) const
 {
     const qint64 count = headerNumber(countItem(section));
@@ -218,6 +233,26 @@ bool SignTable::isEntry(Section section, qint64 position) const
 {
     const ShownRows shown = shownRows(section);
     return position >= 0 && position < shown.count && isEntryRow(section, shown.first + position);
+}
+
+bool SignTable::canInsertEntries(Section section, qint64 position, const QList<SignRow> &entries) const
+{
+    if (entries.isEmpty() || entries.size() > roomForRows() || !isCountExact(section))
+        return false;
+    const SectionRows rows = sectionRows(section);
+    if (position < 0 || position > rows.marker - rows.first || rows.first > rowCount())
+        return false;
+    return std::none_of(entries.begin(), entries.end(), [](const SignRow &entry) { return isMarkerName(entry.name); });
+}
+
+bool SignTable::canSetHeader(int index, const QString &value) const
+{
+    switch (index) {
+    case LastTypeIndex:
+    case LastDestinationIndex: return value == header(index);
+    case LayoutCode: return (value != QLatin1String("0")) == isSplitLayout();
+    default: return index >= 0 && index < HeaderItemCount;
+    }
 }
 
 bool SignTable::canRemoveEntries(Section section, const QList<int> &positions) const

@@ -11,6 +11,11 @@
 // marker. A table in the single layout has destinations only.
 enum class Section { Destinations, Types };
 
+// The word the user knows a section by (種別, 行先), and what a list of the
+// section shows for its end marker (種別ここまで, 行先ここまで).
+QString sectionWord(Section section);
+QString sectionEndText(Section section);
+
 // The bytes a file held for items that the writer would put in other
 // bytes. CP932 has two codes for some characters (∵ is FA 5B and 81 E6, ≒
 // 87 90 and 81 E0), and reading maps both to one character; such an item
@@ -54,9 +59,6 @@ struct SignRow
     // What a new entry holds.
     static SignRow newEntry();
 
-    // The running-direction codes, in the order the direction chooser shows them.
-    static const QStringList &directionCodes();
-
     bool operator==(const SignRow &other) const
     {
         return image == other.image && name == other.name && direction == other.direction
@@ -64,6 +66,9 @@ struct SignRow
     }
     bool operator!=(const SignRow &other) const { return !(*this == other); }
 };
+
+// One item of every row, as the edits name it.
+using SignRowField = QString SignRow::*;
 
 // The row's items in the order the file holds them. The reader and the
 // writer walk this table, so a new field is added here and in SignRow only.
@@ -172,6 +177,13 @@ public:
     // the section as its count lays it out (the end marker's place is not,
     // whatever that row is named) and not named as a marker.
     bool isEntryRow(Section section, qint64 row) const;
+    // True when the row is an entry of either section.
+    bool isAnyEntryRow(qint64 row) const
+    {
+        return isEntryRow(Section::Types, row) || isEntryRow(Section::Destinations, row);
+    }
+    // The rows of the section's entries (isEntryRow()), in order.
+    QList<int> entryRows(Section section) const;
     // False when the section's count reaches NumberLimit: the number it
     // stands for is not known, so it cannot follow entries added or
     // removed without being written as another number.
@@ -193,10 +205,20 @@ public:
     // What the table forbids, each said once here: no edit touches or makes
     // a marker row or passes a section's end (see isEntry() and
     // isMarkerName()), a section keeps at least one entry, a count that is
-    // not exact never changes (isCountExact()), and a file holds at most
+    // not exact never changes (isCountExact()), the header items that lay
+    // out the rows change only with the rows, and a file holds at most
     // MaxRows rows.
+    // True when the entries may be put in at position: from the first
+    // entry's place to the end marker's, in a section that begins inside
+    // the table (the counts of a short file may point past its end), none
+    // of them named as a marker.
+    bool canInsertEntries(Section section, qint64 position, const QList<SignRow> &entries) const;
     // True when the entries at positions may be removed together.
     bool canRemoveEntries(Section section, const QList<int> &positions) const;
+    // True when a header item may be set to the value by itself: one of
+    // the twelve, and neither a count nor a change between the single and
+    // the split layout.
+    bool canSetHeader(int index, const QString &value) const;
     // How many rows more the file can hold.
     int roomForRows() const { return qMax(0, MaxRows - rowCount()); }
 

@@ -5,6 +5,7 @@
 #include "controls/twips.h"
 #include "editor/document.h"
 #include "host/host.h"
+#include "signdata/direction.h"
 #include "windows/entrylistwidget.h"
 #include "windows/entrypicturetip.h"
 #include "windows/filedrops.h"
@@ -77,7 +78,7 @@ void EntryPanel::createControls()
     m_directionList = new ChoiceList(this);
     m_directionList->setObjectName(QStringLiteral("List2"));
     m_directionList->setGeometry(Twips::rect(2760, 840, 1095, 960));
-    m_directionList->addItems(EntryFields::directionLabels());
+    m_directionList->addItems(Direction::labels());
     // All five directions fit the list's height without scrolling.
     const int rowHeight = (m_directionList->height() - 2 * m_directionList->frameWidth()) / m_directionList->count();
     for (int i = 0; i < m_directionList->count(); ++i)

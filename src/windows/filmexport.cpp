@@ -70,7 +70,7 @@ bool FilmExport::run(Host &host, const Document &document, Section section)
         return false;
     }
     host.pictureWritten(QFileInfo(path).absoluteFilePath());
-    const QString word = section == Section::Types ? QStringLiteral("種別") : QStringLiteral("行先");
+    const QString word = sectionWord(section);
     QString text = QStringLiteral("「%1」に%2の幕 %3 枚を書き出しました（%4×%5）。")
                        .arg(QDir::toNativeSeparators(path), word)
                        .arg(order.count())

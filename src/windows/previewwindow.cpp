@@ -3,9 +3,9 @@
 #include "controls/keyboard.h"
 #include "controls/zoomarea.h"
 #include "editor/document.h"
-#include "editor/entryfields.h"
 #include "host/host.h"
 #include "host/picturepath.h"
+#include "signdata/direction.h"
 #include "windows/filmexport.h"
 
 #include <QComboBox>
@@ -27,12 +27,6 @@ namespace {
 
 // Wait times a face, from slow to quick.
 const int speeds[] = {600, RollMotion::DefaultMsPerFace, 150, 60};
-
-QString directionText(const QString &code)
-{
-    const int index = int(EntryFields::directionCodes().indexOf(code));
-    return index < 0 ? code : EntryFields::directionLabels().at(index);
-}
 
 struct Read
 {
@@ -238,7 +232,7 @@ const RollOrder &PreviewWindow::order(Section section) const
 QString PreviewWindow::faceText(Section section) const
 {
     const Sign &s = sign(section);
-    const QString word = section == Section::Types ? QStringLiteral("種別") : QStringLiteral("行先");
+    const QString word = sectionWord(section);
     // A sign with faces always stands on one, whatever the filter.
     if (s.target < 0 || s.target >= s.order.count())
         return QStringLiteral("%1 幕がありません").arg(word);
@@ -247,7 +241,7 @@ QString PreviewWindow::faceText(Section section) const
         .arg(word)
         .arg(s.target + 1)
         .arg(s.order.count())
-        .arg(face.name, directionText(face.direction));
+        .arg(face.name, Direction::label(face.direction));
 }
 
 void PreviewWindow::turn(Section section, int step)

@@ -5,6 +5,7 @@
 #include "editor/tables.h"
 #include "signdata/madtfile.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 #include <QRandomGenerator>
@@ -17,6 +18,8 @@ private slots:
     void randomEditsUndoAndRedo_data();
     void randomEditsUndoAndRedo();
     void stepsThatChangeNothingAreNotRecorded();
+    void editsRefuseWhatTheTableForbids_data();
+    void editsRefuseWhatTheTableForbids();
     void undoShowsTheSectionOfTheStep();
     void directionsOfOneEntryAreOneStep();
     void historyIsBounded();
@@ -178,6 +181,91 @@ void TestDocument::stepsThatChangeNothingAreNotRecorded()
     QVERIFY(!e.document.history().canUndo());
     QVERIFY(!e.document.isModified());
     QCOMPARE(e.table(), table);
+}
+
+void TestDocument::editsRefuseWhatTheTableForbids_data()
+{
+    // The table: "split" has types t0 t1 and destinations d0 d1 d2, each
+    // closed by its marker; "short" counts six destinations of which the
+    // file gave three rows and no marker; "beyond" is "split" counting
+    // eleven types, so that its destinations lie past its end;
+    // "overcounted" counts two destinations, so that d2 stands in the end
+    // marker's place.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Section>("section");
+    QTest::addColumn<QString>("edit"); // insert, rename or header
+    QTest::addColumn<int>("at"); // the position, the row or the header item
+    QTest::addColumn<QString>("value"); // the name or the header value
+    QTest::addColumn<bool>("accepted");
+
+    const Section d = Section::Destinations;
+    QTest::newRow("insert at the end marker") << "split" << d << "insert" << 3 << "01x" << true;
+    QTest::newRow("insert past the end marker") << "split" << d << "insert" << 4 << "01x" << false;
+    QTest::newRow("insert past the table") << "split" << d << "insert" << 50 << "01x" << false;
+    QTest::newRow("insert before the first") << "split" << d << "insert" << -1 << "01x" << false;
+    QTest::newRow("insert past the types' marker") << "split" << Section::Types << "insert" << 3 << "01x" << false;
+    QTest::newRow("insert a marker") << "split" << d << "insert" << 0 << "99設定不可" << false;
+    QTest::newRow("insert at the short table's end") << "short" << d << "insert" << 3 << "01x" << true;
+    QTest::newRow("insert where only the counts reach") << "short" << d << "insert" << 5 << "01x" << true;
+    QTest::newRow("insert past the short table's marker") << "short" << d << "insert" << 7 << "01x" << false;
+    QTest::newRow("insert into a section past the table") << "beyond" << d << "insert" << 0 << "01x" << false;
+    QTest::newRow("rename an entry") << "overcounted" << d << "rename" << 1 << "01x" << true;
+    QTest::newRow("rename the end marker's place") << "overcounted" << d << "rename" << 2 << "01x" << false;
+    QTest::newRow("rename the trailing marker") << "split" << d << "rename" << 7 << "01x" << false;
+    QTest::newRow("rename past the table") << "split" << d << "rename" << 8 << "01x" << false;
+    QTest::newRow("header: LED display") << "split" << d << "header" << int(SignTable::LayoutCode) << "2" << true;
+    QTest::newRow("header: to the single layout")
+        << "split" << d << "header" << int(SignTable::LayoutCode) << "0" << false;
+    QTest::newRow("header: a count") << "split" << d << "header" << int(SignTable::LastDestinationIndex) << "5"
+                                     << false;
+    QTest::newRow("header: past the items")
+        << "split" << d << "header" << int(SignTable::HeaderItemCount) << "x" << false;
+}
+
+// Each edit refuses by itself what the table forbids, whatever its caller
+// passes: a refused one changes nothing and leaves no step. One accepted,
+// on tables whose counts and rows disagree too, the list follows it by
+// the rules of item models, and undo gives back the table.
+void TestDocument::editsRefuseWhatTheTableForbids()
+{
+    QFETCH(QString, table);
+    QFETCH(Section, section);
+    QFETCH(QString, edit);
+    QFETCH(int, at);
+    QFETCH(QString, value);
+    QFETCH(bool, accepted);
+
+    SignTable start = makeTable(true, 2, 3);
+    if (table == "short") {
+        start = makeTable(false, 0, 3);
+        start.removeRow(4);
+        start.removeRow(3);
+        start.setHeader(SignTable::LastDestinationIndex, "5");
+    } else if (table == "beyond") {
+        start.setHeader(SignTable::LastTypeIndex, "10");
+    } else if (table == "overcounted") {
+        start = makeTable(false, 0, 3);
+        start.setHeader(SignTable::LastDestinationIndex, "1");
+    }
+    Editor e(start, section);
+    const QAbstractItemModelTester tester(&e.model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    DocumentCommand *command = nullptr;
+    if (edit == "insert") {
+        SignRow entry = SignRow::newEntry();
+        entry.name = value;
+        command = new InsertEntries(e.document, "貼り付け", at, {entry}, EntrySelection::one(0));
+    } else if (edit == "rename") {
+        command = new ChangeRowItems(e.document, "名前の変更", at, &SignRow::name, value);
+    } else {
+        command = new ChangeHeaderItems(e.document, "全体の設定", {{at, value}});
+    }
+    QCOMPARE(e.document.push(command), accepted);
+    QCOMPARE(e.document.history().count(), accepted ? 1 : 0);
+    QCOMPARE(e.table() != start, accepted);
+    if (accepted) {
+        e.document.history().undo();
+        QCOMPARE(e.table(), start);
+    }
 }
 
 // Undoing a step made in the other section shows that section again, with

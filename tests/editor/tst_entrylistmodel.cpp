@@ -1,12 +1,15 @@
 // The entry list model against a plain list of rows: random blocks of
 // entries added, deleted, moved, cut, pasted and given directions, undone
-// and redone, in both sections. After every step the list a view builds
-// from the model's signals alone, the model, the table and the plain list
-// agree, and the counts, the markers and the start faces are where they
-// belong.
+// and redone, in both sections. Qt's model tester watches every signal of
+// the model and stops the test at the first that breaks the rules of item
+// models. After every step the list a view builds from the model's signals
+// alone, the model, the table and the plain list agree, and the counts, the
+// markers and the start faces are where they belong.
 #include "editor/editorfixture.h"
 #include "editor/tables.h"
+#include "signdata/direction.h"
 
+#include <QAbstractItemModelTester>
 #include <QtTest>
 
 #include <QRandomGenerator>
@@ -19,6 +22,8 @@ private slots:
     void randomBlockEdits_data();
     void randomBlockEdits();
     void oneRenameChangesOneItem();
+    void eachChangeTellsItsRole_data();
+    void eachChangeTellsItsRole();
 };
 
 namespace {
@@ -137,6 +142,7 @@ void TestEntryListModel::randomBlockEdits()
     table.setHeader(SignTable::StartType, "1");
     table.setHeader(SignTable::StartDestination, "3");
     Editor e(table);
+    const QAbstractItemModelTester tester(&e.model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     Mirror mirror(e.model);
     int nextId = 0;
     int nextName = 0;
@@ -267,7 +273,7 @@ void TestEntryListModel::randomBlockEdits()
         default: {
             const int code = any(5);
             for (const int position : entries)
-                faces[position].direction = SignRow::directionCodes().at(code);
+                faces[position].direction = Direction::codes().at(code);
             e.commands.setDirection(code);
             break;
         }
@@ -315,6 +321,49 @@ void TestEntryListModel::oneRenameChangesOneItem()
     e.document.history().undo();
     QCOMPARE(changed.size(), 2);
     QVERIFY(reset.isEmpty() && layout.isEmpty() && inserted.isEmpty());
+}
+
+void TestEntryListModel::eachChangeTellsItsRole_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("role");
+    QTest::addColumn<QString>("value"); // what the role reads after the change
+    QTest::newRow("name") << "name" << int(Qt::DisplayRole) << "02新しい名前";
+    QTest::newRow("direction") << "direction" << int(EntryListModel::DirectionRole) << "down";
+    QTest::newRow("picture") << "picture" << int(EntryListModel::PictureRole) << "\\p.png";
+}
+
+// A change of one item of an entry tells that item with the role of what
+// changed, and its undo the same; a view that shows names only need not
+// lay out again for a picture.
+void TestEntryListModel::eachChangeTellsItsRole()
+{
+    QFETCH(QString, item);
+    QFETCH(int, role);
+    QFETCH(QString, value);
+
+    Editor e(makeTable(false, 0, 4), Section::Destinations, 2);
+    QSignalSpy changed(&e.model, &QAbstractItemModel::dataChanged);
+    const QVariant before = e.model.index(2).data(role);
+    if (item == "name") {
+        QVERIFY(e.commands.commitName(value));
+    } else if (item == "direction") {
+        e.commands.setDirection(int(Direction::codes().indexOf(value)));
+    } else {
+        e.host.choices = {QStringLiteral("/pictures/p.png")};
+        e.commands.setPicture();
+    }
+    QCOMPARE(e.model.index(2).data(role).toString(), value);
+    e.document.history().undo();
+    QCOMPARE(e.model.index(2).data(role), before);
+    QCOMPARE(changed.size(), 2);
+    for (const QList<QVariant> &signal : std::as_const(changed)) {
+        QCOMPARE(signal.at(0).toModelIndex(), e.model.index(2));
+        QCOMPARE(signal.at(1).toModelIndex(), e.model.index(2));
+        const QList<int> roles = signal.at(2).value<QList<int>>();
+        QVERIFY2(roles.contains(role), qPrintable(item));
+        QCOMPARE(roles.contains(Qt::DisplayRole), item == "name");
+    }
 }
 
 QTEST_APPLESS_MAIN(TestEntryListModel)
