@@ -1,10 +1,11 @@
 // Blocks of faces on the fullest sign a file holds, with the main window
 // following each step (its list laid out again and painted): every entry
 // selected and given a direction, a block of 50 moved, 198 faces pasted,
-// and each undone and redone; and what the list lays out again after one
-// rename, against the list laid out anew.
+// and each undone and redone; every name changed by 「すべて置換」; and what
+// the list lays out again after one rename, against the list laid out anew.
 #include "editor/document.h"
 #include "editor/entrycommands.h"
+#include "editor/namereplace.h"
 #include "host/qthost.h"
 #include "signdata/signtable.h"
 #include "windows/entrypanel.h"
@@ -141,6 +142,31 @@ void BM_Paste198Faces(benchmark::State &state)
     }
 }
 
+// 「すべて置換」 over every entry of the full sign (199 names, 髙島屋 to
+// 高島屋 and back), with the window following. Argument 0: the
+// replacement; 1: its undo and redo.
+void BM_ReplaceAll(benchmark::State &state)
+{
+    Window w(fullSingleTable());
+    NameReplace replace(w.document(), w.host);
+    const NameReplace::Search there{QStringLiteral("髙"), false};
+    const NameReplace::Search back{QStringLiteral("高"), false};
+    if (state.range(0) == 1) {
+        replace.replaceAll(there, QStringLiteral("高"));
+        undoRedo(state, w);
+        return;
+    }
+    bool forth = true;
+    for (auto _ : state) {
+        const int replaced
+            = forth ? replace.replaceAll(there, QStringLiteral("高")) : replace.replaceAll(back, QStringLiteral("髙"));
+        w.settle();
+        if (replaced != SignTable::MaxRows - 2)
+            state.SkipWithError("not every name was replaced");
+        forth = !forth;
+    }
+}
+
 // Counts what the list lays out (sizes asked) and paints.
 class CountingDelegate final : public QStyledItemDelegate
 {
@@ -200,6 +226,7 @@ BENCHMARK(BM_SelectAllAndSetDirection)
     ->DisplayAggregatesOnly(true);
 BENCHMARK(BM_MoveBlockOf50)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_Paste198Faces)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_ReplaceAll)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Repetitions(5)->DisplayAggregatesOnly(true);
 BENCHMARK(BM_RelayoutAfterRename)
     ->Arg(0)
     ->Arg(1)

@@ -13,6 +13,7 @@
 #include "windows/filecommands.h"
 #include "windows/filedrops.h"
 #include "windows/filmexport.h"
+#include "windows/findreplacedialog.h"
 #include "windows/historykeys.h"
 #include "windows/newdocumentdialog.h"
 #include "windows/previewwindow.h"
@@ -394,6 +395,21 @@ void MainWindow::createMenus()
     previewAction->setShortcut(QKeySequence(Qt::Key_F5));
     QAction *exportAction = add(editMenu, "kakidasim", "幕の書き出し(&W)…");
     connect(previewAction, &QAction::triggered, this, &MainWindow::showPreview);
+
+    // 検索と置換 at the end, with F3 finding the next match again from the
+    // list as from the window.
+    editMenu->addSeparator();
+    QAction *findAction = add(editMenu, "kensakum", "検索と置換(&F)…");
+    findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    connect(findAction, &QAction::triggered, this, &MainWindow::showFindReplace);
+    auto *findAgainKey = new QAction(this);
+    findAgainKey->setObjectName(QStringLiteral("findAgainKey"));
+    findAgainKey->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(findAgainKey);
+    connect(findAgainKey, &QAction::triggered, this, [this] {
+        if (m_findReplaceDialog)
+            m_findReplaceDialog->findNext();
+    });
     connect(exportAction, &QAction::triggered, this, &MainWindow::exportFilm);
 }
 
@@ -411,6 +427,15 @@ void MainWindow::showPreview()
     m_previewWindow->show();
     m_previewWindow->raise();
     m_previewWindow->activateWindow();
+}
+
+void MainWindow::showFindReplace()
+{
+    if (!m_findReplaceDialog) {
+        m_findReplaceDialog = new FindReplaceDialog(m_document, m_host, this);
+        m_findReplaceDialog->finishTyping = [this] { return finishTyping(); };
+    }
+    m_findReplaceDialog->open();
 }
 
 void MainWindow::placePreview()

@@ -11,6 +11,7 @@
 
 class EntryPanel;
 class FaceMakerDialog;
+class FindReplaceDialog;
 class FileCommands;
 class Host;
 class NewDocumentDialog;
@@ -40,6 +41,7 @@ public:
     FileCommands &fileCommands() { return *m_files; }
     // 表示の確認 once it has been opened.
     PreviewWindow *previewWindow() const { return m_previewWindow; }
+    FindReplaceDialog *findReplaceDialog() const { return m_findReplaceDialog; }
     // Made on first use, then kept with what they hold for the rest of the
     // process; the main window shows sooner without them.
     SettingsDialog &settingsDialog();
@@ -82,6 +84,7 @@ private:
     void showPreview();
     // Opens it beside this window, over none of its controls where it can.
     void placePreview();
+    void showFindReplace();
     void exportFilm();
 
     Host &m_host;
@@ -107,6 +110,7 @@ private:
     std::unique_ptr<SignPositionWindow> m_signPositionWindow;
     FaceMakerDialog *m_faceMakerDialog = nullptr; // a child window, made on first use
     PreviewWindow *m_previewWindow = nullptr; // a window of its own, made on first use
+    FindReplaceDialog *m_findReplaceDialog = nullptr; // likewise
     std::unique_ptr<FileCommands> m_files;
     // Where the client area stood and how large it was when last hidden.
     std::optional<QRect> m_hiddenAt;

@@ -189,13 +189,14 @@ void TestMainWindow::menu()
     }
     // 編集 follows ファイル, with nothing to undo or redo at first, then the
     // block of entries (nothing to paste yet), then the faces drawn by the
-    // editor, then the sign as it is shown and its film written.
+    // editor, then the sign as it is shown and its film written, then
+    // find and replace.
     QMenu *edm = m_window->findChild<QMenu *>("edm");
     QCOMPARE(m_window->menuBar()->actions().at(1), edm->menuAction());
     QCOMPARE(edm->title(), QStringLiteral("編集(&E)"));
     const QList<QAction *> edits = edm->actions();
-    const QStringList editNames{"undom", "redom", "",      "kirim",   "copym", "harim",    "",
-                                "subem", "",      "makum", "matomem", "",      "kakuninm", "kakidasim"};
+    const QStringList editNames{"undom", "redom", "",        "kirim", "copym",    "harim",     "", "subem",
+                                "",      "makum", "matomem", "",      "kakuninm", "kakidasim", "", "kensakum"};
     const QStringList editTexts{"元に戻す(&U)",
                                 "やり直し(&R)",
                                 "",
@@ -209,11 +210,14 @@ void TestMainWindow::menu()
                                 "画像のない幕をまとめて作成(&B)",
                                 "",
                                 "表示の確認(&V)…",
-                                "幕の書き出し(&W)…"};
+                                "幕の書き出し(&W)…",
+                                "",
+                                "検索と置換(&F)…"};
     const QStringList editKeys{
-        "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "Ctrl+A", "", "", "", "", "F5", ""};
+        "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "Ctrl+A", "", "", "", "", "F5", "", "",
+        "Ctrl+F"};
     // 切り取り on the section's only entry would leave it empty.
-    const QString editEnabled = QStringLiteral("00-010-1-11-11");
+    const QString editEnabled = QStringLiteral("00-010-1-11-11-1");
     QCOMPARE(edits.size(), editNames.size());
     for (int i = 0; i < edits.size(); ++i) {
         QCOMPARE(edits.at(i)->objectName(), editNames.at(i));
