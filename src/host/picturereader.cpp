@@ -97,7 +97,26 @@ QString PictureReader::unreadable(const QString &storedName, const QString &reas
     return QStringLiteral("画像「%1」を読めません（%2）").arg(storedName, reason);
 }
 
-bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
+QSize PictureReader::Scale::of(QSize source) const
+{
+    if (size.isEmpty() || !source.isValid())
+        return source;
+    if (mode == Qt::IgnoreAspectRatio)
+        return size;
+    if (source.width() <= size.width() && source.height() <= size.height())
+        return source;
+    return source.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage PictureReader::Scale::applied(QImage picture) const
+{
+    const QSize target = of(picture.size());
+    if (picture.isNull() || target == picture.size())
+        return picture;
+    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool PictureReader::read(const QString &path, QImage *picture, QString *reason, const Scale &scale)
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -134,6 +153,8 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason)
         *reason = QStringLiteral("データが途中で切れています");
         return false;
     }
+    if (const QSize size = reader.size(); size.isValid() && scale.of(size) != size)
+        reader.setScaledSize(scale.of(size));
     QImage image = reader.read();
     if (image.isNull()) {
         switch (reader.error()) {

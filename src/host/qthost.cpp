@@ -1,7 +1,5 @@
 #include "host/qthost.h"
 
-#include "host/picturepath.h"
-#include "host/picturereader.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,6 +19,12 @@ QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath()))
                 clipboardChanged();
         });
     }
+}
+
+QtHost::~QtHost()
+{
+    // The store reads through this host.
+    pictures().waitForReads();
 }
 
 void QtHost::putOnClipboard(QMimeData *data)
@@ -94,15 +98,20 @@ Host::SaveAnswer QtHost::askToSave()
 
 bool QtHost::loadPicture(const QString &folder, const QString &storedName, QImage *picture, QString *problem)
 {
-    const QString path = PicturePath::resolve(folder, storedName);
-    if (path.isEmpty())
-        return false;
-    QString reason;
-    if (PictureReader::read(path, picture, &reason))
+    PictureStore::Picture read = PictureStore::readFile(folder, storedName, {});
+    if (read.state == PictureStore::State::Picture) {
+        *picture = std::move(read.image);
         return true;
-    if (problem)
-        *problem = PictureReader::unreadable(storedName, reason);
+    }
+    if (problem && read.state == PictureStore::State::Unreadable)
+        *problem = read.problem;
     return false;
+}
+
+PictureStore::Picture QtHost::readPicture(const QString &folder, const QString &storedName,
+                                          const PictureStore::Scale &scale)
+{
+    return PictureStore::readFile(folder, storedName, scale);
 }
 
 void QtHost::quit()

@@ -47,7 +47,7 @@ RollFilm::FacePicture readThroughHost(Host &host, const QString &folder, const Q
         return result;
     }
     result.state = problem.isEmpty() ? RollFilm::State::Missing : RollFilm::State::Unreadable;
-    result.reason = problem;
+    result.problem = problem;
     return result;
 }
 
@@ -154,7 +154,7 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
 
     // A face made or a picture copied in under a name already read is read
     // again: the window shows the file as it is now.
-    m_host.addPictureWrittenListener(this, [this](const QString &path) { readAgain(path); });
+    connect(&m_host.pictures(), &PictureStore::written, this, &PreviewWindow::readAgain);
 
     // While closed the window reads nothing and turns nothing; it catches
     // up with the document when it opens again.
@@ -184,7 +184,6 @@ PreviewWindow::~PreviewWindow()
 {
     // Reads still running finish into nothing, before the host they read
     // through may go.
-    m_host.removePictureWrittenListeners(this);
     ++m_generation;
     for (QFutureWatcherBase *reading : findChildren<QFutureWatcherBase *>())
         reading->waitForFinished();
