@@ -75,8 +75,8 @@ void PictureStore::startRead(const std::shared_ptr<Entry> &entry)
     entry->readAgain = false;
     const Reader *reader = &m_reader; // the store outlives its reads
     entry->reading = QtConcurrent::run(
-        &m_pool, [reader, wanted = entry->wanted, folder = entry->folder, name = entry->storedName,
-                  scale = entry->scale] {
+        &m_pool,
+        [reader, wanted = entry->wanted, folder = entry->folder, name = entry->storedName, scale = entry->scale] {
             if (!wanted->load())
                 return Picture();
             Picture picture = (*reader)(folder, name, scale);

@@ -1,6 +1,5 @@
 #include "host/qthost.h"
 
-
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>

@@ -165,9 +165,10 @@ RollFilm::Film RollFilm::render(const RollOrder &order, PictureStore &store, con
         paintFace(painter, film.places.at(i), face.name, picture);
         if (picture.state == State::Picture)
             continue;
-        film.problems.append({face.row, picture.state == State::Missing
-                                            ? QStringLiteral("幕「%1」の画像「%2」がありません").arg(face.name, face.image)
-                                            : QStringLiteral("幕「%1」の%2").arg(face.name, picture.problem)});
+        film.problems.append({face.row,
+                              picture.state == State::Missing
+                                  ? QStringLiteral("幕「%1」の画像「%2」がありません").arg(face.name, face.image)
+                                  : QStringLiteral("幕「%1」の%2").arg(face.name, picture.problem)});
     }
     return film;
 }

@@ -8,7 +8,8 @@ const PictureStore::Handle &PictureTips::hold(const QString &dataFolder, const Q
     }
     auto found = m_pictures.find(storedName);
     if (found == m_pictures.end())
-        found = m_pictures.insert(storedName, {m_store.hold(dataFolder, storedName, PictureStore::Scale(maxSize)), {}, 0});
+        found = m_pictures.insert(storedName,
+                                  {m_store.hold(dataFolder, storedName, PictureStore::Scale(maxSize)), {}, 0});
     return found->handle;
 }
 

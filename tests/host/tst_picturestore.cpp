@@ -76,13 +76,27 @@ void TestPictureStore::oneReadPerFile_data()
     QTest::addColumn<QSize>("secondScale");
     QTest::addColumn<int>("readCount");
 
-    QTest::newRow("one name twice") << "\\a.bmp" << "\\a.bmp" << "" << QSize() << 1;
-    QTest::newRow("case") << "\\IMG\\Face.BMP" << "\\img\\face.bmp" << "" << QSize() << 1;
-    QTest::newRow("JIS and Windows forms") << "\\東京〜大阪.png" << "\\東京～大阪.png" << "" << QSize() << 1;
-    QTest::newRow("separators") << "\\img\\a.bmp" << "/img//./a.bmp" << "" << QSize() << 1;
-    QTest::newRow("two files") << "\\a.bmp" << "\\b.bmp" << "" << QSize() << 2;
-    QTest::newRow("another data folder") << "\\a.bmp" << "\\a.bmp" << "other" << QSize() << 2;
-    QTest::newRow("another scale") << "\\a.bmp" << "\\a.bmp" << "" << QSize(400, 200) << 2;
+    QTest::newRow("one name twice") << "\\a.bmp"
+                                    << "\\a.bmp"
+                                    << "" << QSize() << 1;
+    QTest::newRow("case") << "\\IMG\\Face.BMP"
+                          << "\\img\\face.bmp"
+                          << "" << QSize() << 1;
+    QTest::newRow("JIS and Windows forms") << "\\東京〜大阪.png"
+                                           << "\\東京～大阪.png"
+                                           << "" << QSize() << 1;
+    QTest::newRow("separators") << "\\img\\a.bmp"
+                                << "/img//./a.bmp"
+                                << "" << QSize() << 1;
+    QTest::newRow("two files") << "\\a.bmp"
+                               << "\\b.bmp"
+                               << "" << QSize() << 2;
+    QTest::newRow("another data folder") << "\\a.bmp"
+                                         << "\\a.bmp"
+                                         << "other" << QSize() << 2;
+    QTest::newRow("another scale") << "\\a.bmp"
+                                   << "\\a.bmp"
+                                   << "" << QSize(400, 200) << 2;
 }
 
 // Names of one file share one read, whether the second is asked for while
@@ -98,8 +112,8 @@ void TestPictureStore::oneReadPerFile()
     QSemaphore gate;
     m_gate = &gate;
     PictureStore::Handle one = m_store->hold("/data", first);
-    PictureStore::Handle two
-        = m_store->hold(secondFolder.isEmpty() ? "/data" : "/" + secondFolder, second, PictureStore::Scale(secondScale));
+    PictureStore::Handle two = m_store->hold(secondFolder.isEmpty() ? "/data" : "/" + secondFolder, second,
+                                             PictureStore::Scale(secondScale));
     QVERIFY(one.isReading());
     QCOMPARE(one.picture().state, PictureStore::State::Loading);
     QCOMPARE(m_store->readsUnderWay(), readCount);

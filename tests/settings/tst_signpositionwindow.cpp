@@ -39,6 +39,7 @@ private slots:
     void loadsPictures();
     void firstDestinationAfterTypeSection();
     void picturesAreReadSideBySide();
+    void opensBeforePicturesAreRead();
     void missingPictures_data();
     void missingPictures();
     void unreadablePictures_data();
@@ -420,22 +421,23 @@ void TestSignPositionWindow::unreadablePictures_data()
     QTest::newRow("background cut short")
         << "\\cut.png"
         << "\\shiro.bmp"
-        << "\\kaisoku.png"
-        << QStringList{"画像「\\cut.png」を読めません（データが壊れているか、途中で切れています）"};
-    QTest::newRow("destination sign cut short") << "\\haikei.png"
-                                                << "\\cut.bmp"
-                                                << "\\kaisoku.png"
-                                                << QStringList{"画像「\\cut.bmp」を読めません（データが途中で切れています）"};
+        << "\\kaisoku.png" << QStringList{"画像「\\cut.png」を読めません（データが壊れているか、途中で切れています）"};
+    QTest::newRow("destination sign cut short")
+        << "\\haikei.png"
+        << "\\cut.bmp"
+        << "\\kaisoku.png" << QStringList{"画像「\\cut.bmp」を読めません（データが途中で切れています）"};
     QTest::newRow("type sign too large") << "0"
                                          << "\\shiro.bmp"
                                          << "\\huge.bmp"
-                                         << QStringList{"画像「\\huge.bmp」を読めません（大きすぎます（60000×60000））"};
+                                         << QStringList{
+                                                "画像「\\huge.bmp」を読めません（大きすぎます（60000×60000））"};
     // Each is told as its read ends.
-    QTest::newRow("two that do not read") << "0"
-                                          << "\\cut.bmp"
-                                          << "\\huge.bmp"
-                                          << QStringList{"画像「\\cut.bmp」を読めません（データが途中で切れています）",
-                                                         "画像「\\huge.bmp」を読めません（大きすぎます（60000×60000））"};
+    QTest::newRow("two that do not read")
+        << "0"
+        << "\\cut.bmp"
+        << "\\huge.bmp"
+        << QStringList{"画像「\\cut.bmp」を読めません（データが途中で切れています）",
+                       "画像「\\huge.bmp」を読めません（大きすぎます（60000×60000））"};
 }
 
 // A picture that is there but does not read is named with its reason, not
@@ -695,6 +697,50 @@ void TestSignPositionWindow::picturesAreReadSideBySide()
     openAndRead();
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
     QVERIFY(m_window->isVisible());
+}
+
+// The window opens at once: each area says it is being read until its
+// picture is in, and the zoom follows the background in.
+void TestSignPositionWindow::opensBeforePicturesAreRead()
+{
+    {
+        SignTable table = makeTable(true, 1, 1);
+        table.setRowField(0, &SignRow::image, "\\kaisoku.png");
+        table.setRowField(2, &SignRow::image, "\\shiro.bmp");
+        table.setHeader(SignTable::Background, "\\haikei.png");
+        load(table, m_dir.path());
+    }
+    QSemaphore gate;
+    m_host.pictureLoader = [&gate](const QString &, const QString &name, QImage *picture) {
+        const bool type = name == "\\kaisoku.png";
+        if (!type)
+            gate.acquire();
+        *picture = QImage(type                        ? QSize(80, 30)
+                              : name == "\\shiro.bmp" ? QSize(120, 40)
+                                                      : QSize(600, 200),
+                          QImage::Format_RGB32);
+        picture->fill(Qt::white);
+        return true;
+    };
+    m_window->open();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_main->isVisible());
+    QTRY_COMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), QSize(80, 30));
+    QCOMPARE(label("makuS"), QString());
+    QCOMPARE(label("makuI"), QStringLiteral("読み込み中…"));
+    QVERIFY(find<QLabel>("backgroundLoading")->isVisible());
+    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(137, 41)); // as laid out
+    QVERIFY(area()->background().isNull());
+    QCOMPARE(find<QComboBox>("zoomC")->currentText(), QStringLiteral("100 %"));
+
+    gate.release(2);
+    QTRY_COMPARE(m_host.pictures().readsUnderWay(), 0);
+    QCOMPARE(label("makuI"), QString());
+    QVERIFY(!find<QLabel>("backgroundLoading")->isVisible());
+    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(120, 40));
+    QCOMPARE(area()->background().size(), QSize(600, 200));
+    QCOMPARE(find<QComboBox>("zoomC")->currentText(), QStringLiteral("全体"));
+    QVERIFY(m_host.notices.isEmpty());
 }
 
 void TestSignPositionWindow::growsWithTheWindow_data()
