@@ -710,12 +710,13 @@ void TestSignPositionWindow::opensBeforePicturesAreRead()
         table.setHeader(SignTable::Background, "\\haikei.png");
         load(table, m_dir.path());
     }
+    // The background is read last of all.
     QSemaphore gate;
+    const auto openGate = qScopeGuard([&gate] { gate.release(); });
     m_host.pictureLoader = [&gate](const QString &, const QString &name, QImage *picture) {
-        const bool type = name == "\\kaisoku.png";
-        if (!type)
+        if (name == "\\haikei.png")
             gate.acquire();
-        *picture = QImage(type                        ? QSize(80, 30)
+        *picture = QImage(name == "\\kaisoku.png"     ? QSize(80, 30)
                               : name == "\\shiro.bmp" ? QSize(120, 40)
                                                       : QSize(600, 200),
                           QImage::Format_RGB32);
@@ -725,19 +726,23 @@ void TestSignPositionWindow::opensBeforePicturesAreRead()
     m_window->open();
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_main->isVisible());
-    QTRY_COMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), QSize(80, 30));
-    QCOMPARE(label("makuS"), QString());
-    QCOMPARE(label("makuI"), QStringLiteral("読み込み中…"));
+    for (const char *sign : {"makuS", "makuI"})
+        QCOMPARE(label(sign), QStringLiteral("読み込み中…"));
     QVERIFY(find<QLabel>("backgroundLoading")->isVisible());
     QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(137, 41)); // as laid out
+
+    // The signs fill in while the background is still being read.
+    QTRY_COMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(120, 40));
+    QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), QSize(80, 30));
+    for (const char *sign : {"makuS", "makuI"})
+        QCOMPARE(label(sign), QString());
+    QVERIFY(find<QLabel>("backgroundLoading")->isVisible());
     QVERIFY(area()->background().isNull());
     QCOMPARE(find<QComboBox>("zoomC")->currentText(), QStringLiteral("100 %"));
 
-    gate.release(2);
+    gate.release();
     QTRY_COMPARE(m_host.pictures().readsUnderWay(), 0);
-    QCOMPARE(label("makuI"), QString());
     QVERIFY(!find<QLabel>("backgroundLoading")->isVisible());
-    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(120, 40));
     QCOMPARE(area()->background().size(), QSize(600, 200));
     QCOMPARE(find<QComboBox>("zoomC")->currentText(), QStringLiteral("全体"));
     QVERIFY(m_host.notices.isEmpty());
