@@ -111,6 +111,7 @@ void TestPictureStore::oneReadPerFile()
 
     QSemaphore gate;
     m_gate = &gate;
+    const auto openGate = qScopeGuard([&gate] { gate.release(4); }); // a failure leaves no read waiting
     PictureStore::Handle one = m_store->hold("/data", first);
     PictureStore::Handle two = m_store->hold(secondFolder.isEmpty() ? "/data" : "/" + secondFolder, second,
                                              PictureStore::Scale(secondScale));
@@ -133,6 +134,7 @@ void TestPictureStore::lettingGoReadsAgain()
     QSignalSpy changed(m_store.get(), &PictureStore::pictureChanged);
     QSemaphore gate;
     m_gate = &gate;
+    const auto openGate = qScopeGuard([&gate] { gate.release(4); }); // a failure leaves no read waiting
     {
         const PictureStore::Handle dropped = m_store->hold("/data", "\\a.bmp");
     }
@@ -171,6 +173,7 @@ void TestPictureStore::fileWrittenIsReadAgain()
     QSignalSpy written(m_store.get(), &PictureStore::written);
     QSemaphore gate;
     m_gate = &gate;
+    const auto openGate = qScopeGuard([&gate] { gate.release(4); }); // a failure leaves no read waiting
     const PictureStore::Handle face = m_store->hold(dir.path(), "\\face.bmp");
     const PictureStore::Handle sameFile = m_store->hold(dir.path(), "\\FACE.BMP");
     const PictureStore::Handle other = m_store->hold(dir.path(), "\\other.bmp");
