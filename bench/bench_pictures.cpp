@@ -1,6 +1,7 @@
 // The pictures a user waits for: the tip of an entry in List1, the first
 // time (read from disk, scaled, shown) and again from the cache, the
-// position window opened over a full-HD background with two sign pictures,
+// position window opened over a full-HD background with two sign pictures
+// (up to its first paint, the pictures read meanwhile),
 // and a sign dragged over that background in a full-HD picture area.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM names another.
 #include "controls/zoomarea.h"
@@ -146,17 +147,24 @@ void BM_PositionWindowOpen(benchmark::State &state, const char *format)
     FaceCommands faces(document, host);
     SignPositionWindow window(document, host, faces, mainWindow);
     mainWindow.show();
+    int stillReading = 0;
     for (auto _ : state) {
         window.open();
         QCoreApplication::processEvents(); // the window's first paint
         state.PauseTiming();
         if (!window.isVisible())
             state.SkipWithError("the position window did not open");
+        stillReading += host.pictures().readsUnderWay() > 0;
+        // Each opening reads its pictures anew: they are let go between.
+        host.pictures().waitForReads();
+        QCoreApplication::processEvents();
         window.hide();
         mainWindow.show();
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
+    // How often the first paint came while pictures were still being read.
+    state.counters["painted_reading"] = benchmark::Counter(stillReading, benchmark::Counter::kAvgIterations);
 }
 
 // One step of a drag of the destination sign with the mouse in a picture

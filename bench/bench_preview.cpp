@@ -226,9 +226,10 @@ void BM_ExportFilm(benchmark::State &state)
     const RollOrder order(table, Section::Destinations);
     const QString dataFolder = folder().dir.path();
     const QString out = folder().dir.filePath("film.png");
+    // Each film reads its pictures anew: none is held between two.
+    PictureStore store(PictureStore::readFile);
     for (auto _ : state) {
-        const RollFilm::Film film = RollFilm::render(
-            order, [&](const QString &storedName) { return RollFilm::read(dataFolder, storedName); });
+        const RollFilm::Film film = RollFilm::render(order, store, dataFolder);
         QString error;
         if (film.image.isNull() || !film.problems.isEmpty() || !FaceFile::write(film.image, out, &error))
             state.SkipWithError("the film was not written");

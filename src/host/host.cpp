@@ -4,6 +4,51 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+
+Host::Host(const QString &workingFolder)
+    : m_currentFolder(workingFolder),
+      m_pictures(std::make_unique<PictureStore>(
+          [this](const QString &folder, const QString &storedName, const PictureStore::Scale &scale) {
+              return readPicture(folder, storedName, scale);
+          }))
+{
+}
+
+Host::Host(const Host &other) : Host(other.m_currentFolder)
+{
+    *this = other;
+}
+
+Host &Host::operator=(const Host &other)
+{
+    if (this == &other)
+        return *this;
+    m_pictures->waitForReads();
+    clipboardChanged = other.clipboardChanged;
+    m_dataFile = other.m_dataFile;
+    m_picture = other.m_picture;
+    m_film = other.m_film;
+    m_currentFolder = other.m_currentFolder;
+    return *this;
+}
+
+Host::~Host() = default;
+
+PictureStore::Picture Host::readPicture(const QString &folder, const QString &storedName,
+                                        const PictureStore::Scale &scale)
+{
+    PictureStore::Picture picture;
+    // Without a data folder there is nowhere to look.
+    if (!folder.isEmpty() && loadPicture(folder, storedName, &picture.image, &picture.problem)) {
+        picture.state = PictureStore::State::Picture;
+        picture.image = scale.applied(std::move(picture.image));
+        return picture;
+    }
+    picture.image = QImage();
+    picture.state = picture.problem.isEmpty() ? PictureStore::State::Missing : PictureStore::State::Unreadable;
+    return picture;
+}
 
 std::optional<QString> Host::showOpen(Chooser chooser, const QString &startFolder)
 {

@@ -1,20 +1,22 @@
 #pragma once
 
+#include "host/picturestore.h"
+
 #include <QString>
 #include <QStringList>
 #include <algorithm>
 
 #include <functional>
+#include <memory>
 #include <optional>
-#include <vector>
 
 class QImage;
 class QMimeData;
 class QSize;
 
 // Everything the windows take from the desktop: the two file choosers, the
-// question and notice boxes, picture loading, and ending the process. Tests
-// put a scripted fake in its place.
+// question and notice boxes, picture loading and the store of the pictures
+// read, and ending the process. Tests put a scripted fake in its place.
 class Host
 {
 public:
@@ -22,7 +24,7 @@ public:
     // chooser of the PNG a sign's whole film is written to.
     enum class Chooser { DataFile, Picture, Film };
 
-    virtual ~Host() = default;
+    virtual ~Host();
 
     // Shows the chooser for opening, starting in startFolder; the chosen
     // full path, or nothing when the user cancelled.
@@ -105,28 +107,14 @@ public:
     // Ends the process without saving anything.
     virtual void quit() = 0;
 
+    // The pictures every window takes, read through readPicture on worker
+    // threads and shared.
+    PictureStore &pictures() { return *m_pictures; }
+
     // Every file the editor writes into a data folder (a picture copied in,
-    // a face made) is told here with its full path, so that whatever keeps
-    // pictures read from there (the picture tips, the preview) reads that one
-    // again. Each keeper adds its listener under its own address and
-    // removes it before it goes.
-    void addPictureWrittenListener(const void *owner, std::function<void(const QString &path)> listener)
-    {
-        m_pictureWritten.push_back({owner, std::move(listener)});
-    }
-    void removePictureWrittenListeners(const void *owner)
-    {
-        m_pictureWritten.erase(std::remove_if(m_pictureWritten.begin(), m_pictureWritten.end(),
-                                              [owner](const PictureListener &l) { return l.owner == owner; }),
-                               m_pictureWritten.end());
-    }
-    void pictureWritten(const QString &path) const
-    {
-        // A copy: a listener may add or remove listeners.
-        const std::vector<PictureListener> listeners = m_pictureWritten;
-        for (const PictureListener &l : listeners)
-            l.listener(path);
-    }
+    // a face made, a film) is told here with its full path, so that the
+    // pictures read from it are read again.
+    void pictureWritten(const QString &path) { m_pictures->fileWritten(path); }
 
     // The data-file and film choosers' filters in the toolkit's form.
     static QString filter(Chooser chooser);
@@ -136,7 +124,11 @@ public:
 protected:
     enum class Mode { Open, Save };
 
-    explicit Host(const QString &workingFolder) : m_currentFolder(workingFolder) { }
+    explicit Host(const QString &workingFolder);
+    // A host copied keeps a store of its own: its reads are its own
+    // reader's. Copying over a host lets its reads end first.
+    Host(const Host &other);
+    Host &operator=(const Host &other);
     void setCurrentFolder(const QString &folder) { m_currentFolder = folder; }
 
     // Shows the dialog and returns the chosen full path, nothing on cancel.
@@ -144,6 +136,13 @@ protected:
     virtual std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,
                                               const QString &rememberedPath)
         = 0;
+
+    // How the store reads a picture: through loadPicture, brought to scale
+    // afterwards. Runs on worker threads, several at once; a host that
+    // overrides it lets the store's reads end before it goes
+    // (PictureStore::waitForReads).
+    virtual PictureStore::Picture readPicture(const QString &folder, const QString &storedName,
+                                              const PictureStore::Scale &scale);
 
 private:
     struct ChooserState
@@ -166,10 +165,5 @@ private:
     ChooserState m_picture;
     ChooserState m_film;
     QString m_currentFolder;
-    struct PictureListener
-    {
-        const void *owner;
-        std::function<void(const QString &path)> listener;
-    };
-    std::vector<PictureListener> m_pictureWritten;
+    std::unique_ptr<PictureStore> m_pictures;
 };

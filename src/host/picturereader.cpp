@@ -99,7 +99,30 @@ QString PictureReader::unreadable(const QString &storedName, const QString &reas
     return QStringLiteral("画像「%1」を読めません（%2）").arg(storedName, reason);
 }
 
-bool PictureReader::read(const QString &path, QImage *picture, QString *reason, double scale, QSize *size)
+QSize PictureReader::Scale::of(QSize source) const
+{
+    if (factor < 1 && source.isValid() && !source.isEmpty()) {
+        const auto side = [this](int length) { return qMax(1, int(std::ceil(length * factor))); };
+        return QSize(side(source.width()), side(source.height()));
+    }
+    if (size.isEmpty() || !source.isValid())
+        return source;
+    if (mode == Qt::IgnoreAspectRatio)
+        return size;
+    if (source.width() <= size.width() && source.height() <= size.height())
+        return source;
+    return source.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+QImage PictureReader::Scale::applied(QImage picture) const
+{
+    const QSize target = of(picture.size());
+    if (picture.isNull() || target == picture.size())
+        return picture;
+    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+bool PictureReader::read(const QString &path, QImage *picture, QString *reason, const Scale &scale, QSize *size)
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -140,10 +163,9 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason, 
         *reason = QStringLiteral("データが途中で切れています");
         return false;
     }
-    if (scale < 1 && known.isValid() && !known.isEmpty()) {
-        const auto side = [scale](int length) { return qMax(1, int(std::ceil(length * scale))); };
-        reader.setScaledSize(QSize(side(known.width()), side(known.height())));
-    }
+    const QSize source = known.isValid() ? known : reader.size();
+    if (source.isValid() && scale.of(source) != source)
+        reader.setScaledSize(scale.of(source));
     QImage image = reader.read();
     if (image.isNull()) {
         switch (reader.error()) {
@@ -156,7 +178,7 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason, 
         return false;
     }
     if (size)
-        *size = known.isValid() && scale < 1 ? known : image.size();
+        *size = source.isValid() ? source : image.size();
     *picture = std::move(image);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -17,13 +18,44 @@ public:
     static constexpr int maxSide = 16384;
     static constexpr int allocationLimitMiB = 256;
 
-    // Reads and decodes the whole picture at path. False when it does not
-    // read, with the reason in Japanese (「データが途中で切れています」,
+    // The size a picture is decoded at: its own when size is empty, else
+    // shrunk to fit within size keeping its shape (never enlarged), or
+    // exactly size with Qt::IgnoreAspectRatio. A large picture shown small
+    // is decoded small: a full-HD picture in a tip costs a fraction of its
+    // memory and time.
+    struct Scale
+    {
+        Scale(QSize size = QSize(), Qt::AspectRatioMode mode = Qt::KeepAspectRatio) : size(size), mode(mode) { }
+        // Each side that much smaller (rounded up), below 1; a picture
+        // shown at a zoom is decoded at the zoom.
+        static Scale by(double factor)
+        {
+            Scale scale;
+            scale.factor = factor;
+            return scale;
+        }
+
+        QSize size;
+        Qt::AspectRatioMode mode;
+        double factor = 1.0;
+
+        // The size a picture of the size source is decoded at.
+        QSize of(QSize source) const;
+        // A picture decoded whole, brought to that size.
+        QImage applied(QImage picture) const;
+        bool operator==(const Scale &other) const
+        {
+            return size == other.size && mode == other.mode && factor == other.factor;
+        }
+    };
+
+    // Reads and decodes the whole picture at path, at scale. False when it
+    // does not read, with the reason in Japanese (「データが途中で切れています」,
     // 「大きすぎます（60000×60000）」 …). Only a regular file is opened: a
-    // pipe or a device would never end. Safe on any thread. Below a scale
-    // of 1 the picture is decoded that much smaller (each side rounded up),
-    // where its size is known beforehand; size, if given, is set to its own.
-    static bool read(const QString &path, QImage *picture, QString *reason, double scale = 1.0, QSize *size = nullptr);
+    // pipe or a device would never end. Safe on any thread. size, if given,
+    // is set to the picture's own size, whatever it was decoded at.
+    static bool read(const QString &path, QImage *picture, QString *reason, const Scale &scale = {},
+                     QSize *size = nullptr);
 
     // What the user is told of a picture that is there but does not read:
     // 「画像「\bg.png」を読めません（reason）」, storedName as the table names it.

@@ -1,8 +1,5 @@
 #include "host/qthost.h"
 
-#include "host/picturepath.h"
-#include "host/picturereader.h"
-
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
@@ -21,6 +18,12 @@ QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath()))
                 clipboardChanged();
         });
     }
+}
+
+QtHost::~QtHost()
+{
+    // The store reads through this host.
+    pictures().waitForReads();
 }
 
 void QtHost::putOnClipboard(QMimeData *data)
@@ -109,7 +112,14 @@ std::optional<int> QtHost::choose(const QString &text, const QString &title, con
 
 bool QtHost::loadPicture(const QString &folder, const QString &storedName, QImage *picture, QString *problem)
 {
-    return loadShownPicture(folder, storedName, 1.0, picture, nullptr, problem);
+    PictureStore::Picture read = PictureStore::readFile(folder, storedName, {});
+    if (read.state == PictureStore::State::Picture) {
+        *picture = std::move(read.image);
+        return true;
+    }
+    if (problem && read.state == PictureStore::State::Unreadable)
+        *problem = read.problem;
+    return false;
 }
 
 bool QtHost::loadShownPicture(const QString &folder, const QString &storedName, double scale, QImage *picture,
@@ -119,11 +129,17 @@ bool QtHost::loadShownPicture(const QString &folder, const QString &storedName, 
     if (path.isEmpty())
         return false;
     QString reason;
-    if (PictureReader::read(path, picture, &reason, scale, size))
+    if (PictureReader::read(path, picture, &reason, PictureReader::Scale::by(scale), size))
         return true;
     if (problem)
         *problem = PictureReader::unreadable(storedName, reason);
     return false;
+}
+
+PictureStore::Picture QtHost::readPicture(const QString &folder, const QString &storedName,
+                                          const PictureStore::Scale &scale)
+{
+    return PictureStore::readFile(folder, storedName, scale);
 }
 
 void QtHost::quit()

@@ -6,13 +6,16 @@
 
 class QWidget;
 
-// The host on the desktop: Qt's file dialog and message boxes, PictureReader
-// for pictures.
+// The host on the desktop: Qt's file dialog and message boxes, the disk
+// through PictureReader for pictures.
 class QtHost : public Host
 {
 public:
     // The choosers start in the process's working folder.
     QtHost();
+    ~QtHost() override;
+    QtHost(const QtHost &) = delete;
+    QtHost &operator=(const QtHost &) = delete;
 
     // The window the boxes and choosers stand over when no window of the
     // editor is active (a file named on the command line opens before the
@@ -34,6 +37,9 @@ public:
     void quit() override;
 
 protected:
+    // Decoded at the scale asked for, not scaled afterwards.
+    PictureStore::Picture readPicture(const QString &folder, const QString &storedName,
+                                      const PictureStore::Scale &scale) override;
     std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,
                                       const QString &rememberedPath) override;
 

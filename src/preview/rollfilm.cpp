@@ -2,7 +2,6 @@
 
 #include "faces/facefile.h"
 #include "faces/facefonts.h"
-#include "host/picturepath.h"
 #include "host/picturereader.h"
 #include "signdata/madtfile.h"
 
@@ -12,7 +11,6 @@
 #include <QHash>
 #include <QPainter>
 #include <QTextStream>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <cmath>
 #include <map>
@@ -41,24 +39,6 @@ QSize mostCommonSize(const QList<RollFilm::FacePicture> &pictures)
 }
 
 } // namespace
-
-RollFilm::FacePicture RollFilm::read(const QString &folder, const QString &storedName)
-{
-    FacePicture result;
-    PicturePath::Match match;
-    const QString path = folder.isEmpty() ? QString() : PicturePath::resolve(folder, storedName, &match);
-    if (path.isEmpty()) {
-        result.state = State::Missing;
-        return result;
-    }
-    if (!PictureReader::read(path, &result.image, &result.reason)) {
-        result.state = State::Unreadable;
-        result.image = {};
-        return result;
-    }
-    result.state = State::Picture;
-    return result;
-}
 
 QString RollFilm::stateText(State state)
 {
@@ -100,6 +80,16 @@ void RollFilm::paintBox(QPainter &painter, const QRect &box, const QString &name
     painter.restore();
 }
 
+void RollFilm::paintFace(QPainter &painter, const QRect &box, const QString &name, const FacePicture &picture)
+{
+    if (picture.state != State::Picture)
+        paintBox(painter, box, name, picture.state);
+    else if (box.size() == picture.image.size())
+        painter.drawImage(box.topLeft(), picture.image);
+    else
+        painter.drawImage(box, picture.image);
+}
+
 void RollFilm::paintSign(QPainter &painter, const QRect &box, double place, int faceCount, const FacePainter &paintFace)
 {
     if (faceCount <= 0 || box.isEmpty())
@@ -116,7 +106,7 @@ void RollFilm::paintSign(QPainter &painter, const QRect &box, double place, int 
     painter.restore();
 }
 
-RollFilm::Film RollFilm::render(const RollOrder &order, const Loader &load)
+RollFilm::Film RollFilm::render(const RollOrder &order, PictureStore &store, const QString &folder)
 {
     Film film;
     // Each picture read once, however many faces name it (the blank template).
@@ -133,9 +123,16 @@ RollFilm::Film RollFilm::render(const RollOrder &order, const Loader &load)
         pictureOf.append(int(names.size()));
         names.append(face.image);
     }
-    // Side by side on worker threads: most of the time goes into decoding.
-    const QList<FacePicture> pictures
-        = QtConcurrent::blockingMapped<QList<FacePicture>>(names, [&load](const QString &name) { return load(name); });
+    // All asked for first, so that they are read side by side: most of the
+    // time goes into decoding.
+    std::vector<PictureStore::Handle> held;
+    held.reserve(size_t(names.size()));
+    for (const QString &name : std::as_const(names))
+        held.push_back(store.hold(folder, name));
+    QList<FacePicture> pictures;
+    pictures.reserve(names.size());
+    for (PictureStore::Handle &handle : held)
+        pictures.append(handle.wait());
     const QSize boxSize = mostCommonSize(pictures);
 
     qint64 width = 0;
@@ -165,17 +162,13 @@ RollFilm::Film RollFilm::render(const RollOrder &order, const Loader &load)
     for (int i = 0; i < order.count(); ++i) {
         const RollOrder::Face &face = order.faces().at(i);
         const FacePicture &picture = pictures.at(pictureOf.at(i));
-        const QRect &place = film.places.at(i);
-        if (picture.state == State::Picture) {
-            painter.drawImage(place.topLeft(), picture.image);
+        paintFace(painter, film.places.at(i), face.name, picture);
+        if (picture.state == State::Picture)
             continue;
-        }
-        paintBox(painter, place, face.name, picture.state);
         film.problems.append({face.row,
                               picture.state == State::Missing
                                   ? QStringLiteral("幕「%1」の画像「%2」がありません").arg(face.name, face.image)
-                                  : QStringLiteral("幕「%1」の画像「%2」を読めません（%3）")
-                                        .arg(face.name, face.image, picture.reason)});
+                                  : QStringLiteral("幕「%1」の%2").arg(face.name, picture.problem)});
     }
     return film;
 }
@@ -206,7 +199,8 @@ int RollFilm::run(const QString &path, Section section, const QString &output, Q
     const Film film = [&] {
         // The grey boxes and their lines tell what did not read, in Japanese.
         const PictureReader::QuietLibraries quiet;
-        return render(order, [&folder](const QString &storedName) { return read(folder, storedName); });
+        PictureStore store(PictureStore::readFile);
+        return render(order, store, folder);
     }();
     if (film.image.isNull())
         return fail(film.error);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/picturestore.h"
 #include "preview/rollorder.h"
 
 #include <QImage>
@@ -12,8 +13,8 @@
 class QPainter;
 class QTextStream;
 
-// The faces of a roll sign as pictures: a face's picture read from the data
-// folder or the plain grey box that stands for it, the sign drawn at any
+// The faces of a roll sign as pictures: a face's picture from the picture
+// store or the plain grey box that stands for it, the sign drawn at any
 // place of its film, and a section's whole film as one tall picture.
 class RollFilm
 {
@@ -24,21 +25,17 @@ public:
     // rather than allocated.
     static constexpr qint64 MaxFilmPixels = qint64(1) << 27;
 
-    // What can be shown of a face.
-    enum class State { Picture, Missing, Unreadable, Loading };
-    struct FacePicture
-    {
-        State state = State::Loading;
-        QImage image; // State::Picture
-        QString reason; // State::Unreadable: why, in Japanese
-    };
-    // Reads the picture a face names from the data folder. Safe on any thread.
-    static FacePicture read(const QString &folder, const QString &storedName);
+    // What can be shown of a face: the store's picture.
+    using State = PictureStore::State;
+    using FacePicture = PictureStore::Picture;
 
     // The box drawn for a face without a picture: light grey, its name, and
     // 「画像がありません」, 「画像を読めません」 or 「読み込み中…」.
     static QString stateText(State state);
     static void paintBox(QPainter &painter, const QRect &box, const QString &name, State state);
+    // A face named name in box: its picture, brought to the box's size, or
+    // its box.
+    static void paintFace(QPainter &painter, const QRect &box, const QString &name, const FacePicture &picture);
 
     // Draws the sign in box at a place of its film (2.5: halfway from face 2
     // to face 3, the film moving up as it goes on), each face fitted to the
@@ -63,10 +60,9 @@ public:
         QList<Problem> problems; // faces drawn as their box, in order
         QString error;
     };
-    // load reads a stored picture name once, however many faces name it;
-    // it is called on worker threads, several at once.
-    using Loader = std::function<FacePicture(const QString &storedName)>;
-    static Film render(const RollOrder &order, const Loader &load);
+    // The pictures are taken from store, held until the film is made and
+    // read side by side; each is read once, however many faces name it.
+    static Film render(const RollOrder &order, PictureStore &store, const QString &folder);
 
     // `makuedit --export-roll`: the section's film of the data file at path
     // written to output (a .png). Each face drawn as its box is told on out

@@ -9,6 +9,7 @@
 #include "editor/editcommands.h"
 #include "editor/facecommands.h"
 #include "host/host.h"
+#include "host/picturepath.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QtConcurrent/QtConcurrentMap>
 
 #include <limits>
 
@@ -24,6 +24,7 @@ namespace {
 
 const QString stepTen = QStringLiteral("幕移動数１０");
 const QString stepOne = QStringLiteral("幕移動数１");
+const QString loading = QStringLiteral("読み込み中…");
 
 constexpr qint64 minTwips = std::numeric_limits<qint16>::min();
 constexpr qint64 maxTwips = std::numeric_limits<qint16>::max();
@@ -105,13 +106,21 @@ SignPositionWindow::SignPositionWindow(Document &document, Host &host, FaceComma
     }
     m_typeSign = addMarker(m_area, "makuS", typeSignArea);
     m_destinationSign = addMarker(m_area, "makuI", destinationSignArea);
+    m_backgroundLoading = addMarker(m_area, "backgroundLoading", QRect());
+    m_backgroundLoading->setText(loading);
+    m_backgroundLoading->hide();
+    for (QLabel *marker : {m_typeSign, m_destinationSign})
+        marker->setAlignment(Qt::AlignCenter);
+    connect(&host.pictures(), &PictureStore::pictureChanged, this, &SignPositionWindow::fillIn);
     connect(m_area, &ZoomArea::viewChanged, this, &SignPositionWindow::placeMarkers);
     connect(m_area, &ZoomArea::layerDragged, this, &SignPositionWindow::drag);
     connect(m_area, &ZoomArea::layerNudged, this, &SignPositionWindow::nudge);
     connect(m_area, &ZoomArea::zoomChanged, this,
             [this](Zoom::Choice choice) { m_zoomChooser->setCurrentIndex(m_zoomChooser->findData(int(choice))); });
-    connect(m_zoomChooser, &QComboBox::activated, this,
-            [this](int index) { m_area->setZoom(Zoom::Choice(m_zoomChooser->itemData(index).toInt())); });
+    connect(m_zoomChooser, &QComboBox::activated, this, [this](int index) {
+        m_zoomFollows = false;
+        m_area->setZoom(Zoom::Choice(m_zoomChooser->itemData(index).toInt()));
+    });
 
     // Each tells of the sign its pad below moves.
     m_destinationLabel = Controls::label(this, "Label1", "", Twips::rect(6840, 360, 2175, 255));
@@ -207,57 +216,71 @@ void SignPositionWindow::placeMarkers()
     const QPoint viewport = m_area->viewport()->pos();
     m_typeSign->setGeometry(m_area->toViewport(m_area->layerRect(TypeSign)).translated(viewport));
     m_destinationSign->setGeometry(m_area->toViewport(m_area->layerRect(DestinationSign)).translated(viewport));
+    m_backgroundLoading->move(viewport + QPoint(4, 4));
 }
 
-bool SignPositionWindow::loadAll(const QList<Picture> &pictures, const QString &dataFolder, qsizetype *failed,
-                                 QString *problem)
+QString SignPositionWindow::Picture::missing() const
 {
-    // The pictures are read and decoded side by side on worker threads;
-    // pixmaps are made here, on the window's thread. The answer is as when
-    // they are read one after the other: the first one that does not read
-    // is told, and then nothing is shown.
-    struct Loaded
-    {
-        std::optional<QImage> image;
-        QString problem;
-    };
-    Host &host = m_host;
-    QList<Loaded> loaded = QtConcurrent::blockingMapped(pictures, [&host, dataFolder](const Picture &picture) {
-        Loaded result;
-        QImage image;
-        if (host.loadPicture(dataFolder, picture.storedName, &image, &result.problem))
-            result.image = std::move(image);
-        return result;
-    });
-    for (qsizetype i = 0; i < loaded.size(); ++i) {
-        if (!loaded.at(i).image) {
-            *failed = i;
-            *problem = loaded.at(i).problem;
-            return false;
-        }
-    }
+    return QStringLiteral("%1の画像「%2」が見つかりません。同じフォルダ内に登録した画像を入れてください")
+        .arg(owner, storedName);
+}
+
+void SignPositionWindow::hold(const QList<Picture> &pictures, const QString &dataFolder)
+{
     // Each opening shows this document's pictures alone: a sign without
     // one shows its colour at its laid-out size, not what an earlier
     // document left.
-    QPixmap background;
-    std::array<QPixmap, 2> signs;
-    for (qsizetype i = 0; i < pictures.size(); ++i) {
-        // Handed over, not copied: a full-HD picture is 8 MB.
-        QPixmap pixmap = QPixmap::fromImage(std::move(*loaded[i].image));
-        if (pictures.at(i).layer < 0)
-            background = std::move(pixmap);
-        else
-            signs.at(size_t(pictures.at(i).layer)) = std::move(pixmap);
-    }
-    m_area->setBackground(background);
-    const QSize laidOut[] = {typeSignArea.size(), destinationSignArea.size()};
+    m_area->setBackground(QPixmap());
+    const QRect laidOut[] = {typeSignArea, destinationSignArea};
     for (int layer : {TypeSign, DestinationSign}) {
-        const QPixmap &pixmap = signs.at(size_t(layer));
-        m_area->setLayerRect(
-            layer, QRect(m_area->layerRect(layer).topLeft(), pixmap.isNull() ? laidOut[layer] : pixmap.size()));
-        m_area->setLayerPixmap(layer, pixmap);
+        m_area->setLayerRect(layer, QRect(m_area->layerRect(layer).topLeft(), laidOut[layer].size()));
+        m_area->setLayerPixmap(layer, QPixmap());
     }
-    return true;
+    m_held.clear();
+    for (const Picture &picture : pictures)
+        m_held.push_back({m_host.pictures().hold(dataFolder, picture.storedName), picture});
+}
+
+void SignPositionWindow::fillIn()
+{
+    QStringList problems;
+    bool arrived = false;
+    bool backgroundLoading = false;
+    std::array<bool, 2> signLoading{};
+    for (Held &held : m_held) {
+        if (held.handle.isNull())
+            continue;
+        if (held.handle.isReading()) {
+            (held.picture.layer < 0 ? backgroundLoading : signLoading.at(size_t(held.picture.layer))) = true;
+            continue;
+        }
+        const PictureStore::Picture &picture = held.handle.picture();
+        if (picture.state == PictureStore::State::Picture) {
+            const QPixmap pixmap = QPixmap::fromImage(picture.image);
+            const int layer = held.picture.layer;
+            if (layer < 0) {
+                m_area->setBackground(pixmap);
+            } else {
+                m_area->setLayerRect(layer, QRect(m_area->layerRect(layer).topLeft(), pixmap.size()));
+                m_area->setLayerPixmap(layer, pixmap);
+            }
+            arrived = true;
+        } else {
+            // Gone since the window opened, or there but not readable.
+            problems.append(picture.state == PictureStore::State::Missing ? held.picture.missing() : picture.problem);
+        }
+        // Shown: the picture area keeps its pixmap.
+        held.handle = PictureStore::Handle();
+    }
+    m_backgroundLoading->setVisible(backgroundLoading);
+    m_typeSign->setText(signLoading[TypeSign] ? loading : QString());
+    m_destinationSign->setText(signLoading[DestinationSign] ? loading : QString());
+    // Until the user chooses a zoom, the one that shows the whole
+    // background (or the signs) when it does not fit at its own size.
+    if (arrived && m_zoomFollows)
+        m_area->setZoom(m_area->defaultZoom());
+    for (const QString &problem : std::as_const(problems))
+        m_host.notify(problem);
 }
 
 void SignPositionWindow::open()
@@ -284,28 +307,26 @@ void SignPositionWindow::open()
         if (split)
             pictures.append({table.row(0).image, TypeSign, QStringLiteral("種別「%1」").arg(table.row(0).name)});
     }
-    qsizetype failed = -1;
-    QString problem;
-    bool loaded = loadAll(pictures, dataFolder, &failed, &problem);
+    // Whether a picture is there is known at once, and told before the
+    // window opens; reading it takes longer, and is done while it shows.
     // A sign just made names the blank template, which a new data folder
     // does not have yet: made on the user's word, as the faces without a
     // picture are, it lets the signs be placed at once.
-    if (!loaded && problem.isEmpty() && m_faces.isMissingTemplate(pictures.at(failed).storedName)) {
-        if (!m_host.ask(QStringLiteral("白紙の画像「%1」を作りますか？").arg(pictures.at(failed).storedName),
-                        QStringLiteral("白紙の画像"))
-            || !m_faces.makeTemplate())
-            return;
-        loaded = loadAll(pictures, dataFolder, &failed, &problem);
-    }
-    if (!loaded) {
-        const Picture &picture = pictures.at(failed);
-        m_host.notify(
-            !problem.isEmpty()
-                ? problem
-                : QStringLiteral("%1の画像「%2」が見つかりません。同じフォルダ内に登録した画像を入れてください")
-                      .arg(picture.owner, picture.storedName));
+    for (const Picture &picture : std::as_const(pictures)) {
+        if (!PicturePath::resolve(dataFolder, picture.storedName).isEmpty())
+            continue;
+        if (m_faces.isMissingTemplate(picture.storedName)) {
+            if (!m_host.ask(QStringLiteral("白紙の画像「%1」を作りますか？").arg(picture.storedName),
+                            QStringLiteral("白紙の画像"))
+                || !m_faces.makeTemplate())
+                return;
+            if (!PicturePath::resolve(dataFolder, picture.storedName).isEmpty())
+                continue;
+        }
+        m_host.notify(picture.missing());
         return;
     }
+    hold(pictures, dataFolder);
     for (QPushButton *arrow : std::as_const(m_typeArrows))
         arrow->setEnabled(split);
     m_area->setLayerVisible(TypeSign, split);
@@ -315,6 +336,7 @@ void SignPositionWindow::open()
     // Each opening starts on the zoom that shows the whole background (or
     // the signs) when it does not fit at its own size.
     m_area->setZoom(m_area->defaultZoom());
+    m_zoomFollows = true;
     // The window opens on its first arrow, never on 決定 or the button used
     // last, so that a stray space bar press moves a sign by one step at most.
     m_firstControl->setFocus(Qt::ActiveWindowFocusReason);
@@ -322,6 +344,7 @@ void SignPositionWindow::open()
     show();
     raise();
     activateWindow();
+    fillIn();
 }
 
 void SignPositionWindow::move(Position position, int sign, int step)
@@ -392,6 +415,8 @@ void SignPositionWindow::accept()
 
 void SignPositionWindow::back()
 {
+    // Pictures still being read are let go.
+    m_held.clear();
     hide();
     m_mainWindow.show();
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "host/picturestore.h"
+
 #include <QList>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class FaceCommands;
 class Host;
@@ -16,7 +19,9 @@ class ZoomArea;
 // destination sign pictures over it at a zoom, moved in twips by the arrow
 // buttons, in whole pixels by dragging them or by the arrow keys, and
 // stored in pixels on 決定. It opens at its laid-out size; the picture
-// area takes any room the user gives the window.
+// area takes any room the user gives the window. It opens at once: the
+// pictures are read by the host's picture store while it shows, each area
+// saying 「読み込み中…」 until its picture is in.
 class SignPositionWindow : public QWidget
 {
     Q_OBJECT
@@ -28,10 +33,11 @@ public:
 
     SignPositionWindow(Document &document, Host &host, FaceCommands &faces, QWidget &mainWindow);
 
-    // Places the signs from the table and loads the pictures; shows the
-    // window in place of the main window, or tells the user which picture
-    // is missing and stays on the main window. A missing blank template is
-    // offered to be made first.
+    // Places the signs from the table and starts reading the pictures;
+    // shows the window in place of the main window, or tells the user which
+    // picture is missing and stays on the main window. A missing blank
+    // template is offered to be made first. A picture that turns out not to
+    // read is told when its read ends; the window stays.
     void open();
 
     const std::array<qint64, PositionCount> &positions() const { return m_positions; }
@@ -61,12 +67,14 @@ private:
         QString storedName;
         int layer; // -1 for the background
         QString owner; // what shows it, for the user: 「背景」, 「行先「01東京」」
+        // 「行先「01東京」の画像「\shiro.BMP」が見つかりません。…」
+        QString missing() const;
     };
-    // Loads the pictures into their areas, clearing those without one;
-    // false, with the first that is missing or does not read (problem:
-    // what the user is told of one that does not read, empty for a missing
-    // one), and nothing changed, when not all of them load.
-    bool loadAll(const QList<Picture> &pictures, const QString &dataFolder, qsizetype *failed, QString *problem);
+    // Clears the areas and starts reading the pictures.
+    void hold(const QList<Picture> &pictures, const QString &dataFolder);
+    // Puts each picture read into its area (and tells of one that does not
+    // read), and says which are still being read.
+    void fillIn();
 
     Document &m_document;
     Host &m_host;
@@ -81,7 +89,19 @@ private:
     // back to the table exactly as they were.
     std::array<bool, PositionCount> m_moved{};
 
+    // The pictures of this opening, each held until it is shown.
+    struct Held
+    {
+        PictureStore::Handle handle;
+        Picture picture;
+    };
+    std::vector<Held> m_held;
+    // The zoom the window opened on: it follows the pictures as they come
+    // in until the user chooses another.
+    bool m_zoomFollows = false;
+
     ZoomArea *m_area = nullptr;
+    QLabel *m_backgroundLoading = nullptr;
     QComboBox *m_zoomChooser = nullptr;
     // Stand where the signs are shown, for tests and accessibility tools;
     // the picture area draws the signs and takes the mouse.

@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QToolTip>
-#include <QtConcurrent/QtConcurrentRun>
 
 EntryPictureTip::EntryPictureTip(QAbstractItemView &list, Host &host,
                                  std::function<std::optional<QString>(int)> pictureOf,
@@ -17,15 +16,10 @@ EntryPictureTip::EntryPictureTip(QAbstractItemView &list, Host &host,
       m_list(list),
       m_host(host),
       m_pictureOf(std::move(pictureOf)),
-      m_dataFolder(std::move(dataFolder))
+      m_dataFolder(std::move(dataFolder)),
+      m_tips(host.pictures())
 {
-    connect(&m_reading, &QFutureWatcher<PictureTips::Rendered>::finished, this, &EntryPictureTip::rendered);
-    host.addPictureWrittenListener(this, [this](const QString &path) {
-        m_tips.forget(path);
-        // A read under way may have read the file before it was written.
-        if (m_reading.isRunning())
-            m_readingFolder.clear();
-    });
+    connect(&host.pictures(), &PictureStore::pictureChanged, this, &EntryPictureTip::arrived);
     list.viewport()->installEventFilter(this);
     list.viewport()->setMouseTracking(true);
     list.installEventFilter(this);
@@ -60,12 +54,7 @@ bool EntryPictureTip::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-EntryPictureTip::~EntryPictureTip()
-{
-    m_host.removePictureWrittenListeners(this);
-    // A read under way finishes before the host it reads through goes.
-    m_reading.waitForFinished();
-}
+EntryPictureTip::~EntryPictureTip() = default;
 
 void EntryPictureTip::show(const QPoint &viewportPos, const QPoint &globalPos)
 {
@@ -90,39 +79,33 @@ void EntryPictureTip::show(const QPoint &viewportPos, const QPoint &globalPos)
     m_index = index;
     m_globalPos = globalPos;
     const QString folder = m_dataFolder();
-    if (const std::optional<PictureTips::Tip> kept = m_tips.cached(folder, *picture)) {
-        m_waiting = false;
-        showTip(*kept);
+    if (m_waiting && m_wantedName != *picture)
+        m_tips.dropUnshown(m_wantedName);
+    m_waiting = false;
+    // Without a data folder there is nowhere to look.
+    if (folder.isEmpty()) {
+        showTip({QPixmap(),
+                 QStringLiteral("画像はデータファイルと同じフォルダから読みます（保存するか開いたあとに表示します）")});
+        return;
+    }
+    if (!m_tips.hold(folder, *picture).isReading()) {
+        showTip(m_tips.tip(*picture));
         return;
     }
     showTip({QPixmap(), QStringLiteral("読み込み中…")});
-    m_wantedFolder = folder;
     m_wantedName = *picture;
     m_waiting = true;
-    // One read at a time: a read under way for another picture ends unseen,
-    // and the wanted one starts then (rendered()).
-    if (!m_reading.isRunning())
-        startReading(folder, *picture);
 }
 
-void EntryPictureTip::startReading(const QString &folder, const QString &name)
-{
-    m_readingFolder = folder;
-    m_readingName = name;
-    Host &host = m_host;
-    m_reading.setFuture(QtConcurrent::run([&host, folder, name] { return PictureTips::render(host, folder, name); }));
-}
-
-void EntryPictureTip::rendered()
+void EntryPictureTip::arrived(const QString &fileKey)
 {
     if (!m_waiting)
-        return; // the pointer moved on: the read is dropped
-    if (m_wantedFolder == m_readingFolder && m_wantedName == m_readingName) {
-        m_waiting = false;
-        showTip(m_tips.keep(m_readingFolder, m_readingName, m_reading.result()));
         return;
-    }
-    startReading(m_wantedFolder, m_wantedName);
+    const PictureStore::Handle &wanted = m_tips.hold(m_dataFolder(), m_wantedName);
+    if (wanted.fileKey() != fileKey || wanted.isReading())
+        return;
+    m_waiting = false;
+    showTip(m_tips.tip(m_wantedName));
 }
 
 void EntryPictureTip::showTip(const PictureTips::Tip &tip)
@@ -152,5 +135,7 @@ void EntryPictureTip::hide()
     if (m_tip)
         m_tip->hide();
     m_index = -1;
+    if (m_waiting)
+        m_tips.dropUnshown(m_wantedName);
     m_waiting = false;
 }

@@ -2,7 +2,6 @@
 
 #include "windows/picturetips.h"
 
-#include <QFutureWatcher>
 #include <QObject>
 
 #include <functional>
@@ -15,10 +14,10 @@ class QAbstractItemView;
 // The picture tip of List1: resting the pointer on an entry shows its
 // picture (or why there is none) in a tip window of its own, which leaves
 // when the pointer moves to another entry, leaves the list, or a key is
-// pressed there. A picture not yet kept is read off the window's thread,
-// with a line saying so until it is ready; a read no longer wanted (the
-// pointer moved on) is dropped. A file the editor writes (the host tells
-// which) is read again when next shown.
+// pressed there. A picture not yet read is read by the host's picture store
+// off the window's thread, with a line saying so until it is ready; a read
+// no longer wanted (the pointer moved on) is dropped. A file the editor
+// writes is read again by the store, and the tip waits for it.
 class EntryPictureTip : public QObject
 {
 public:
@@ -36,8 +35,7 @@ protected:
 private:
     void show(const QPoint &viewportPos, const QPoint &globalPos);
     void showTip(const PictureTips::Tip &tip);
-    void startReading(const QString &folder, const QString &name);
-    void rendered();
+    void arrived(const QString &fileKey);
 
     QAbstractItemView &m_list;
     Host &m_host;
@@ -47,12 +45,7 @@ private:
     QLabel *m_tip = nullptr; // a tip window of its own, kept for reuse
     int m_index = -1; // the view index it shows
     QPoint m_globalPos; // where the pointer rested
-    // The read under way and the picture it reads; the picture the tip on
-    // show waits for, while m_waiting.
-    QFutureWatcher<PictureTips::Rendered> m_reading;
-    QString m_readingFolder;
-    QString m_readingName;
-    QString m_wantedFolder;
+    // The picture the tip on show waits for, while m_waiting.
     QString m_wantedName;
     bool m_waiting = false;
 };

@@ -47,21 +47,9 @@ bool FilmExport::run(Host &host, const Document &document, Section section)
 
     const SignTable &table = document.table();
     section = table.effectiveSection(section);
-    const QString &folder = document.dataFolder();
-    const auto load = [&host, &folder](const QString &storedName) {
-        RollFilm::FacePicture result;
-        QString problem;
-        if (!folder.isEmpty() && host.loadPicture(folder, storedName, &result.image, &problem)) {
-            result.state = RollFilm::State::Picture;
-            return result;
-        }
-        result.state = problem.isEmpty() ? RollFilm::State::Missing : RollFilm::State::Unreadable;
-        result.reason = problem;
-        return result;
-    };
     const RollOrder order(table, section);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const RollFilm::Film film = RollFilm::render(order, load);
+    const RollFilm::Film film = RollFilm::render(order, host.pictures(), document.dataFolder());
     QString error = film.error;
     const bool written = !film.image.isNull() && FaceFile::write(film.image, path, &error);
     QApplication::restoreOverrideCursor();

@@ -50,7 +50,7 @@ Read readThroughHost(Host &host, const QString &folder, const QString &storedNam
         return result;
     }
     result.picture.state = problem.isEmpty() ? RollFilm::State::Missing : RollFilm::State::Unreadable;
-    result.picture.reason = problem;
+    result.picture.problem = problem;
     return result;
 }
 
@@ -159,7 +159,7 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
 
     // A face made or a picture copied in under a name already read is read
     // again: the window shows the file as it is now.
-    m_host.addPictureWrittenListener(this, [this](const QString &path) { readAgain(path); });
+    connect(&m_host.pictures(), &PictureStore::written, this, &PreviewWindow::readAgain);
 
     // While closed the window reads nothing and turns nothing; it catches
     // up with the document when it opens again.
@@ -189,7 +189,6 @@ PreviewWindow::~PreviewWindow()
 {
     // Reads still running finish into nothing, before the host they read
     // through may go.
-    m_host.removePictureWrittenListeners(this);
     ++*m_generation;
     for (QFutureWatcherBase *reading : findChildren<QFutureWatcherBase *>())
         reading->waitForFinished();

@@ -32,6 +32,10 @@ public:
     };
 
     FakeHost() : Host(QStringLiteral("/start")) { }
+    // The picture store reads through the scripts below.
+    ~FakeHost() override { pictures().waitForReads(); }
+    FakeHost(FakeHost &&) = default;
+    FakeHost &operator=(FakeHost &&) = default;
 
     // Where a real chooser would have moved the current folder.
     void moveTo(const QString &folder) { setCurrentFolder(folder); }

@@ -96,8 +96,8 @@ void TestRollFilm::facesOneUnderTheOther()
     QCOMPARE(MadtFile::read(path("k.madt"), table, &error), MadtFile::Read);
     const RollOrder order(table, Section::Destinations);
     const QString folder = m_dir->path();
-    const RollFilm::Film film
-        = RollFilm::render(order, [&](const QString &storedName) { return RollFilm::read(folder, storedName); });
+    PictureStore store(PictureStore::readFile);
+    const RollFilm::Film film = RollFilm::render(order, store, folder);
 
     // Missing and unreadable faces take the size most of the pictures have.
     const QList<QRect> places = {{0, 0, 40, 10}, {0, 12, 40, 10}, {0, 24, 30, 20}, {0, 46, 40, 10}, {0, 58, 40, 10}};

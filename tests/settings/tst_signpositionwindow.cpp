@@ -10,7 +10,6 @@
 #include <QtTest>
 
 #include <QSemaphore>
-#include <QThreadPool>
 
 #include <QComboBox>
 #include <QImage>
@@ -41,6 +40,7 @@ private slots:
     void loadsPictures();
     void firstDestinationAfterTypeSection();
     void picturesAreReadSideBySide();
+    void opensBeforePicturesAreRead();
     void missingPictures_data();
     void missingPictures();
     void newSignMakesTheTemplate_data();
@@ -78,6 +78,12 @@ private:
     }
     void savePicture(const QString &name, QSize size, QColor colour);
     ZoomArea *area() const { return find<ZoomArea>("makuBG"); }
+    // Opens the window and waits until the pictures read for it are in.
+    void openAndRead()
+    {
+        m_window->open();
+        QTRY_COMPARE(m_host.pictures().readsUnderWay(), 0);
+    }
     QString label(const char *name) const { return find<QLabel>(name)->text(); }
     void chooseZoom(Zoom::Choice choice)
     {
@@ -305,7 +311,7 @@ void TestSignPositionWindow::loadsPictures()
         table.setHeader(SignTable::Background, "\\haikei.png");
         load(table, m_dir.path());
     }
-    m_window->open();
+    openAndRead();
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
     QStringList requests = m_host.pictureRequests; // read side by side
     requests.sort();
@@ -332,14 +338,17 @@ void TestSignPositionWindow::firstDestinationAfterTypeSection()
     {
         SignTable table = makeTable(true, 3, 2);
         table.setHeader(SignTable::Background, "\\haikei.png");
-        load(table, "/data");
+        load(table, m_dir.path());
     }
+    // Whether they are there is asked of the disk; what they hold, of the host.
+    for (const char *name : {"d0.bmp", "t0.bmp"})
+        savePicture(name, QSize(1, 1), Qt::black);
     QCOMPARE(m_document->table().header(SignTable::LastTypeIndex), QStringLiteral("2"));
     m_host.pictureLoader = [](const QString &, const QString &name, QImage *picture) {
         *picture = QImage(name == "\\d0.bmp" ? QSize(70, 20) : QSize(50, 10), QImage::Format_RGB32);
         return true;
     };
-    m_window->open();
+    openAndRead();
     // Read side by side, in no particular order.
     QStringList requests = m_host.pictureRequests;
     requests.sort();
@@ -501,36 +510,39 @@ void TestSignPositionWindow::unreadablePictures_data()
     QTest::addColumn<QString>("background");
     QTest::addColumn<QString>("destination");
     QTest::addColumn<QString>("type");
-    QTest::addColumn<QString>("notice");
+    QTest::addColumn<QStringList>("notices");
 
     QTest::newRow("background cut short")
         << "\\cut.png"
         << "\\shiro.bmp"
-        << "\\kaisoku.png"
-        << "画像「\\cut.png」を読めません（データが壊れているか、途中で切れています）";
-    QTest::newRow("destination sign cut short") << "\\haikei.png"
-                                                << "\\cut.bmp"
-                                                << "\\kaisoku.png"
-                                                << "画像「\\cut.bmp」を読めません（データが途中で切れています）";
+        << "\\kaisoku.png" << QStringList{"画像「\\cut.png」を読めません（データが壊れているか、途中で切れています）"};
+    QTest::newRow("destination sign cut short")
+        << "\\haikei.png"
+        << "\\cut.bmp"
+        << "\\kaisoku.png" << QStringList{"画像「\\cut.bmp」を読めません（データが途中で切れています）"};
     QTest::newRow("type sign too large") << "0"
                                          << "\\shiro.bmp"
                                          << "\\huge.bmp"
-                                         << "画像「\\huge.bmp」を読めません（大きすぎます（60000×60000））";
-    // The first in the order background, destination, type is told.
-    QTest::newRow("two that do not read") << "0"
-                                          << "\\cut.bmp"
-                                          << "\\huge.bmp"
-                                          << "画像「\\cut.bmp」を読めません（データが途中で切れています）";
+                                         << QStringList{
+                                                "画像「\\huge.bmp」を読めません（大きすぎます（60000×60000））"};
+    // Each is told as its read ends.
+    QTest::newRow("two that do not read")
+        << "0"
+        << "\\cut.bmp"
+        << "\\huge.bmp"
+        << QStringList{"画像「\\cut.bmp」を読めません（データが途中で切れています）",
+                       "画像「\\huge.bmp」を読めません（大きすぎます（60000×60000））"};
 }
 
 // A picture that is there but does not read is named with its reason, not
-// told as missing; the window stays closed.
+// told as missing, once its read ends; the window stays open as it is, the
+// pictures that read shown.
 void TestSignPositionWindow::unreadablePictures()
 {
     QFETCH(QString, background);
     QFETCH(QString, destination);
     QFETCH(QString, type);
-    QFETCH(QString, notice);
+    QFETCH(QStringList, notices);
 
     if (!QFileInfo::exists(m_dir.filePath("cut.bmp"))) {
         for (const char *name : {"haikei.png", "shiro.bmp"}) {
@@ -550,10 +562,18 @@ void TestSignPositionWindow::unreadablePictures()
         table.setRowField(2, &SignRow::image, destination);
         load(table, m_dir.path());
     }
-    m_window->open();
-    QCOMPARE(m_host.notices, QStringList{notice});
-    QVERIFY(!m_window->isVisible());
-    QVERIFY(m_main->isVisible());
+    const SignTable before = m_document->table();
+    openAndRead();
+    QStringList told = m_host.notices;
+    told.sort();
+    QCOMPARE(told, notices);
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_main->isVisible());
+    QCOMPARE(m_document->table(), before);
+    for (const char *sign : {"makuS", "makuI"})
+        QCOMPARE(label(sign), QString());
+    QCOMPARE(area()->layerPixmap(SignPositionWindow::DestinationSign).isNull(), destination == "\\cut.bmp");
+    QCOMPARE(area()->background().isNull(), background != "\\haikei.png");
 }
 
 // The pictures shown are always this document's: one without a background
@@ -568,7 +588,7 @@ void TestSignPositionWindow::eachOpeningShowsThisDocument()
         table.setHeader(SignTable::Background, "\\haikei.png");
         load(table, m_dir.path());
     }
-    m_window->open();
+    openAndRead();
     QVERIFY(m_window->isVisible());
     QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(120, 40));
     press("Command9");
@@ -578,7 +598,7 @@ void TestSignPositionWindow::eachOpeningShowsThisDocument()
         SignTable table = SignTable::splitTemplate();
         load(table, QString());
     }
-    m_window->open();
+    openAndRead();
     QVERIFY(m_window->isVisible());
     QVERIFY(area()->background().isNull());
     for (int sign : {SignPositionWindow::TypeSign, SignPositionWindow::DestinationSign})
@@ -597,7 +617,7 @@ void TestSignPositionWindow::eachOpeningShowsThisDocument()
         table.setHeader(SignTable::Background, "\\kaisoku.png");
         load(table, m_dir.path());
     }
-    m_window->open();
+    openAndRead();
     QVERIFY(m_window->isVisible());
     QCOMPARE(area()->background().size(), QSize(80, 30));
     QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), QSize(120, 40));
@@ -753,12 +773,12 @@ void TestSignPositionWindow::opensOnFirstArrow()
 void TestSignPositionWindow::picturesAreReadSideBySide()
 {
     {
-        SignTable table = SignTable::splitTemplate();
+        SignTable table = makeTable(true, 1, 1);
+        table.setRowField(0, &SignRow::image, "\\kaisoku.png");
+        table.setRowField(2, &SignRow::image, "\\shiro.bmp");
         table.setHeader(SignTable::Background, "\\haikei.png");
-        load(table, "/data");
+        load(table, m_dir.path());
     }
-    // The workers of earlier openings are free again before this one.
-    QThreadPool::globalInstance()->waitForDone();
     QSemaphore started;
     m_host.pictureLoader = [&started](const QString &, const QString &, QImage *picture) {
         started.release();
@@ -768,9 +788,58 @@ void TestSignPositionWindow::picturesAreReadSideBySide()
         *picture = QImage(10, 10, QImage::Format_RGB32);
         return true;
     };
-    m_window->open();
+    openAndRead();
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
     QVERIFY(m_window->isVisible());
+}
+
+// The window opens at once: each area says it is being read until its
+// picture is in, and the zoom follows the background in.
+void TestSignPositionWindow::opensBeforePicturesAreRead()
+{
+    {
+        SignTable table = makeTable(true, 1, 1);
+        table.setRowField(0, &SignRow::image, "\\kaisoku.png");
+        table.setRowField(2, &SignRow::image, "\\shiro.bmp");
+        table.setHeader(SignTable::Background, "\\haikei.png");
+        load(table, m_dir.path());
+    }
+    // The background is read last of all.
+    QSemaphore gate;
+    const auto openGate = qScopeGuard([&gate] { gate.release(); });
+    m_host.pictureLoader = [&gate](const QString &, const QString &name, QImage *picture) {
+        if (name == "\\haikei.png")
+            gate.acquire();
+        *picture = QImage(name == "\\kaisoku.png"     ? QSize(80, 30)
+                              : name == "\\shiro.bmp" ? QSize(120, 40)
+                                                      : QSize(600, 200),
+                          QImage::Format_RGB32);
+        picture->fill(Qt::white);
+        return true;
+    };
+    m_window->open();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(!m_main->isVisible());
+    for (const char *sign : {"makuS", "makuI"})
+        QCOMPARE(label(sign), QStringLiteral("読み込み中…"));
+    QVERIFY(find<QLabel>("backgroundLoading")->isVisible());
+    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(137, 41)); // as laid out
+
+    // The signs fill in while the background is still being read.
+    QTRY_COMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), QSize(120, 40));
+    QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), QSize(80, 30));
+    for (const char *sign : {"makuS", "makuI"})
+        QCOMPARE(label(sign), QString());
+    QVERIFY(find<QLabel>("backgroundLoading")->isVisible());
+    QVERIFY(area()->background().isNull());
+    QCOMPARE(find<QComboBox>("zoomC")->currentText(), QStringLiteral("100 %"));
+
+    gate.release();
+    QTRY_COMPARE(m_host.pictures().readsUnderWay(), 0);
+    QVERIFY(!find<QLabel>("backgroundLoading")->isVisible());
+    QCOMPARE(area()->background().size(), QSize(600, 200));
+    QCOMPARE(find<QComboBox>("zoomC")->currentText(), QStringLiteral("全体"));
+    QVERIFY(m_host.notices.isEmpty());
 }
 
 void TestSignPositionWindow::growsWithTheWindow_data()
@@ -851,7 +920,7 @@ void TestSignPositionWindow::wholePicturesAtFirst()
         table.setHeader(SignTable::Background, "\\bg.png");
     }
     load(table, m_dir.path());
-    m_window->open();
+    openAndRead();
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
     QCOMPARE(find<QComboBox>("zoomC")->currentText(), zoom);
 
@@ -892,7 +961,7 @@ void TestSignPositionWindow::dragAtEachZoom()
         table.setHeader(SignTable::Background, "\\bg900.png");
         load(table, m_dir.path());
     }
-    m_window->open();
+    openAndRead();
     QVERIFY(m_window->isVisible());
     chooseZoom(Zoom::Choice(zoom));
     area()->horizontalScrollBar()->setValue(0);

@@ -200,6 +200,12 @@ void TestKeyboardRoad::editAndSaveByKeyboard()
     // On round the window, through the two settings windows. The position
     // window: the destination sign one step up (by Enter, which its buttons
     // answer as every window's do), then 決定.
+    // Whether the pictures are there is asked of the disk; what they hold,
+    // of the host.
+    for (const char *name : {"t0.bmp", "t1.bmp", "d0.bmp", "d1.bmp", "d2.bmp"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        QVERIFY(file.exists() || file.open(QIODevice::WriteOnly));
+    }
     m_host.pictureLoader = [](const QString &, const QString &, QImage *picture) {
         *picture = QImage(4, 4, QImage::Format_RGB32);
         picture->fill(Qt::white);

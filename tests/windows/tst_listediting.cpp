@@ -541,12 +541,16 @@ void TestListEditing::pictureTipReadsInTheBackground()
     QCOMPARE(tip()->text(), QStringLiteral("読み込み中…"));
     gate.release();
     QTRY_COMPARE(tip()->pixmap().size(), QSize(30, 30));
-    QCOMPARE(m_host->pictureRequests, (QStringList{"\\d0.bmp", "\\d1.bmp"}));
+    // d0's read is skipped unless it had begun.
+    QStringList requests = m_host->pictureRequests;
+    requests.sort();
+    QVERIFY2(requests == QStringList{"\\d1.bmp"} || requests == (QStringList{"\\d0.bmp", "\\d1.bmp"}),
+             qPrintable(requests.join(' ')));
     // d0's picture was dropped, not kept: resting on it reads it again.
     gate.release();
     rest(0);
     QTRY_COMPARE(tip()->pixmap().size(), QSize(40, 20));
-    QCOMPARE(m_host->pictureRequests.size(), 3);
+    QCOMPARE(m_host->pictureRequests.size(), requests.size() + 1);
 }
 
 void TestListEditing::selectBlock_data()

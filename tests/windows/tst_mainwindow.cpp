@@ -854,17 +854,13 @@ void TestMainWindow::settingsWindowsAreOneStep()
     QFETCH(QStringList, presses);
     QFETCH(QString, step);
 
+    // No data folder and no background: 位置調整 opens without pictures.
     SignTable table = SignTable::startupTable();
-    table.setHeader(SignTable::Background, "\\bg.png");
     table.setHeader(SignTable::StartDestination, "1");
     m_window->document().replace(table, Section::Destinations, QString(), QString(), QByteArray());
     const Document &state = m_window->document();
     m_window->findChild<QPushButton *>("tsuika")->click(); // a second destination
     m_window->findChild<QPushButton *>("tsuika")->click(); // and a third
-    m_host->pictureLoader = [](const QString &, const QString &, QImage *picture) {
-        *picture = QImage(8, 8, QImage::Format_RGB32);
-        return true;
-    };
     const SignTable before = state.table();
     const int steps = m_window->document().history().count();
     const bool settings = opener == "Command3";
