@@ -1,5 +1,7 @@
 #include "host/qthost.h"
 
+#include "host/picturepath.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>

@@ -351,6 +351,7 @@ void TestEntryListModel::eachChangeTellsItsRole()
         e.commands.setDirection(int(Direction::codes().indexOf(value)));
     } else {
         e.host.choices = {QStringLiteral("/pictures/p.png")};
+        e.host.answers = {true}; // stored though the file is not there
         e.commands.setPicture();
     }
     QCOMPARE(e.model.index(2).data(role).toString(), value);

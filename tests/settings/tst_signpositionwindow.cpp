@@ -467,10 +467,11 @@ void TestSignPositionWindow::newSignMakesTheTemplate()
     }
     const SignTable before = m_document->table();
     QStringList written;
-    m_host.addPictureWrittenListener(this, [&written](const QString &path) { written.append(path); });
+    const QMetaObject::Connection told = connect(&m_host.pictures(), &PictureStore::written, this,
+                                                 [&written](const QString &path) { written.append(path); });
     m_host.answers = {answer};
     m_window->open();
-    m_host.removePictureWrittenListeners(this);
+    disconnect(told);
 
     QCOMPARE(m_host.questions.size(), 1);
     QCOMPARE(m_host.questions.first().text, QStringLiteral("白紙の画像「\\shiro.BMP」を作りますか？"));
@@ -500,9 +501,9 @@ void TestSignPositionWindow::newSignMakesTheTemplate()
     QVERIFY2(m_host.notices.isEmpty(), qPrintable(m_host.notices.join('\n')));
     QVERIFY(m_window->isVisible());
     QVERIFY(!m_main->isVisible());
-    QCOMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), FaceStyle::DefaultSize);
+    QTRY_COMPARE(area()->layerRect(SignPositionWindow::DestinationSign).size(), FaceStyle::DefaultSize);
     if (split)
-        QCOMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), FaceStyle::DefaultSize);
+        QTRY_COMPARE(area()->layerRect(SignPositionWindow::TypeSign).size(), FaceStyle::DefaultSize);
 }
 
 void TestSignPositionWindow::unreadablePictures_data()
