@@ -10,12 +10,14 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 
 QtHost::QtHost() : Host(QDir::toNativeSeparators(QDir::currentPath()))
 {
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &m_clipboardWatch, [this] {
+            m_clipboardCopy.reset();
             if (clipboardChanged)
                 clipboardChanged();
         });
@@ -35,7 +37,23 @@ void QtHost::putOnClipboard(QMimeData *data)
 
 const QMimeData *QtHost::clipboardData() const
 {
-    return QGuiApplication::clipboard()->mimeData();
+    // What another program holds is fetched from it on every read, and a
+    // large text takes a tenth of a second each time: the forms the editor
+    // reads are fetched once a change and kept.
+    if (!m_clipboardCopy) {
+        const QMimeData *source = QGuiApplication::clipboard()->mimeData();
+        if (!source)
+            return nullptr;
+        auto copy = std::make_unique<QMimeData>();
+        for (const QString &format : source->formats()) {
+            if (format.startsWith(QLatin1String("application/x-makuedit")))
+                copy->setData(format, source->data(format));
+        }
+        if (source->hasText())
+            copy->setText(source->text());
+        m_clipboardCopy = std::move(copy);
+    }
+    return m_clipboardCopy.get();
 }
 
 QWidget *QtHost::dialogParent() const

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class QWidget;
 
 // The host on the desktop: Qt's file dialog and message boxes, the disk
@@ -51,4 +53,7 @@ private:
     QWidget *m_dialogParent = nullptr;
     // Where the clipboard's news is heard; it goes with the host.
     QObject m_clipboardWatch;
+    // The clipboard's forms the editor reads, as fetched since its last
+    // change.
+    mutable std::unique_ptr<QMimeData> m_clipboardCopy;
 };

@@ -385,6 +385,12 @@ void PreviewWindow::readAllFaces()
 {
     if (!isVisible() || m_reading.contains(backgroundName()))
         return;
+    // The faces on show give the signs their sizes, and with the background
+    // the scale of 全体: the others are read at it once it is known.
+    for (const Sign &s : m_signs) {
+        if (s.target >= 0 && s.target < s.order.count() && m_reading.contains(s.order.faces().at(s.target).image))
+            return;
+    }
     for (const Sign &s : m_signs) {
         const int count = s.order.count();
         const int from = qBound(0, s.target, qMax(0, count - 1));
@@ -568,9 +574,9 @@ void PreviewWindow::request(const QString &storedName, bool sharper)
         m_pictures.insert(storedName, {read.picture, read.size});
         // A picture read may change a sign's size and the layout's.
         layoutChanged();
-        // The background sets the scale the faces are read at.
-        if (storedName == backgroundName())
-            readAllFaces();
+        // The background and the faces on show set the scale the others
+        // are read at.
+        readAllFaces();
     });
     Host &host = m_host;
     const double scale = readingScale(storedName);

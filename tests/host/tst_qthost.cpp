@@ -11,10 +11,12 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCompleter>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QStyle>
@@ -88,9 +90,31 @@ private slots:
     void applicationHasItsIcon();
     void iconAndPicturesComeWhenNeeded();
     void brokenPicturesKeepTheTerminalQuiet();
+    void clipboardReadOnceAChange();
     // Last: it leaves its answer waiting for a box that never comes here.
     void exitEndsProcessAfterOneQuestion();
 };
+
+// What the clipboard holds is fetched once a change and kept: a change,
+// by this program or another, is read anew.
+void TestQtHost::clipboardReadOnceAChange()
+{
+    QtHost host;
+    int told = 0;
+    host.clipboardChanged = [&told] { ++told; };
+    QGuiApplication::clipboard()->setText(QStringLiteral("01東京\t\\01.bmp"));
+    QTRY_VERIFY(told > 0);
+    QCOMPARE(host.clipboardData()->text(), QStringLiteral("01東京\t\\01.bmp"));
+    auto *faces = new QMimeData;
+    faces->setData(QStringLiteral("application/x-makuedit-faces"), "{}");
+    faces->setText(QStringLiteral("02品川"));
+    const int before = told;
+    QGuiApplication::clipboard()->setMimeData(faces);
+    QTRY_VERIFY(told > before);
+    QCOMPARE(host.clipboardData()->text(), QStringLiteral("02品川"));
+    QCOMPARE(host.clipboardData()->data(QStringLiteral("application/x-makuedit-faces")), QByteArray("{}"));
+    host.clipboardChanged = nullptr;
+}
 
 void TestQtHost::initTestCase()
 {

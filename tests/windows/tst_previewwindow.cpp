@@ -81,6 +81,7 @@ private slots:
     void placedBesideTheMainWindow_data();
     void placedBesideTheMainWindow();
     void escCloses();
+    void readsEveryFaceInTheBackground_data();
     void readsEveryFaceInTheBackground();
     void clickOnASignPicksNothing();
     void filteredStartOutOfRange();
@@ -477,25 +478,38 @@ void TestPreviewWindow::escCloses()
 // Opened on a sign of 200 faces, the window reads every face of both
 // signs in the background at the size it shows them: two seconds later a
 // roll finds none of them still to be read.
+void TestPreviewWindow::readsEveryFaceInTheBackground_data()
+{
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<int>("count"); // faces of each sign
+    QTest::addColumn<QSize>("size"); // of each face
+    QTest::newRow("full-HD background") << true << 100 << QSize(400, 100);
+    // The faces on show set the scale of 全体, which the others wait for.
+    QTest::newRow("no background, large faces") << false << 15 << QSize(1600, 400);
+}
+
 void TestPreviewWindow::readsEveryFaceInTheBackground()
 {
+    QFETCH(bool, background);
+    QFETCH(int, count);
+    QFETCH(QSize, size);
     QTemporaryDir dir;
-    constexpr int count = 100;
     SignTable table = makeTable(true, count, count);
     table.setHeader(SignTable::LayoutCode, QStringLiteral("1"));
-    table.setHeader(SignTable::Background, QStringLiteral("\\bg.bmp"));
+    if (background)
+        table.setHeader(SignTable::Background, QStringLiteral("\\bg.bmp"));
     // In the middle of the background, in view at 100 % too.
     table.setHeader(SignTable::DestinationSignX, QStringLiteral("760"));
     table.setHeader(SignTable::DestinationSignY, QStringLiteral("490"));
-    QImage face(400, 100, QImage::Format_RGB32);
+    QImage face(size, QImage::Format_RGB32);
     for (int i = 0; i < count; ++i) {
         face.fill(QColor::fromHsv(i * 3, 255, 255));
         for (const char *kind : {"t", "d"})
             QVERIFY(face.save(dir.filePath(QStringLiteral("%1%2.bmp").arg(QLatin1String(kind)).arg(i))));
     }
-    QImage background(1920, 1080, QImage::Format_RGB32);
-    background.fill(Qt::darkGray);
-    QVERIFY(background.save(dir.filePath(QStringLiteral("bg.bmp"))));
+    QImage backgroundPicture(1920, 1080, QImage::Format_RGB32);
+    backgroundPicture.fill(Qt::darkGray);
+    QVERIFY(backgroundPicture.save(dir.filePath(QStringLiteral("bg.bmp"))));
     m_document->replace(table, Section::Destinations, dir.filePath(QStringLiteral("k.madt")), dir.path(), {});
 
     QtHost host;
@@ -516,18 +530,23 @@ void TestPreviewWindow::readsEveryFaceInTheBackground()
     };
     QTRY_VERIFY_WITH_TIMEOUT(allRead(), 2000);
     qInfo("every face read %lld ms after opening", opened.elapsed());
-    // 全体 shows the full-HD background and the faces on it at less than
-    // half their size; they are kept at that size, not their own.
+    // 全体 shows the layout at less than half its size; the faces are kept
+    // at that size, not their own (those first on show, read before the
+    // scale was known, aside).
     const double scale = window.zoomFactor();
     QVERIFY(scale < 0.5);
-    for (const RollOrder::Face &each : window.order(Section::Destinations).faces())
-        QVERIFY(window.picture(each.image)->image.width() <= int(std::ceil(400 * scale)));
+    const int onShow = window.currentFace(Section::Destinations);
+    for (int i = 0; i < window.order(Section::Destinations).count(); ++i) {
+        if (i != onShow)
+            QVERIFY(window.picture(window.order(Section::Destinations).faces().at(i).image)->image.width()
+                    <= int(std::ceil(size.width() * scale)));
+    }
 
     // Shown larger, the face shown is read again at that size.
     window.setZoom(Zoom::Actual);
     const QString shown
         = window.order(Section::Destinations).faces().at(window.currentFace(Section::Destinations)).image;
-    QTRY_COMPARE(window.picture(shown)->image.size(), QSize(400, 100));
+    QTRY_COMPARE(window.picture(shown)->image.size(), size);
 }
 
 // The signs are not moved here: a click on one picks nothing, so that no
