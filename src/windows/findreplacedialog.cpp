@@ -77,7 +77,7 @@ FindReplaceDialog::FindReplaceDialog(Document &document, Host &host, QWidget *pa
     enableButtons();
 }
 
-void FindReplaceDialog::open()
+void FindReplaceDialog::present()
 {
     show();
     raise();

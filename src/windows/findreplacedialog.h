@@ -24,7 +24,7 @@ public:
     FindReplaceDialog(Document &document, Host &host, QWidget *parent);
 
     // Shows the window with the focus in 検索する文字, its text selected.
-    void open();
+    void present();
 
     // Settles a name being typed in the main window before the list is
     // searched or changed; false when it was refused.

@@ -435,7 +435,7 @@ void MainWindow::showFindReplace()
         m_findReplaceDialog = new FindReplaceDialog(m_document, m_host, this);
         m_findReplaceDialog->finishTyping = [this] { return finishTyping(); };
     }
-    m_findReplaceDialog->open();
+    m_findReplaceDialog->present();
 }
 
 void MainWindow::placePreview()
