@@ -43,12 +43,10 @@ QString NameReplace::replaced(const QString &name, const Search &search, const Q
 
 QList<int> NameReplace::matchingEntries(const Search &search) const
 {
-    QList<int> positions;
-    const int count = m_document.shownCount();
-    for (int position = 0; position < count; ++position) {
-        if (m_document.isEntry(position) && matches(m_document.table().row(m_document.rowOf(position)).name, search))
-            positions.append(position);
-    }
+    QList<int> positions = m_document.entryPositions();
+    positions.removeIf([this, &search](int position) {
+        return !matches(m_document.table().row(m_document.rowOf(position)).name, search);
+    });
     return positions;
 }
 
