@@ -42,6 +42,7 @@ PictureStore::Picture Host::readPicture(const QString &folder, const QString &st
     // Without a data folder there is nowhere to look.
     if (!folder.isEmpty() && loadPicture(folder, storedName, &picture.image, &picture.problem)) {
         picture.state = PictureStore::State::Picture;
+        picture.size = picture.image.size();
         picture.image = scale.applied(std::move(picture.image));
         return picture;
     }
@@ -72,11 +73,6 @@ std::optional<Host::ChosenPicture> Host::choosePicture(const QString &startFolde
     return ChosenPicture{placed->path, placed->storedName};
 }
 
-bool Host::loadShownPicture(const QString &folder, const QString &storedName, double, QImage *picture, QSize *,
-                            QString *problem)
-{
-    return loadPicture(folder, storedName, picture, problem);
-}
 
 QString Host::rememberedPath(Chooser chooser) const
 {

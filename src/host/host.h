@@ -12,7 +12,6 @@
 
 class QImage;
 class QMimeData;
-class QSize;
 
 // Everything the windows take from the desktop: the two file choosers, the
 // question and notice boxes, picture loading and the store of the pictures
@@ -87,13 +86,6 @@ public:
     virtual bool loadPicture(const QString &folder, const QString &storedName, QImage *picture,
                              QString *problem = nullptr)
         = 0;
-
-    // As loadPicture, the picture decoded at scale times its own size where
-    // that is smaller (0 < scale), for a picture shown small that need not
-    // be kept large; size is set to its own size. By default it is read
-    // whole and size left as it is.
-    virtual bool loadShownPicture(const QString &folder, const QString &storedName, double scale, QImage *picture,
-                                  QSize *size, QString *problem = nullptr);
 
     // The desktop's clipboard, shared with other programs: what is put there
     // (the host takes it) stays to be pasted, here or elsewhere, until

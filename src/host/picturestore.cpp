@@ -28,7 +28,7 @@ PictureStore::Picture PictureStore::readFile(const QString &folder, const QStrin
         return picture;
     }
     QString reason;
-    if (!PictureReader::read(path, &picture.image, &reason, scale)) {
+    if (!PictureReader::read(path, &picture.image, &reason, scale, &picture.size)) {
         picture.state = State::Unreadable;
         picture.problem = PictureReader::unreadable(storedName, reason);
         return picture;
@@ -50,11 +50,12 @@ QString PictureStore::fileKey(const QString &folder, const QString &storedName)
 PictureStore::Handle PictureStore::hold(const QString &folder, const QString &storedName, const Scale &scale)
 {
     const QString file = fileKey(folder, storedName);
-    const QString key = QStringLiteral("%1\n%2×%3 %4")
+    const QString key = QStringLiteral("%1\n%2×%3 %4 %5")
                             .arg(file)
                             .arg(scale.size.width())
                             .arg(scale.size.height())
-                            .arg(int(scale.mode));
+                            .arg(int(scale.mode))
+                            .arg(scale.factor, 0, 'g', 17);
     if (const auto found = m_entries.constFind(key); found != m_entries.constEnd())
         return Handle(this, *found);
     auto entry = std::make_shared<Entry>();
@@ -81,6 +82,9 @@ void PictureStore::startRead(const std::shared_ptr<Entry> &entry)
                 return Picture();
             Picture picture = (*reader)(folder, name, scale);
             if (picture.state == State::Picture) {
+                // A reader that does not say read it whole.
+                if (!picture.size.isValid())
+                    picture.size = picture.image.size();
                 // Made here rather than on the window's thread.
                 const QImage &image = picture.image;
                 picture.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
@@ -136,7 +140,6 @@ void PictureStore::fileWritten(const QString &path)
         else
             startRead(entry);
     }
-    emit this->written(path);
 }
 
 int PictureStore::readsUnderWay() const

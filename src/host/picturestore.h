@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QThreadPool>
 
@@ -32,6 +33,9 @@ public:
         State state = State::Loading;
         // State::Picture, in the form the raster engine draws fastest.
         QImage image;
+        // State::Picture: the picture's own size, whatever it was read at
+        // (a layout of pictures read small is still laid out at theirs).
+        QSize size;
         // State::Unreadable: what the user is told, naming the picture as it
         // was first asked for (「画像「\bg.png」を読めません（…）」).
         QString problem;
@@ -58,7 +62,7 @@ public:
     // The editor wrote the file at path: each picture held of it, under
     // whatever name, is read again (what was read stays until the new one
     // arrives; a read under way may have read the old file, so it is read
-    // once more). Tells written.
+    // once more).
     void fileWritten(const QString &path);
 
     // The pictures held (one for names of one file at one scale), and how
@@ -79,9 +83,6 @@ signals:
     // A held picture arrived: its first read ended, or it was read again
     // after its file was written. fileKey is the Handle's.
     void pictureChanged(const QString &fileKey);
-    // A file the editor wrote, at its full path, for a keeper of pictures
-    // of its own.
-    void written(const QString &path);
 
 private:
     struct Entry;

@@ -142,20 +142,6 @@ bool QtHost::loadPicture(const QString &folder, const QString &storedName, QImag
     return false;
 }
 
-bool QtHost::loadShownPicture(const QString &folder, const QString &storedName, double scale, QImage *picture,
-                              QSize *size, QString *problem)
-{
-    const QString path = PicturePath::resolve(folder, storedName);
-    if (path.isEmpty())
-        return false;
-    QString reason;
-    if (PictureReader::read(path, picture, &reason, PictureReader::Scale::by(scale), size))
-        return true;
-    if (problem)
-        *problem = PictureReader::unreadable(storedName, reason);
-    return false;
-}
-
 PictureStore::Picture QtHost::readPicture(const QString &folder, const QString &storedName,
                                           const PictureStore::Scale &scale)
 {

@@ -32,8 +32,6 @@ public:
     std::optional<QString> chooseColour(const QString &initial, const QString &title) override;
     bool loadPicture(const QString &folder, const QString &storedName, QImage *picture,
                      QString *problem = nullptr) override;
-    bool loadShownPicture(const QString &folder, const QString &storedName, double scale, QImage *picture, QSize *size,
-                          QString *problem = nullptr) override;
     void putOnClipboard(QMimeData *data) override;
     const QMimeData *clipboardData() const override;
     void quit() override;

@@ -2,6 +2,7 @@
 
 #include "controls/controls.h"
 #include "controls/growth.h"
+#include "controls/placement.h"
 #include "controls/twips.h"
 #include "host/host.h"
 #include "settings/settingsdialog.h"
@@ -423,7 +424,7 @@ void MainWindow::showPreview()
                 [this](const QModelIndex &index) { m_previewWindow->showRow(m_document.rowOf(index.row())); });
     }
     if (!m_previewWindow->isVisible())
-        placePreview();
+        placeBeside(*m_previewWindow);
     m_previewWindow->show();
     m_previewWindow->raise();
     m_previewWindow->activateWindow();
@@ -435,10 +436,12 @@ void MainWindow::showFindReplace()
         m_findReplaceDialog = new FindReplaceDialog(m_document, m_host, this);
         m_findReplaceDialog->finishTyping = [this] { return finishTyping(); };
     }
+    if (!m_findReplaceDialog->isVisible())
+        placeBeside(*m_findReplaceDialog);
     m_findReplaceDialog->present();
 }
 
-void MainWindow::placePreview()
+void MainWindow::placeBeside(QWidget &window)
 {
     const QScreen *screen = this->screen();
     if (!screen)
@@ -458,9 +461,8 @@ void MainWindow::placePreview()
     // Its frame is taken to be as wide as this window's.
     const QRect frame = frameGeometry();
     const QSize edges = frame.size() - size();
-    const QRect place
-        = PreviewWindow::placeBeside(screen->availableGeometry(), frame, kept, m_previewWindow->size() + edges);
-    m_previewWindow->move(place.topLeft());
+    const QRect place = Placement::beside(screen->availableGeometry(), frame, kept, window.size() + edges);
+    window.move(place.topLeft());
 }
 
 void MainWindow::exportFilm()

@@ -82,8 +82,8 @@ private:
     void showEntryMenu(const QPoint &position);
     // 表示の確認, made on first use and kept, and 幕の書き出し.
     void showPreview();
-    // Opens it beside this window, over none of its controls where it can.
-    void placePreview();
+    // Opens a window of its own (表示の確認, 検索と置換) beside this one, over none of its controls where it can.
+    void placeBeside(QWidget &window);
     void showFindReplace();
     void exportFilm();
 

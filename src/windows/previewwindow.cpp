@@ -4,13 +4,10 @@
 #include "controls/zoomarea.h"
 #include "editor/document.h"
 #include "host/host.h"
-#include "host/picturepath.h"
 #include "signdata/direction.h"
 #include "windows/filmexport.h"
 
 #include <QComboBox>
-#include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,7 +15,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cmath>
@@ -27,32 +23,6 @@ namespace {
 
 // Wait times a face, from slow to quick.
 const int speeds[] = {600, RollMotion::DefaultMsPerFace, 150, 60};
-
-struct Read
-{
-    RollFilm::FacePicture picture;
-    QSize size;
-};
-
-Read readThroughHost(Host &host, const QString &folder, const QString &storedName, double scale)
-{
-    Read result;
-    QString problem;
-    QImage image;
-    if (!folder.isEmpty() && host.loadShownPicture(folder, storedName, scale, &image, &result.size, &problem)) {
-        result.picture.state = RollFilm::State::Picture;
-        if (!result.size.isValid())
-            result.size = image.size();
-        // The form the raster engine draws fastest, made here rather than
-        // on the window's thread.
-        result.picture.image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                                             : QImage::Format_RGB32);
-        return result;
-    }
-    result.picture.state = problem.isEmpty() ? RollFilm::State::Missing : RollFilm::State::Unreadable;
-    result.picture.problem = problem;
-    return result;
-}
 
 } // namespace
 
@@ -137,9 +107,9 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     connect(m_zoomBox, &QComboBox::currentIndexChanged, this,
             [this](int index) { setZoom(Zoom::choices().value(index, Zoom::Fit)); });
     connect(m_filterBox, &QComboBox::currentIndexChanged, this, [this](int index) {
-        m_filter = DirectionFilter(index);
-        // A face the filter passes over gives way to the nearest it stops at.
-        follow(false, true);
+        jumped(m_faces.setFilter(m_document.table(), DirectionFilter(index)));
+        showFaceText();
+        layoutChanged();
     });
     // Both signs are on view here: which to write is asked.
     connect(m_exportButton, &QPushButton::clicked, this, [this] {
@@ -157,9 +127,9 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     connect(&m_frameTimer, &QTimer::timeout, this, &PreviewWindow::tick);
     m_clock.start();
 
-    // A face made or a picture copied in under a name already read is read
-    // again: the window shows the file as it is now.
-    connect(&m_host.pictures(), &PictureStore::written, this, &PreviewWindow::readAgain);
+    // A face made or a picture copied in under a name held is read again
+    // by the store: the window shows the file as it is now.
+    connect(&m_host.pictures(), &PictureStore::pictureChanged, this, &PreviewWindow::pictureArrived);
 
     // While closed the window reads nothing and turns nothing; it catches
     // up with the document when it opens again.
@@ -185,15 +155,6 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     follow(true);
 }
 
-PreviewWindow::~PreviewWindow()
-{
-    // Reads still running finish into nothing, before the host they read
-    // through may go.
-    ++*m_generation;
-    for (QFutureWatcherBase *reading : findChildren<QFutureWatcherBase *>())
-        reading->waitForFinished();
-}
-
 void PreviewWindow::setZoom(Zoom::Choice zoom)
 {
     const int index = int(Zoom::choices().indexOf(zoom));
@@ -209,7 +170,7 @@ double PreviewWindow::zoomFactor() const
 
 int PreviewWindow::currentFace(Section section) const
 {
-    return sign(section).target;
+    return m_faces.face(section);
 }
 
 double PreviewWindow::filmPlace(Section section) const
@@ -225,63 +186,74 @@ bool PreviewWindow::isRolling() const
 
 const RollOrder &PreviewWindow::order(Section section) const
 {
-    return sign(section).order;
+    return m_faces.order(section);
 }
 
 QString PreviewWindow::faceText(Section section) const
 {
-    const Sign &s = sign(section);
+    const RollOrder &order = m_faces.order(section);
+    const int at = m_faces.face(section);
     const QString word = sectionWord(section);
     // A sign with faces always stands on one, whatever the filter.
-    if (s.target < 0 || s.target >= s.order.count())
+    if (at < 0 || at >= order.count())
         return QStringLiteral("%1 幕がありません").arg(word);
-    const RollOrder::Face &face = s.order.faces().at(s.target);
+    const RollOrder::Face &face = order.faces().at(at);
     return QStringLiteral("%1 %2/%3 %4 %5")
         .arg(word)
-        .arg(s.target + 1)
-        .arg(s.order.count())
+        .arg(at + 1)
+        .arg(order.count())
         .arg(face.name, Direction::label(face.direction));
 }
 
 void PreviewWindow::turn(Section section, int step)
 {
-    Sign &s = sign(section);
-    if (section == Section::Types && !m_document.table().isSplitLayout())
-        return;
-    int face = s.target;
-    for (int i = 0; i < std::abs(step); ++i)
-        face = step > 0 ? s.order.next(face) : s.order.previous(face);
-    moveTo(s, face);
+    if (m_faces.turn(section, step))
+        turned(section);
 }
 
 void PreviewWindow::turnToEnd(Section section, bool last)
 {
-    Sign &s = sign(section);
-    if (section == Section::Types && !m_document.table().isSplitLayout())
-        return;
-    moveTo(s, last ? s.order.last() : s.order.first());
+    if (m_faces.turnToEnd(section, last))
+        turned(section);
 }
 
 void PreviewWindow::turnTo(Section section, int face)
 {
-    Sign &s = sign(section);
-    if (face >= 0 && face < s.order.count())
-        moveTo(s, face);
+    if (m_faces.turnTo(section, face))
+        turned(section);
 }
 
-void PreviewWindow::moveTo(Sign &s, int face)
+void PreviewWindow::showRow(int row)
 {
-    if (face < 0 || face == s.target)
+    if (!isVisible())
         return;
-    s.target = face;
+    if (const std::optional<Section> moved = m_faces.showRow(m_document.table(), m_document.section(), row))
+        turned(*moved);
+}
+
+void PreviewWindow::followSelection()
+{
+    // Followed while closed too, so that opening turns nothing for a
+    // choice made before.
+    const std::optional<Section> moved
+        = m_faces.selectionChanged(m_document.table(), m_document.selectedRows(), m_document.section());
+    if (moved && isVisible())
+        turned(*moved);
+}
+
+void PreviewWindow::turned(Section section)
+{
+    Sign &s = sign(section);
+    const int face = m_faces.face(section);
     if (rollsAsRoll())
         s.motion.rollTo(face, m_clock.elapsed(), msPerFace());
     else
         s.motion.jumpTo(face);
     // The faces next to it are read before they are asked for.
+    const RollOrder &order = m_faces.order(section);
     for (int near = face - 1; near <= face + 1; ++near) {
-        if (near >= 0 && near < s.order.count())
-            request(s.order.faces().at(near).image);
+        if (near >= 0 && near < order.count())
+            request(order.faces().at(near).image);
     }
     showFaceText();
     if (s.motion.isRolling(m_clock.elapsed()) && !m_frameTimer.isActive())
@@ -309,63 +281,30 @@ void PreviewWindow::tick()
         m_frameTimer.stop();
 }
 
-void PreviewWindow::follow(bool restart, bool refilter)
+void PreviewWindow::follow(bool start)
 {
-    const SignTable &table = m_document.table();
-    if (restart) {
+    if (start)
         forgetPictures();
-        // The selection a new document starts with turns no sign: both
-        // start on their start faces.
-        const QList<int> rows = m_document.selectedRows();
-        m_lastSelectedRow = rows.size() == 1 ? rows.constFirst() : -1;
-        m_lastSection = m_document.section();
-    }
-    const bool split = table.isSplitLayout();
+    jumped(m_faces.follow(m_document.table(), start, m_document.selectedRows(), m_document.section()));
     for (Sign &s : m_signs) {
-        const bool shown = s.section == Section::Destinations || split;
-        const int oldRow = s.target >= 0 && s.target < s.order.count() ? s.order.faces().at(s.target).row : -1;
-        const int oldTarget = s.target;
-        s.order = shown ? RollOrder(table, s.section, m_filter) : RollOrder();
-        int face = s.order.start();
-        if (!restart && oldTarget >= 0) {
-            // The same face where it still is; else as near its place as a
-            // stop lies.
-            // A face clicked in the list stays shown though turning passes
-            // it over; a new filter moves on to a face it stops at.
-            const int same = s.order.indexOfRow(oldRow);
-            if (same >= 0 && (s.order.stopsAt(same) || !refilter)) {
-                face = same;
-            } else if (!s.order.isEmpty()) {
-                const int at = qMin(oldTarget, s.order.count() - 1);
-                face = s.order.stopsAt(at) ? at : s.order.next(at);
-                if (!s.order.stopsAt(face))
-                    face = s.order.previous(at);
-                if (!s.order.stopsAt(face))
-                    face = -1;
-            }
-        }
-        // A sign whose faces the filter all passes over stays on its face
-        // (or its start face): it cannot turn, but it is still shown.
-        if (face < 0 && !s.order.isEmpty()) {
-            const int same = s.order.indexOfRow(oldRow);
-            face = same >= 0 ? same : qMax(0, RollOrder(table, s.section).start());
-        }
-        const bool sameFace = !restart && face == oldTarget;
-        s.target = face;
-        if (!sameFace || restart)
-            s.motion.jumpTo(qMax(face, 0));
+        const bool shown = m_faces.isShown(s.section);
         s.label->setVisible(shown);
         s.up->setVisible(shown);
         s.down->setVisible(shown);
+        const int face = m_faces.face(s.section);
         if (face >= 0)
-            request(s.order.faces().at(face).image);
+            request(m_faces.order(s.section).faces().at(face).image);
     }
-    const QString background = backgroundName();
-    if (!background.isEmpty())
-        request(background);
+    request(backgroundName());
     showFaceText();
     layoutChanged();
     readAllFaces();
+}
+
+void PreviewWindow::jumped(const QList<Section> &sections)
+{
+    for (const Section section : sections)
+        sign(section).motion.jumpTo(qMax(m_faces.face(section), 0));
 }
 
 QString PreviewWindow::backgroundName() const
@@ -383,52 +322,27 @@ double PreviewWindow::readingScale(const QString &storedName) const
 
 void PreviewWindow::readAllFaces()
 {
-    if (!isVisible() || m_reading.contains(backgroundName()))
+    if (!isVisible() || isReading(backgroundName()))
         return;
     // The faces on show give the signs their sizes, and with the background
     // the scale of 全体: the others are read at it once it is known.
-    for (const Sign &s : m_signs) {
-        if (s.target >= 0 && s.target < s.order.count() && m_reading.contains(s.order.faces().at(s.target).image))
+    for (const Section section : {Section::Types, Section::Destinations}) {
+        const int face = m_faces.face(section);
+        const RollOrder &order = m_faces.order(section);
+        if (face >= 0 && face < order.count() && isReading(order.faces().at(face).image))
             return;
     }
-    for (const Sign &s : m_signs) {
-        const int count = s.order.count();
-        const int from = qBound(0, s.target, qMax(0, count - 1));
+    for (const Section section : {Section::Types, Section::Destinations}) {
+        const RollOrder &order = m_faces.order(section);
+        const int count = order.count();
+        const int from = qBound(0, m_faces.face(section), qMax(0, count - 1));
         for (int distance = 0; distance < count; ++distance) {
             for (const int face : {from + distance, from - distance}) {
                 if (face >= 0 && face < count)
-                    request(s.order.faces().at(face).image);
+                    request(order.faces().at(face).image);
             }
         }
     }
-}
-
-void PreviewWindow::followSelection()
-{
-    const QList<int> rows = m_document.selectedRows();
-    const Section onView = m_document.section();
-    // The entry selected by showing the other list was not chosen by the
-    // user: it turns nothing.
-    const bool switched = onView != m_lastSection;
-    m_lastSection = onView;
-    if (rows.size() != 1 || rows.constFirst() == m_lastSelectedRow) {
-        if (switched && rows.size() == 1)
-            m_lastSelectedRow = rows.constFirst();
-        return;
-    }
-    m_lastSelectedRow = rows.constFirst();
-    if (!switched)
-        showRow(m_lastSelectedRow);
-}
-
-void PreviewWindow::showRow(int row)
-{
-    if (!isVisible())
-        return;
-    Sign &s = sign(m_document.table().effectiveSection(m_document.section()));
-    const int face = s.order.indexOfRow(row);
-    if (face >= 0)
-        moveTo(s, face);
 }
 
 void PreviewWindow::showFaceText()
@@ -441,7 +355,7 @@ void PreviewWindow::layoutChanged()
 {
     showBackground();
     for (const Sign &s : m_signs) {
-        const bool shown = !s.order.isEmpty() && s.target >= 0;
+        const bool shown = !m_faces.order(s.section).isEmpty() && m_faces.face(s.section) >= 0;
         m_area->setLayerVisible(s.layer, shown);
         if (shown)
             m_area->setLayerRect(s.layer, signBox(s));
@@ -452,16 +366,16 @@ void PreviewWindow::layoutChanged()
 void PreviewWindow::showBackground()
 {
     const QString background = backgroundName();
-    const bool none = background.isEmpty();
-    if (!none)
-        request(background);
-    const RollFilm::FacePicture *read = none ? nullptr : picture(background);
-    const QString shown = read && read->state == RollFilm::State::Picture ? background : QString();
-    if (shown == m_backgroundShown && shown.isEmpty() == m_area->background().isNull())
+    request(background);
+    const RollFilm::FacePicture *read = background.isEmpty() ? nullptr : picture(background);
+    const bool none = !read || read->state != RollFilm::State::Picture;
+    // The same picture, or a file written again and read anew.
+    const qint64 shown = none ? 0 : read->image.cacheKey();
+    if (shown == m_backgroundShown && none == m_area->background().isNull())
         return;
     m_backgroundShown = shown;
     // The pixmap is made here, on the window's thread.
-    m_area->setBackground(shown.isEmpty() ? QPixmap() : QPixmap::fromImage(read->image));
+    m_area->setBackground(none ? QPixmap() : QPixmap::fromImage(read->image));
 }
 
 QRect PreviewWindow::signBox(const Sign &s) const
@@ -474,14 +388,15 @@ QRect PreviewWindow::signBox(const Sign &s) const
                        coordinate(types ? SignTable::TypeSignY : SignTable::DestinationSignY));
     // The size of the face it stands on, else of any face of it read.
     const auto ownSize = [this](const RollOrder::Face &face) {
-        const auto found = m_pictures.constFind(face.image);
-        return found == m_pictures.constEnd() ? QSize() : found->size;
+        const RollFilm::FacePicture *read = picture(face.image);
+        return read && read->state == RollFilm::State::Picture ? read->size : QSize();
     };
+    const RollOrder &order = m_faces.order(s.section);
     QSize size;
-    if (s.target >= 0)
-        size = ownSize(s.order.faces().at(s.target));
-    for (int i = 0; size.isEmpty() && i < s.order.count(); ++i)
-        size = ownSize(s.order.faces().at(i));
+    if (m_faces.face(s.section) >= 0)
+        size = ownSize(order.faces().at(m_faces.face(s.section)));
+    for (int i = 0; size.isEmpty() && i < order.count(); ++i)
+        size = ownSize(order.faces().at(i));
     if (size.isEmpty())
         size = QSize(400, 100);
     return {place, size};
@@ -494,129 +409,133 @@ QRect PreviewWindow::signOnScreen(Section section) const
 
 void PreviewWindow::paintSign(Sign &s, QPainter &painter, const QRect &screen, double scale)
 {
-    if (s.order.isEmpty() || s.target < 0)
+    const RollOrder &order = m_faces.order(s.section);
+    const int target = m_faces.face(s.section);
+    if (order.isEmpty() || target < 0)
         return;
     const qint64 now = m_clock.elapsed();
     const bool smooth = scale != 1 && !s.motion.isRolling(now);
     // Faces flying past in a long roll are not read: they would all be
     // kept, and none of them stays long enough to be seen.
     const bool readPassing = s.motion.facesPerSecond(now) <= maxReadFacesPerSecond;
-    RollFilm::paintSign(painter, screen, s.motion.position(now), s.order.count(),
+    RollFilm::paintSign(painter, screen, s.motion.position(now), order.count(),
                         [&](QPainter &p, const QRect &faceBox, int index) {
-                            paintFace(p, faceBox, s.order.faces().at(index), smooth, readPassing || index == s.target);
+                            paintFace(p, faceBox, order.faces().at(index), smooth, readPassing || index == target);
                         });
 }
 
 void PreviewWindow::paintFace(QPainter &painter, const QRect &box, const RollOrder::Face &face, bool smooth, bool read)
 {
-    const RollFilm::FacePicture *shown = picture(face.image);
-    if (!shown) {
-        if (read)
+    const RollFilm::FacePicture &shown = shownPicture(face.image);
+    if (read) {
+        // Read smaller than it is shown now (the zoom grew): held again at
+        // the size shown, shown as it is meanwhile.
+        const QSize decoded = shown.image.size();
+        if (shown.state == RollFilm::State::Loading)
             request(face.image);
-        RollFilm::paintBox(painter, box, face.name, RollFilm::State::Loading);
-        return;
+        else if (shown.state == RollFilm::State::Picture
+                 && (decoded.width() + 1 < qMin(box.width(), shown.size.width())
+                     || decoded.height() + 1 < qMin(box.height(), shown.size.height())))
+            request(face.image, true);
     }
-    if (shown->state != RollFilm::State::Picture) {
-        RollFilm::paintBox(painter, box, face.name, shown->state);
-        return;
-    }
-    // Read smaller than it is shown now (the zoom grew): read again, shown
-    // as it is meanwhile.
-    const QSize own = m_pictures.value(face.image).size;
-    const QSize decoded = shown->image.size();
-    if (read
-        && (decoded.width() + 1 < qMin(box.width(), own.width())
-            || decoded.height() + 1 < qMin(box.height(), own.height())))
-        request(face.image, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
-    if (box.size() == shown->image.size())
-        painter.drawImage(box.topLeft(), shown->image);
-    else
-        painter.drawImage(box, shown->image);
+    RollFilm::paintFace(painter, box, face.name, shown);
+}
+
+const RollFilm::FacePicture &PreviewWindow::shownPicture(const QString &storedName) const
+{
+    static const RollFilm::FacePicture loading;
+    static const RollFilm::FacePicture nowhere{RollFilm::State::Missing, {}, {}, {}};
+    // Without a data folder there is nowhere to read from: every picture is
+    // missing, at once.
+    if (m_document.dataFolder().isEmpty())
+        return nowhere;
+    const auto found = m_pictures.constFind(storedName);
+    return found == m_pictures.constEnd() ? loading : found->handle.picture();
 }
 
 const RollFilm::FacePicture *PreviewWindow::picture(const QString &storedName) const
 {
+    const RollFilm::FacePicture &shown = shownPicture(storedName);
+    return shown.state == RollFilm::State::Loading ? nullptr : &shown;
+}
+
+bool PreviewWindow::isReading(const QString &storedName) const
+{
     const auto found = m_pictures.constFind(storedName);
-    return found == m_pictures.constEnd() ? nullptr : &found->picture;
+    return found != m_pictures.constEnd() && (found->handle.isReading() || !found->sharper.isNull());
+}
+
+int PreviewWindow::picturesReading() const
+{
+    return int(std::count_if(m_pictures.cbegin(), m_pictures.cend(), [](const Held &held) {
+        return held.handle.isReading() || !held.sharper.isNull();
+    }));
 }
 
 void PreviewWindow::request(const QString &storedName, bool sharper)
 {
-    if (storedName.isEmpty() || m_reading.contains(storedName) || (!sharper && m_pictures.contains(storedName)))
+    // Closed, the window reads nothing.
+    const QString folder = m_document.dataFolder();
+    if (storedName.isEmpty() || folder.isEmpty() || !isVisible())
+        return;
+    const auto found = m_pictures.find(storedName);
+    if (found != m_pictures.end() && (!sharper || !found->sharper.isNull()))
         return;
     // Until the background is read the scale of 全体 is not known; the
     // faces are read once it is (readAllFaces).
     const QString background = backgroundName();
-    if (storedName != background && m_reading.contains(background))
+    if (storedName != background && isReading(background))
         return;
-    const QString folder = m_document.dataFolder();
     m_pictureFolder = folder;
-    if (folder.isEmpty()) {
-        // Nowhere to read from: every picture is missing, at once.
-        m_pictures.insert(storedName, {{RollFilm::State::Missing, {}, {}}, {}});
+    const double scale = readingScale(storedName);
+    const auto scaled = PictureStore::Scale::by(scale);
+    PictureStore &store = m_host.pictures();
+    if (found == m_pictures.end()) {
+        PictureStore::Handle handle = store.hold(folder, storedName, scaled);
+        const bool arrived = !handle.isReading();
+        const QString key = handle.fileKey();
+        m_pictures.insert(storedName, {std::move(handle), scale, {}, 1});
+        // Held by another already and read: it arrives as a read would, not
+        // in the middle of a paint.
+        if (arrived)
+            QMetaObject::invokeMethod(this, [this, key] { pictureArrived(key); }, Qt::QueuedConnection);
         return;
     }
-    m_reading.insert(storedName);
-    auto *watcher = new QFutureWatcher<Read>(this);
-    const int generation = *m_generation;
-    connect(watcher, &QFutureWatcher<Read>::finished, this, [this, watcher, storedName, generation] {
-        watcher->deleteLater();
-        if (generation != *m_generation)
-            return;
-        m_reading.remove(storedName);
-        if (m_readAgain.remove(storedName)) {
-            // Written while it was read: what was read may be the old file.
-            request(storedName);
-            return;
-        }
-        const Read read = watcher->result();
-        m_pictures.insert(storedName, {read.picture, read.size});
-        // A picture read may change a sign's size and the layout's.
-        layoutChanged();
-        // The background and the faces on show set the scale the others
-        // are read at.
-        readAllFaces();
-    });
-    Host &host = m_host;
-    const double scale = readingScale(storedName);
-    watcher->setFuture(QtConcurrent::run([&host, folder, storedName, scale, generation, now = m_generation] {
-        return generation == *now ? readThroughHost(host, folder, storedName, scale) : Read();
-    }));
+    if (scale <= found->scale)
+        return;
+    found->sharper = store.hold(folder, storedName, scaled);
+    found->sharperScale = scale;
+    if (!found->sharper.isReading()) {
+        const QString key = found->sharper.fileKey();
+        QMetaObject::invokeMethod(this, [this, key] { pictureArrived(key); }, Qt::QueuedConnection);
+    }
 }
 
-void PreviewWindow::readAgain(const QString &path)
+void PreviewWindow::pictureArrived(const QString &fileKey)
 {
-    const QString written = QFileInfo(path).absoluteFilePath();
-    const auto isWritten = [this, &written](const QString &storedName) {
-        const QString file = PicturePath::resolve(m_pictureFolder, storedName);
-        return !file.isEmpty() && QFileInfo(file).absoluteFilePath() == written;
-    };
-    QStringList forgotten;
-    for (auto it = m_pictures.begin(); it != m_pictures.end();) {
-        if (isWritten(it.key())) {
-            forgotten.append(it.key());
-            it = m_pictures.erase(it);
-        } else {
-            ++it;
+    bool held = false;
+    for (Held &each : m_pictures) {
+        if (!each.sharper.isNull() && each.sharper.fileKey() == fileKey && !each.sharper.isReading()) {
+            each.handle = std::move(each.sharper);
+            each.sharper = PictureStore::Handle();
+            each.scale = each.sharperScale;
+            held = true;
         }
+        held = held || each.handle.fileKey() == fileKey;
     }
-    for (const QString &storedName : std::as_const(m_reading)) {
-        if (isWritten(storedName))
-            m_readAgain.insert(storedName);
-    }
-    for (const QString &storedName : std::as_const(forgotten))
-        request(storedName);
-    if (!forgotten.isEmpty())
-        layoutChanged();
+    if (!held)
+        return;
+    // A picture read may change a sign's size and the layout's; the
+    // background and the faces on show set the scale the others are read at.
+    layoutChanged();
+    readAllFaces();
 }
 
 void PreviewWindow::forgetPictures()
 {
-    ++*m_generation;
+    // Reads of the pictures let go that have not begun are not made.
     m_pictures.clear();
-    m_reading.clear();
-    m_readAgain.clear();
     m_pictureFolder = m_document.dataFolder();
 }
 
@@ -664,50 +583,8 @@ void PreviewWindow::closeEvent(QCloseEvent *event)
 {
     // Kept while the window is open, read anew when it opens again.
     forgetPictures();
-    m_backgroundShown.clear();
+    m_backgroundShown = 0;
     m_area->setBackground(QPixmap());
     m_frameTimer.stop();
     QWidget::closeEvent(event);
-}
-
-QRect PreviewWindow::placeBeside(const QRect &screen, const QRect &mainWindow, const QList<QRect> &kept,
-                                 const QSize &size)
-{
-    // Within the screen where it fits; from its top-left corner where not.
-    const auto place = [&](int x, int y) {
-        const auto within
-            = [](int at, int length, int first, int room) { return qMax(first, qMin(at, first + room - length)); };
-        return QRect(within(x, size.width(), screen.left(), screen.width()),
-                     within(y, size.height(), screen.top(), screen.height()), size.width(), size.height());
-    };
-    const auto hidden = [&kept](const QRect &at) {
-        qint64 area = 0;
-        for (const QRect &each : kept) {
-            const QRect covered = at & each;
-            area += qint64(covered.width()) * covered.height();
-        }
-        return area;
-    };
-    const int right = mainWindow.right() + 1;
-    const int left = mainWindow.left() - size.width();
-    // Beside the main window, level with it, right then left; then
-    // wherever it hides least: at either side or the screen's edges, level
-    // with the main window, below or above it, or at the screen's top or
-    // bottom.
-    QList<QRect> places{place(right, mainWindow.top()), place(left, mainWindow.top())};
-    for (const int x : {right, left, screen.right() + 1 - size.width(), screen.left()}) {
-        for (const int y : {mainWindow.top(), mainWindow.bottom() + 1, mainWindow.top() - size.height(), screen.top(),
-                            screen.bottom() + 1 - size.height()})
-            places.append(place(x, y));
-    }
-    QRect best = places.constFirst();
-    qint64 least = hidden(best);
-    for (const QRect &each : std::as_const(places)) {
-        const qint64 area = hidden(each);
-        if (area < least) {
-            best = each;
-            least = area;
-        }
-    }
-    return best;
 }

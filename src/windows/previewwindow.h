@@ -4,18 +4,15 @@
 #include "preview/rollfilm.h"
 #include "preview/rollmotion.h"
 #include "preview/rollorder.h"
+#include "preview/shownfaces.h"
 
 #include <QElapsedTimer>
 #include <QHash>
-#include <QImage>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
-#include <atomic>
 #include <functional>
-#include <memory>
 
 class Document;
 class Host;
@@ -29,18 +26,17 @@ class ZoomArea;
 // each on its current face, turned with the keys or buttons, rolling from
 // face to face on a roll sign. A window of its own beside the main window,
 // closed by Esc; it follows the document (an edit, an undo, another file)
-// and never changes it. Pictures are read through the host on worker
-// threads, each once, and kept while the window is open: every face of
-// both signs from the moment it opens, at the size it is shown (read again
-// when shown larger), so that turning finds them read; a face not read yet
-// shows as its box until it is.
+// and never changes it. Which face each sign shows is ShownFaces'. The
+// pictures are held in the host's picture store while the window is open:
+// every face of both signs from the moment it opens, at the size it is
+// shown (held again when shown larger), so that turning finds them read; a
+// face not read yet shows as its box until it is.
 class PreviewWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     PreviewWindow(Host &host, Document &document, QWidget *parent = nullptr);
-    ~PreviewWindow() override;
 
     static constexpr int openingWidth = 800;
     static constexpr int openingHeight = 560;
@@ -74,17 +70,11 @@ public:
 
     // The picture read for a stored name, if it was.
     const RollFilm::FacePicture *picture(const QString &storedName) const;
-    // How many pictures are being read.
-    int picturesReading() const { return int(m_reading.size()); }
+    // How many pictures held are being read.
+    int picturesReading() const;
 
     // Where a sign stands in the picture area's viewport now.
     QRect signOnScreen(Section section) const;
-
-    // Where the window opens, its frame of size beside the main window's
-    // frame on the screen's available area: to its right, else its left,
-    // where it fits whole; else wherever it hides least of kept (the main
-    // window's menus, list and buttons).
-    static QRect placeBeside(const QRect &screen, const QRect &mainWindow, const QList<QRect> &kept, const QSize &size);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -93,12 +83,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The controls and the film of a sign; its face is m_faces'.
     struct Sign
     {
         Section section = Section::Destinations;
-        RollOrder order;
         RollMotion motion;
-        int target = -1;
         QLabel *label = nullptr;
         QPushButton *up = nullptr;
         QPushButton *down = nullptr;
@@ -108,14 +97,15 @@ private:
     const Sign &sign(Section section) const { return m_signs[section == Section::Types ? 0 : 1]; }
 
     bool keyPressed(QKeyEvent *event);
-    // The document as it is now; restart puts both signs on their start faces.
-    // A face gone or passed over by a new filter (refilter) gives way to
-    // the nearest face turning stops at.
-    void follow(bool restart, bool refilter = false);
+    // The document as it is now; start puts both signs on their start faces.
+    void follow(bool start);
+    // The signs whose face changed without a turn stand on it at once.
+    void jumped(const QList<Section> &sections);
     void followSelection();
     void showFaceText();
     bool rollsAsRoll() const;
-    void moveTo(Sign &sign, int face);
+    // A sign turned to its new face: it rolls there, the faces next to it held.
+    void turned(Section section);
     int msPerFace() const;
     void tick();
     void layoutChanged();
@@ -127,8 +117,8 @@ private:
     void showBackground();
     void paintFace(QPainter &painter, const QRect &box, const RollOrder::Face &face, bool smooth, bool read);
     static constexpr double maxReadFacesPerSecond = 10;
-    // Starts reading a picture unless it is being read, or read already
-    // (unless sharper: it is shown larger than it was read).
+    // Holds a picture unless it is held, or (sharper) held again at the
+    // size it is shown when that is larger than it was held at.
     void request(const QString &storedName, bool sharper = false);
     // Every face of both signs, nearest to the faces shown first; once the
     // background is read, which sets the scale 全体 shows them at.
@@ -137,31 +127,32 @@ private:
     // size it is shown.
     double readingScale(const QString &storedName) const;
     QString backgroundName() const;
+    // What is shown of a stored name now: its picture, Loading while not
+    // held or read, Missing without a data folder.
+    const RollFilm::FacePicture &shownPicture(const QString &storedName) const;
+    bool isReading(const QString &storedName) const;
+    // A picture of the store arrived (read, or read again after its file
+    // was written): the layout and the faces are drawn anew.
+    void pictureArrived(const QString &fileKey);
     void forgetPictures();
-    // A file the editor wrote at path: the pictures read from it are read again.
-    void readAgain(const QString &path);
 
     Host &m_host;
     Document &m_document;
     std::array<Sign, 2> m_signs;
-    DirectionFilter m_filter = DirectionFilter::All;
-    int m_lastSelectedRow = -1;
-    Section m_lastSection = Section::Destinations;
+    ShownFaces m_faces;
     bool m_restartWhenShown = false; // another document came while closed
     std::function<bool()> m_finishTyping;
 
-    struct Kept
+    struct Held
     {
-        RollFilm::FacePicture picture;
-        QSize size; // the picture's own, which the layout takes
+        PictureStore::Handle handle; // the one shown
+        double scale = 1;
+        // Held again at a larger scale, shown once it is read.
+        PictureStore::Handle sharper;
+        double sharperScale = 1;
     };
-    QHash<QString, Kept> m_pictures;
-    QSet<QString> m_reading;
-    QSet<QString> m_readAgain; // written while being read
+    QHash<QString, Held> m_pictures; // by stored name
     QString m_pictureFolder;
-    // Moves on when the pictures read are let go; reads asked for before
-    // then, not begun yet, are not made (read on the workers too).
-    std::shared_ptr<std::atomic_int> m_generation = std::make_shared<std::atomic_int>(0);
 
     QElapsedTimer m_clock;
     QTimer m_frameTimer;
@@ -171,5 +162,5 @@ private:
     QComboBox *m_speedBox = nullptr;
     QPushButton *m_exportButton = nullptr;
     ZoomArea *m_area = nullptr;
-    QString m_backgroundShown; // the stored name the area's background is of
+    qint64 m_backgroundShown = 0; // the cache key of the picture the area's background is made of
 };

@@ -74,29 +74,33 @@ void TestPictureStore::oneReadPerFile_data()
     QTest::addColumn<QString>("second");
     QTest::addColumn<QString>("secondFolder");
     QTest::addColumn<QSize>("secondScale");
+    QTest::addColumn<double>("secondFactor"); // each side that much smaller
     QTest::addColumn<int>("readCount");
 
     QTest::newRow("one name twice") << "\\a.bmp"
                                     << "\\a.bmp"
-                                    << "" << QSize() << 1;
+                                    << "" << QSize() << 1.0 << 1;
     QTest::newRow("case") << "\\IMG\\Face.BMP"
                           << "\\img\\face.bmp"
-                          << "" << QSize() << 1;
+                          << "" << QSize() << 1.0 << 1;
     QTest::newRow("JIS and Windows forms") << "\\東京〜大阪.png"
                                            << "\\東京～大阪.png"
-                                           << "" << QSize() << 1;
+                                           << "" << QSize() << 1.0 << 1;
     QTest::newRow("separators") << "\\img\\a.bmp"
                                 << "/img//./a.bmp"
-                                << "" << QSize() << 1;
+                                << "" << QSize() << 1.0 << 1;
     QTest::newRow("two files") << "\\a.bmp"
                                << "\\b.bmp"
-                               << "" << QSize() << 2;
+                               << "" << QSize() << 1.0 << 2;
     QTest::newRow("another data folder") << "\\a.bmp"
                                          << "\\a.bmp"
-                                         << "other" << QSize() << 2;
+                                         << "other" << QSize() << 1.0 << 2;
     QTest::newRow("another scale") << "\\a.bmp"
                                    << "\\a.bmp"
-                                   << "" << QSize(400, 200) << 2;
+                                   << "" << QSize(400, 200) << 1.0 << 2;
+    QTest::newRow("another factor") << "\\a.bmp"
+                                    << "\\a.bmp"
+                                    << "" << QSize() << 0.5 << 2;
 }
 
 // Names of one file share one read, whether the second is asked for while
@@ -107,14 +111,17 @@ void TestPictureStore::oneReadPerFile()
     QFETCH(QString, second);
     QFETCH(QString, secondFolder);
     QFETCH(QSize, secondScale);
+    QFETCH(double, secondFactor);
     QFETCH(int, readCount);
 
     QSemaphore gate;
     m_gate = &gate;
     const auto openGate = qScopeGuard([&gate] { gate.release(4); }); // a failure leaves no read waiting
     PictureStore::Handle one = m_store->hold("/data", first);
-    PictureStore::Handle two = m_store->hold(secondFolder.isEmpty() ? "/data" : "/" + secondFolder, second,
-                                             PictureStore::Scale(secondScale));
+    PictureStore::Scale scale(secondScale);
+    scale.factor = secondFactor;
+    PictureStore::Handle two
+        = m_store->hold(secondFolder.isEmpty() ? "/data" : "/" + secondFolder, second, scale);
     QVERIFY(one.isReading());
     QCOMPARE(one.picture().state, PictureStore::State::Loading);
     QCOMPARE(m_store->readsUnderWay(), readCount);
@@ -170,7 +177,6 @@ void TestPictureStore::fileWrittenIsReadAgain()
 
     QTemporaryDir dir;
     QSignalSpy changed(m_store.get(), &PictureStore::pictureChanged);
-    QSignalSpy written(m_store.get(), &PictureStore::written);
     QSemaphore gate;
     m_gate = &gate;
     const auto openGate = qScopeGuard([&gate] { gate.release(4); }); // a failure leaves no read waiting
@@ -185,7 +191,6 @@ void TestPictureStore::fileWrittenIsReadAgain()
     QCOMPARE(face.isReading(), whileRead);
 
     m_store->fileWritten(dir.filePath("Face.bmp"));
-    QCOMPARE(written.size(), 1);
     QVERIFY(face.isReading());
     QCOMPARE(face.picture().state, whileRead ? PictureStore::State::Loading : PictureStore::State::Picture);
     gate.release(whileRead ? 3 : 1);

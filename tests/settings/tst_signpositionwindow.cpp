@@ -466,12 +466,12 @@ void TestSignPositionWindow::newSignMakesTheTemplate()
         load(table, folder.path());
     }
     const SignTable before = m_document->table();
-    QStringList written;
-    const QMetaObject::Connection told = connect(&m_host.pictures(), &PictureStore::written, this,
-                                                 [&written](const QString &path) { written.append(path); });
+    // Held before it is made: the store reads it again once told it was
+    // written.
+    PictureStore::Handle blank = m_host.pictures().hold(folder.path(), QStringLiteral("\\shiro.BMP"));
+    QCOMPARE(blank.wait().state, PictureStore::State::Missing);
     m_host.answers = {answer};
     m_window->open();
-    disconnect(told);
 
     QCOMPARE(m_host.questions.size(), 1);
     QCOMPARE(m_host.questions.first().text, QStringLiteral("白紙の画像「\\shiro.BMP」を作りますか？"));
@@ -491,7 +491,7 @@ void TestSignPositionWindow::newSignMakesTheTemplate()
     const QImage picture(made);
     QCOMPARE(picture.size(), FaceStyle::DefaultSize);
     QCOMPARE(picture.pixelColor(5, 5), QColor(Qt::white));
-    QCOMPARE(written, QStringList{made});
+    QTRY_COMPARE(blank.picture().state, PictureStore::State::Picture);
     if (!notice.isEmpty()) {
         QCOMPARE(m_host.notices, QStringList{notice});
         QVERIFY(!m_window->isVisible());

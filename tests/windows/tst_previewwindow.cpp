@@ -67,6 +67,7 @@ private slots:
     void init();
     void followsEditsAndUndo();
     void readsAgainAPictureWritten();
+    void readsEachFileOnceThroughTheStore();
     void turnsOnlyForTheUsersChoice();
     void closedItReadsNothingAndCatchesUp();
     void keysTurnWhicheverControlHasTheFocus_data();
@@ -78,8 +79,6 @@ private slots:
     void writesTheFilm();
     void filmOfWhichSignIsAsked_data();
     void filmOfWhichSignIsAsked();
-    void placedBesideTheMainWindow_data();
-    void placedBesideTheMainWindow();
     void escCloses();
     void readsEveryFaceInTheBackground_data();
     void readsEveryFaceInTheBackground();
@@ -162,6 +161,74 @@ void TestPreviewWindow::readsAgainAPictureWritten()
     QCOMPARE(signColour(window), QColor(Qt::red));
     m_host->pictureWritten(file.fileName());
     QCOMPARE(signColour(window), QColor(Qt::blue));
+}
+
+// The faces and the background are held in the host's store: names of one
+// file are read once, the tips' and the window's alike, and a file written
+// again is read once more and shown.
+void TestPreviewWindow::readsEachFileOnceThroughTheStore()
+{
+    QTemporaryDir folder;
+    QColor drawn = Qt::red;
+    m_host->pictureLoader = [&drawn](const QString &, const QString &storedName, QImage *picture) {
+        if (storedName.compare(QLatin1String("\\bg.bmp"), Qt::CaseInsensitive) == 0) {
+            *picture = QImage(200, 100, QImage::Format_RGB32);
+            picture->fill(Qt::darkGray);
+        } else {
+            *picture = QImage(40, 10, QImage::Format_RGB32);
+            picture->fill(drawn);
+        }
+        return true;
+    };
+    SignTable table = makeTable(true, 2, 3);
+    table.setHeader(SignTable::LayoutCode, QStringLiteral("1"));
+    table.setHeader(SignTable::Background, QStringLiteral("\\BG.bmp"));
+    // One file under three names, one of them a type face's; the
+    // background's file under a face's name too.
+    const int first = int(table.sectionRows(Section::Destinations).first);
+    table.setRowField(first + 1, &SignRow::image, QStringLiteral("\\D0.BMP"));
+    table.setRowField(0, &SignRow::image, QStringLiteral("\\d0.Bmp"));
+    table.setRowField(first + 2, &SignRow::image, QStringLiteral("\\bg.bmp"));
+    m_document->replace(table, Section::Destinations, folder.filePath(QStringLiteral("k.madt")), folder.path(), {});
+    // Held elsewhere already (a tip), at the size the window reads at.
+    const PictureStore::Handle tip = m_host->pictures().hold(folder.path(), QStringLiteral("\\t1.bmp"));
+    QTRY_VERIFY(!tip.isReading());
+
+    PreviewWindow window(*m_host, *m_document);
+    window.setZoom(Zoom::Actual);
+    window.show();
+    QCOMPARE(signColour(window), QColor(Qt::red));
+    const auto allRead = [&] {
+        for (const Section section : {Section::Types, Section::Destinations}) {
+            for (const RollOrder::Face &each : window.order(section).faces()) {
+                if (!window.picture(each.image))
+                    return false;
+            }
+        }
+        return window.picturesReading() == 0;
+    };
+    QTRY_VERIFY(allRead());
+    QTest::qWait(50); // nothing more is read
+    const auto readsOf = [this] {
+        QStringList files;
+        for (const QString &name : std::as_const(m_host->pictureRequests))
+            files.append(name.toLower());
+        files.sort();
+        return files;
+    };
+    QCOMPARE(readsOf(), (QStringList{"\\bg.bmp", "\\d0.bmp", "\\t1.bmp"}));
+    QCOMPARE(m_host->pictures().heldCount(), 3);
+
+    // The file rewritten (under another form of its name) is read once
+    // more and shown; closed, the window lets every picture go.
+    drawn = Qt::blue;
+    m_host->pictureWritten(folder.filePath(QStringLiteral("D0.bmp")));
+    QCOMPARE(signColour(window), QColor(Qt::blue));
+    window.turn(Section::Destinations, 1);
+    QCOMPARE(signColour(window), QColor(Qt::blue));
+    QCOMPARE(readsOf(), (QStringList{"\\bg.bmp", "\\d0.bmp", "\\d0.bmp", "\\t1.bmp"}));
+    window.close();
+    QCOMPARE(m_host->pictures().heldCount(), 1); // the tip's
 }
 
 // The sign turns to a face the user clicks, even one the filter passes
@@ -425,39 +492,6 @@ void TestPreviewWindow::filmOfWhichSignIsAsked()
         // destinations of 10 pixels; a gap between two.
         QCOMPARE(QImage(dir.filePath(QStringLiteral("out.png"))).height(), written == "種別" ? 202 : 34);
     }
-}
-
-void TestPreviewWindow::placedBesideTheMainWindow_data()
-{
-    QTest::addColumn<QRect>("screen");
-    QTest::addColumn<QRect>("main");
-    QTest::addColumn<QPoint>("placed");
-
-    // The window is 810×600 with its frame, the main window 360×300.
-    const QRect large(0, 0, 1920, 1040);
-    QTest::newRow("large screen: to the right") << large << QRect(100, 100, 360, 300) << QPoint(460, 100);
-    QTest::newRow("no room right: to the left") << large << QRect(1500, 100, 360, 300) << QPoint(690, 100);
-    QTest::newRow("beside, moved up into the screen") << large << QRect(100, 700, 360, 300) << QPoint(460, 440);
-    QTest::newRow("screen not at the origin")
-        << QRect(1920, 24, 1920, 1056) << QRect(2020, 100, 360, 300) << QPoint(2380, 100);
-    // 1024×768: room on neither side; the corner hides least of it.
-    const QRect small(0, 0, 1024, 768);
-    QTest::newRow("small screen, main at the top left") << small << QRect(0, 0, 360, 300) << QPoint(214, 168);
-    QTest::newRow("small screen, main at the bottom right") << small << QRect(664, 468, 360, 300) << QPoint(0, 0);
-    QTest::newRow("small screen, main at the top right: below it")
-        << small << QRect(664, 0, 360, 168) << QPoint(214, 168);
-}
-
-void TestPreviewWindow::placedBesideTheMainWindow()
-{
-    QFETCH(QRect, screen);
-    QFETCH(QRect, main);
-    QFETCH(QPoint, placed);
-
-    const QRect place = PreviewWindow::placeBeside(screen, main, {main}, QSize(810, 600));
-    QCOMPARE(place.topLeft(), placed);
-    QCOMPARE(place.size(), QSize(810, 600));
-    QVERIFY(screen.contains(place));
 }
 
 void TestPreviewWindow::escCloses()
