@@ -73,7 +73,6 @@ std::optional<Host::ChosenPicture> Host::choosePicture(const QString &startFolde
     return ChosenPicture{placed->path, placed->storedName};
 }
 
-
 QString Host::rememberedPath(Chooser chooser) const
 {
     return state(chooser).rememberedPath;

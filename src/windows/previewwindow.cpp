@@ -468,9 +468,8 @@ bool PreviewWindow::isReading(const QString &storedName) const
 
 int PreviewWindow::picturesReading() const
 {
-    return int(std::count_if(m_pictures.cbegin(), m_pictures.cend(), [](const Held &held) {
-        return held.handle.isReading() || !held.sharper.isNull();
-    }));
+    return int(std::count_if(m_pictures.cbegin(), m_pictures.cend(),
+                             [](const Held &held) { return held.handle.isReading() || !held.sharper.isNull(); }));
 }
 
 void PreviewWindow::request(const QString &storedName, bool sharper)
@@ -499,7 +498,8 @@ void PreviewWindow::request(const QString &storedName, bool sharper)
         // Held by another already and read: it arrives as a read would, not
         // in the middle of a paint.
         if (arrived)
-            QMetaObject::invokeMethod(this, [this, key] { pictureArrived(key); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, key] { pictureArrived(key); }, Qt::QueuedConnection);
         return;
     }
     if (scale <= found->scale)
@@ -508,7 +508,8 @@ void PreviewWindow::request(const QString &storedName, bool sharper)
     found->sharperScale = scale;
     if (!found->sharper.isReading()) {
         const QString key = found->sharper.fileKey();
-        QMetaObject::invokeMethod(this, [this, key] { pictureArrived(key); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, key] { pictureArrived(key); }, Qt::QueuedConnection);
     }
 }
 

@@ -120,8 +120,7 @@ void TestPictureStore::oneReadPerFile()
     PictureStore::Handle one = m_store->hold("/data", first);
     PictureStore::Scale scale(secondScale);
     scale.factor = secondFactor;
-    PictureStore::Handle two
-        = m_store->hold(secondFolder.isEmpty() ? "/data" : "/" + secondFolder, second, scale);
+    PictureStore::Handle two = m_store->hold(secondFolder.isEmpty() ? "/data" : "/" + secondFolder, second, scale);
     QVERIFY(one.isReading());
     QCOMPARE(one.picture().state, PictureStore::State::Loading);
     QCOMPARE(m_store->readsUnderWay(), readCount);

@@ -111,8 +111,7 @@ void TestShownFaces::facesShown_data()
         << true << 0 << QStringList{"filter down", "turn d 1", "turn d 1"} << "t0 d3";
     QTest::newRow("first and last stops") << true << 0 << QStringList{"filter down", "last d"} << "t0 d3";
     QTest::newRow("first stop") << true << 5 << QStringList{"filter down", "first d"} << "t0 d2";
-    QTest::newRow("several stops at once") << true << 0 << QStringList{"turn d 4", "turn t 2", "turn d -1"}
-                                           << "t2 d3";
+    QTest::newRow("several stops at once") << true << 0 << QStringList{"turn d 4", "turn t 2", "turn d -1"} << "t2 d3";
     QTest::newRow("a click shows a face the filter passes over, through an edit elsewhere")
         << true << 0 << QStringList{"filter up", "click 2", "remove d 5"} << "t0 d2";
     QTest::newRow("a new filter moves on from a clicked face it passes over")
@@ -144,8 +143,7 @@ void TestShownFaces::facesShown()
     sign.table = makeTable(split, 3, 6);
     const QStringList directions = {"n", "up", "down", "f", "out", "up"};
     for (int i = 0; i < directions.size(); ++i)
-        sign.table.setRowField(int(sign.table.rowOf(Section::Destinations, i)), &SignRow::direction,
-                               directions.at(i));
+        sign.table.setRowField(int(sign.table.rowOf(Section::Destinations, i)), &SignRow::direction, directions.at(i));
     sign.table.setHeader(SignTable::StartDestination, QString::number(startDestination));
     sign.table.setHeader(SignTable::StartType, QStringLiteral("0"));
     sign.selected = {int(sign.table.rowOf(Section::Destinations, 0))};

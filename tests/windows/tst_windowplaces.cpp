@@ -3,6 +3,7 @@
 // however the manager would place a new window.
 #include "host/fakehost.h"
 #include "settings/signpositionwindow.h"
+#include "windows/findreplacedialog.h"
 #include "windows/mainwindow.h"
 #include "windows/newdocumentdialog.h"
 #include "windows/previewwindow.h"
@@ -27,7 +28,8 @@ private slots:
     void cleanupTestCase();
     void mainWindowComesBackWhereItStood_data();
     void mainWindowComesBackWhereItStood();
-    void previewOpensBesideTheMainWindow();
+    void opensBesideTheMainWindow_data();
+    void opensBesideTheMainWindow();
 
 private:
     QTemporaryDir m_home;
@@ -169,24 +171,34 @@ void TestWindowPlaces::mainWindowComesBackWhereItStood()
     }
 }
 
-// 表示の確認 opens beside the main window, framed as the window manager
-// frames it: to its right where the screen has room, else to its left.
-void TestWindowPlaces::previewOpensBesideTheMainWindow()
+void TestWindowPlaces::opensBesideTheMainWindow_data()
 {
+    QTest::addColumn<QString>("item"); // of the 編集 menu
+    QTest::newRow("表示の確認") << "kakuninm";
+    QTest::newRow("検索と置換") << "kensakum";
+}
+
+// 表示の確認 and 検索と置換 open beside the main window, framed as the
+// window manager frames them: to its right where the screen has room, else
+// to its left.
+void TestWindowPlaces::opensBesideTheMainWindow()
+{
+    QFETCH(QString, item);
     FakeHost host;
     MainWindow form(host);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QTest::qWait(200);
     const QRect screen = form.screen()->availableGeometry();
-    auto *preview = form.findChild<QAction *>("kakuninm");
+    auto *opener = form.findChild<QAction *>(item);
     for (const bool roomRight : {true, false}) {
         // Near the screen's left edge, then near its right edge.
         const int x = roomRight ? screen.left() + 20 : screen.right() - form.frameGeometry().width() - 20;
         moveAsTheUser(form, QPoint(x, screen.top() + 60) - form.frameGeometry().topLeft(), form.size());
         QTRY_COMPARE(form.frameGeometry().topLeft(), QPoint(x, screen.top() + 60));
-        preview->trigger();
-        PreviewWindow *window = form.previewWindow();
+        opener->trigger();
+        QWidget *window = item == "kakuninm" ? static_cast<QWidget *>(form.previewWindow())
+                                             : static_cast<QWidget *>(form.findReplaceDialog());
         QVERIFY(QTest::qWaitForWindowExposed(window));
         // The manager has framed it.
         QTest::qWait(200);
