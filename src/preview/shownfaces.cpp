@@ -21,7 +21,7 @@ QList<Section> ShownFaces::follow(const SignTable &table, bool start, bool refil
     QList<Section> moved;
     for (const Section section : {Section::Types, Section::Destinations}) {
         Sign &s = sign(section);
-        const int oldRow = s.face >= 0 && s.face < s.order.count() ? s.order.faces().at(s.face).row : -1;
+        const int oldRow = s.row;
         const int oldFace = s.face;
         s.order = isShown(section) ? RollOrder(table, section, m_filter) : RollOrder();
         int face = s.order.start();
@@ -49,6 +49,7 @@ QList<Section> ShownFaces::follow(const SignTable &table, bool start, bool refil
             face = same >= 0 ? same : qMax(0, RollOrder(table, section).start());
         }
         s.face = face;
+        s.row = face >= 0 ? s.order.faces().at(face).row : -1;
         if (start || face != oldFace)
             moved.append(section);
     }
@@ -60,6 +61,7 @@ bool ShownFaces::moveTo(Sign &s, int face)
     if (face < 0 || face >= s.order.count() || face == s.face)
         return false;
     s.face = face;
+    s.row = s.order.faces().at(face).row;
     return true;
 }
 
@@ -112,4 +114,39 @@ std::optional<Section> ShownFaces::selectionChanged(const SignTable &table, cons
     if (switched)
         return std::nullopt;
     return showRow(table, onView, m_lastSelectedRow);
+}
+
+void ShownFaces::rowsInserted(int row, int count)
+{
+    for (Sign &s : m_signs) {
+        if (s.row >= row)
+            s.row += count;
+    }
+}
+
+void ShownFaces::rowsRemoved(int row, int count)
+{
+    for (Sign &s : m_signs) {
+        if (s.row >= row + count)
+            s.row -= count;
+        else if (s.row >= row)
+            s.row = -1;
+    }
+}
+
+void ShownFaces::rowsMoved(int from, int count, int to)
+{
+    for (Sign &s : m_signs) {
+        if (s.row < 0)
+            continue;
+        if (s.row >= from && s.row < from + count) {
+            s.row = to + (s.row - from);
+        } else {
+            // Out of the block's way first, then past it where it lands.
+            int row = s.row >= from + count ? s.row - count : s.row;
+            if (row >= to)
+                row += count;
+            s.row = row;
+        }
+    }
 }

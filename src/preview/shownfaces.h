@@ -49,11 +49,24 @@ public:
     // the sign turned when the user chose one entry there, or nothing.
     std::optional<Section> selectionChanged(const SignTable &table, const QList<int> &selectedRows, Section onView);
 
+    // Table rows about to be put in before row, taken out from row, or the
+    // count of them at from taken out and put back so that the first stands
+    // at to: a sign keeps to its face while the rows around it move, in its
+    // own section and the other alike (a type face put in moves every
+    // destination down a row). A sign whose face is taken out goes on to
+    // a face near its place at the next follow.
+    void rowsInserted(int row, int count);
+    void rowsRemoved(int row, int count);
+    void rowsMoved(int from, int count, int to);
+
 private:
     struct Sign
     {
         RollOrder order;
         int face = -1;
+        // The table row of the face, kept in step with the rows that move
+        // under it between two follows; -1 when it has none or it went.
+        int row = -1;
     };
     Sign &sign(Section section) { return m_signs[section == Section::Types ? 0 : 1]; }
     const Sign &sign(Section section) const { return m_signs[section == Section::Types ? 0 : 1]; }

@@ -150,6 +150,16 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
             follow(false);
     });
     connect(&m_document, &Document::selectionChanged, this, &PreviewWindow::followSelection);
+    // Told while the list still stands as before, so that positions are
+    // still the rows they name: each sign keeps to its face while entries
+    // come, go and move around it.
+    connect(&m_document, &Document::entriesAboutToBeInserted, this,
+            [this](int position, int count) { m_faces.rowsInserted(m_document.rowOf(position), count); });
+    connect(&m_document, &Document::entriesAboutToBeRemoved, this,
+            [this](int position, int count) { m_faces.rowsRemoved(m_document.rowOf(position), count); });
+    connect(&m_document, &Document::entriesAboutToBeMoved, this, [this](int from, int count, int to) {
+        m_faces.rowsMoved(m_document.rowOf(from), count, m_document.rowOf(to));
+    });
 
     resize(openingWidth, openingHeight);
     follow(true);

@@ -56,7 +56,30 @@ struct Sign
             onView = sectionNamed(words.at(1));
             select(0);
         } else if (verb == QLatin1String("remove")) {
-            table.removeEntry(sectionNamed(words.at(1)), words.at(2).toInt());
+            // As the window is told: the rows first, while they stand.
+            const Section section = sectionNamed(words.at(1));
+            const int position = words.at(2).toInt();
+            faces.rowsRemoved(int(table.rowOf(section, position)), 1);
+            table.removeEntry(section, position);
+            faces.follow(table, false);
+        } else if (verb == QLatin1String("insert")) {
+            const Section section = sectionNamed(words.at(1));
+            const int position = words.at(2).toInt();
+            faces.rowsInserted(int(table.rowOf(section, position)), 1);
+            table.insertEntries(section, position,
+                                {SignRow{QStringLiteral("\\new.bmp"), QStringLiteral("new"), QStringLiteral("n"), {}}});
+            faces.follow(table, false);
+        } else if (verb == QLatin1String("move")) {
+            // "move d 1 2 4": the two entries at 1 put back so that the first stands at 4.
+            const Section section = sectionNamed(words.at(1));
+            const int from = words.at(2).toInt();
+            const int count = words.at(3).toInt();
+            const int to = words.at(4).toInt();
+            faces.rowsMoved(int(table.rowOf(section, from)), count, int(table.rowOf(section, to)));
+            QList<int> positions;
+            for (int i = 0; i < count; ++i)
+                positions.append(from + i);
+            table.moveEntries(section, positions, to);
             faces.follow(table, false);
         } else if (verb == QLatin1String("start")) {
             faces.follow(table, true, selected, onView);
@@ -118,6 +141,16 @@ void TestShownFaces::facesShown_data()
         << true << 0 << QStringList{"filter up", "click 2", "filter down", "filter up"} << "t0 d3";
     QTest::newRow("the face removed gives way to the face now in its place")
         << true << 0 << QStringList{"turn d 3", "remove d 3"} << "t0 d4";
+    QTest::newRow("a face removed before it: the sign keeps its face")
+        << true << 0 << QStringList{"turn d 3", "remove d 0"} << "t0 d3";
+    QTest::newRow("a face put in before it: the sign keeps its face")
+        << true << 0 << QStringList{"turn d 3", "insert d 1"} << "t0 d3";
+    QTest::newRow("a type face put in or removed: the destination keeps its face")
+        << true << 0 << QStringList{"turn d 3", "turn t 1", "insert t 0", "remove t 0"} << "t1 d3";
+    QTest::newRow("its own face moved: the sign goes with it")
+        << true << 0 << QStringList{"turn d 1", "move d 1 2 3"} << "t0 d1";
+    QTest::newRow("faces moved past it: the sign keeps its face")
+        << true << 0 << QStringList{"turn d 3", "move d 0 2 4", "move d 4 2 0"} << "t0 d3";
     QTest::newRow("the last face removed: the nearest stop before")
         << true << 0 << QStringList{"filter up", "last d", "remove d 5"} << "t0 d3";
     QTest::newRow("the last face removed: the one before")

@@ -126,6 +126,18 @@ void TestPreviewWindow::followsEditsAndUndo()
     document.history().undo();
     QCOMPARE(window.faceText(Section::Destinations), start);
 
+    // The face before the one shown taken out, put back and moved past it:
+    // the sign stays on its face.
+    window.turn(Section::Destinations, 1);
+    QVERIFY(document.push(new RemoveEntries(document, "削除", {0}, EntrySelection::one(0))));
+    QCOMPARE(window.faceText(Section::Destinations), QStringLiteral("行先 1/2 d1 設定なし"));
+    document.history().undo();
+    QCOMPARE(window.faceText(Section::Destinations), QStringLiteral("行先 2/3 d1 設定なし"));
+    QVERIFY(document.push(new MoveEntries(document, {0}, 2, EntrySelection::one(0))));
+    QCOMPARE(window.faceText(Section::Destinations), QStringLiteral("行先 1/3 d1 設定なし"));
+    document.history().undo();
+    window.turn(Section::Destinations, -1);
+
     // Another file starts on its start face, with its pictures.
     SignTable other = makeTable(false, 0, 5);
     other.setHeader(SignTable::StartDestination, QStringLiteral("4"));
