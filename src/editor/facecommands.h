@@ -1,6 +1,7 @@
 #pragma once
 
 #include "faces/facestyle.h"
+#include "faces/rollcut.h"
 
 #include <QSize>
 #include <QString>
@@ -71,6 +72,17 @@ public:
     // Makes the blank template in the data folder as makeMissing does;
     // false, the user told why, when it could not.
     bool makeTemplate();
+
+    // 幕の切り出し: the faces of a roll picture (read from picturePath) cut
+    // as cuts say, written into the data folder as RollCut names them
+    // (one question before files there are replaced), then one edit: the
+    // selected entries take the faces in order, the faces left over added
+    // behind them as new entries; with none selected (or the end marker),
+    // every face is added at the section's end. New entries are named
+    // 「NN幕」 by their face's number. Refused, the user told why, before
+    // anything is written when the faces would not fit in the file's rows
+    // or there is no data folder. False when nothing changed.
+    bool cutRoll(const QImage &picture, const QString &picturePath, const RollCut::Cuts &cuts);
 
 private:
     // The problem with drawing in style, in Japanese; empty when there is none.
