@@ -122,6 +122,8 @@ QString formattedHelp(const QString &program)
                          "                     Noto Sans CJK JP（なければ、ほかの日本語のフォント）。\n"
                          "  --foreground 色    文字の色。white などの名前か #rrggbb で、既定は白です。\n"
                          "  --background 色    地の色。書き方は --foreground と同じで、既定は黒です。\n"
+                         "  --latin            名前の読みをローマ字にして二行目に描きます（例 横浜\n"
+                         "                     Yokohama）。読みのわからない名前は一行だけです。\n"
                          "\n"
                          "引数:\n"
                          "  ファイル           開く（--check では調べる、--make-faces では画像を\n"
@@ -142,6 +144,7 @@ struct FaceOptions
                                   QStringLiteral("色")};
     QCommandLineOption background{QStringLiteral("background"), QStringLiteral("地の色。既定は黒です。"),
                                   QStringLiteral("色")};
+    QCommandLineOption latin{QStringLiteral("latin"), QStringLiteral("名前の読みのローマ字を二行目に描きます。")};
 };
 
 // The options that only --cut-roll takes.
@@ -225,6 +228,7 @@ QString readFaceOptions(const QCommandLineParser &parser, const FaceOptions &opt
         if (result->family.isEmpty())
             return QStringLiteral("--font にはフォントの名前を指定してください");
     }
+    result->latin = parser.isSet(options.latin);
     if (parser.isSet(options.foreground)) {
         if (const QString problem
             = colourProblem(QStringLiteral("foreground"), parser.value(options.foreground), &result->foreground);
@@ -246,7 +250,8 @@ const QCommandLineOption *firstFaceOptionWithout(const QCommandLineParser &parse
 {
     if (parser.isSet(makeFaces))
         return nullptr;
-    for (const QCommandLineOption *option : {&options.size, &options.font, &options.foreground, &options.background}) {
+    for (const QCommandLineOption *option :
+         {&options.size, &options.font, &options.foreground, &options.background, &options.latin}) {
         if (parser.isSet(*option))
             return option;
     }
@@ -309,7 +314,7 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     parser.addOption(check);
     parser.addOption(makeFaces);
     for (const QCommandLineOption *option :
-         {&faceOptions.size, &faceOptions.font, &faceOptions.foreground, &faceOptions.background})
+         {&faceOptions.size, &faceOptions.font, &faceOptions.foreground, &faceOptions.background, &faceOptions.latin})
         parser.addOption(*option);
     parser.addPositionalArgument(
         QStringLiteral("ファイル"),

@@ -4,6 +4,7 @@
 #include "editor/editcommands.h"
 #include "faces/facefonts.h"
 #include "faces/faceplan.h"
+#include "faces/latinreading.h"
 #include "host/host.h"
 #include "host/picturepath.h"
 
@@ -224,7 +225,9 @@ bool FaceCommands::makeSelectedFaces(const FaceStyle &style)
         }
         // A blank face (「00空白」) shows nothing, as a roll sign's does.
         const QString line = FaceText::fromName(name);
-        const FaceText text{FaceText::isBlankName(line) ? QString() : line, {}};
+        FaceText text{FaceText::isBlankName(line) ? QString() : line, {}};
+        if (m_latin)
+            text.subLine = LatinReading::of(text.line);
         // Names that lead to one file make it once; another text would draw
         // over the first face's picture.
         const auto same
@@ -346,7 +349,9 @@ void FaceCommands::makeMissing(const Progress &progress)
             stopped = true;
             break;
         }
-        const FacePlan::Job &job = plan.jobs.at(i);
+        FacePlan::Job job = plan.jobs.at(i);
+        if (m_latin && job.kind == FacePlan::Job::Kind::Face)
+            job.text.subLine = LatinReading::of(job.text.line);
         FaceStyle style = m_style;
         style.size = job.kind == FacePlan::Job::Kind::Template ? sizes[0] : sizes[job.section == Section::Types];
         QString error;

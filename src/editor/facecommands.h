@@ -33,6 +33,12 @@ public:
         m_familyChosen = true;
     }
 
+    // Whether faces get a second line in Latin letters from their name's
+    // reading (LatinReading) where it is known: asked in 幕画像の作成, and
+    // kept for the next face and for making all missing faces at once.
+    bool latin() const { return m_latin; }
+    void setLatin(bool latin) { m_latin = latin; }
+
     // True when an entry is selected, not an end marker.
     bool canMakeFace() const;
     // How many entries are selected.
@@ -97,4 +103,5 @@ private:
     Host &m_host;
     mutable FaceStyle m_style;
     mutable bool m_familyChosen = false;
+    bool m_latin = false;
 };
