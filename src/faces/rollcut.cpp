@@ -91,6 +91,8 @@ QList<Run> runsOf(const Rows &rows)
 // only asked to be of the colour, not to end where the face begins.
 RollCut::Cuts followGaps(const Rows &rows, quint64 colour, int gap, int pitch, int seed)
 {
+    if (gap < 1 || pitch <= gap)
+        return {};
     const int height = int(rows.uniform.size());
     const auto isGap = [&](int start) {
         if (start < 0 || start + gap > height)
