@@ -9,10 +9,16 @@
 #include <QImageReader>
 #include <QSet>
 #include <QTextStream>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <cstring>
 
 namespace {
+
+// How many faces are written at once.
+constexpr int writers = 8;
 
 // The rows of a picture, each either of one colour (its raw pixel value) or
 // not.
@@ -259,10 +265,35 @@ QStringList RollCut::fileNames(const QString &picturePath, int count)
 bool RollCut::write(const QImage &picture, const Cuts &cuts, const QStringList &paths, QString *error,
                     const std::function<void(int face, const QString &path)> &written)
 {
-    const QList<QRect> faces = places(cuts, picture.width());
-    for (qsizetype face = 0; face < faces.size() && face < paths.size(); ++face) {
-        if (!FaceFile::write(picture.copy(faces.at(face)), paths.at(face), error))
+    const QList<QRect> faces = places(cuts, picture.width()).mid(0, paths.size());
+    std::atomic<bool> failed{false};
+    // Each file is written through to the disk before the next one is
+    // told: the waits are the disk's, so several files are written at once,
+    // by a pool of their own that the picture readers' pool never waits on.
+    // They are told in order; after a failure no further face is begun.
+    QThreadPool pool;
+    pool.setMaxThreadCount(writers);
+    QList<QFuture<QString>> results;
+    for (qsizetype face = 0; face < faces.size(); ++face) {
+        results.append(QtConcurrent::run(&pool, [&, face]() -> QString {
+            if (failed)
+                return QStringLiteral("-");
+            QString problem;
+            if (!FaceFile::write(picture.copy(faces.at(face)), paths.at(face), &problem)) {
+                failed = true;
+                return problem;
+            }
+            return {};
+        }));
+    }
+    for (qsizetype face = 0; face < results.size(); ++face) {
+        const QString problem = results[face].result();
+        if (!problem.isEmpty()) {
+            // Those begun beside it end before what they use goes.
+            pool.waitForDone();
+            *error = problem;
             return false;
+        }
         if (written)
             written(int(face), paths.at(face));
     }

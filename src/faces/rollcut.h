@@ -64,8 +64,10 @@ public:
     static QStringList fileNames(const QString &picturePath, int count);
 
     // Writes each face of picture (24-bit bitmaps) to paths, by face,
-    // calling written after each. The faces before a failure stay written;
-    // false, with the reason in Japanese, at the first that fails.
+    // several at once, calling written for each in order, on the calling
+    // thread. After a failure no further face is begun, and the faces
+    // written stay; false, with the reason in Japanese, of the first face
+    // that failed.
     static bool write(const QImage &picture, const Cuts &cuts, const QStringList &paths, QString *error,
                       const std::function<void(int face, const QString &path)> &written = {});
 
