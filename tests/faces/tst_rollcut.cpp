@@ -226,10 +226,12 @@ void TestRollCut::commandLine()
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     QCOMPARE(files, written);
     if (status == 0) {
-        // One line a face written, naming it.
+        // One line a face written, naming it, in the order of the faces.
         const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), written.size());
-        QVERIFY2(lines.constFirst().contains(QDir(folder).filePath(written.constFirst())), qPrintable(out));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QCOMPARE(lines.at(i),
+                     QStringLiteral("「%1」を作りました（400×100）").arg(QDir(folder).filePath(written.at(i))));
         QVERIFY(err.isEmpty());
         QImage first(QDir(folder).filePath(written.constFirst()));
         QCOMPARE(first.size(), QSize(400, 100));
