@@ -1,12 +1,18 @@
 // Faces made from their names: one full-HD face drawn and written (what a
 // user waits for when the editor makes one), and every missing picture of
-// a sign with 200 entries made, as `makuedit --make-faces` does. Wall time,
+// a sign with 200 entries made, as `makuedit --make-faces` does; and a film
+// of 200 faces of 400×100 cut back into its faces, as `makuedit --cut-roll`
+// does (read, the cuts found, 200 bitmaps written). Wall time,
 // the median of several runs. Runs on the offscreen platform unless
 // QT_QPA_PLATFORM names another.
 #include "faces/facefile.h"
 #include "faces/facefonts.h"
 #include "faces/faceplan.h"
 #include "faces/facerenderer.h"
+#include "faces/rollcut.h"
+
+#include <QPainter>
+#include <QTextStream>
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -105,8 +111,50 @@ void BM_MakeSign(benchmark::State &state)
     state.counters["faces"] = double(made);
 }
 
+// The film the editor writes: faces one under the other, a gap line of two
+// rows between two.
+void BM_CutRoll(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const FaceStyle style = benchStyle(QSize(400, 100));
+    constexpr int faces = 200;
+    QImage film(400, faces * 102 - 2, QImage::Format_RGB32);
+    film.fill(QColor(0x40, 0x40, 0x40));
+    {
+        QPainter painter(&film);
+        for (int i = 0; i < faces; ++i)
+            painter.drawImage(0, i * 102, FaceRenderer::render({FaceText::fromName(nameOf(i)), {}}, style));
+    }
+    const QString picture = dir.filePath(QStringLiteral("roll.png"));
+    if (!film.save(picture)) {
+        state.SkipWithError("the film cannot be written");
+        return;
+    }
+    QString told;
+    QTextStream out(&told);
+    QTextStream err(&told);
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString folder = dir.filePath(QStringLiteral("out%1").arg(round++));
+        told.clear();
+        state.ResumeTiming();
+        if (RollCut::run(picture, folder, {}, out, err) != 0) {
+            state.SkipWithError(qPrintable(told));
+            return;
+        }
+    }
+    state.counters["faces"] = double(told.count(u'\n'));
+}
+
 } // namespace
 
+BENCHMARK(BM_CutRoll)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_FullHdFace)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_MakeSign)
     ->Unit(benchmark::kMillisecond)

@@ -105,6 +105,16 @@ QString formattedHelp(const QString &program)
                          "                     正しくなければ 2 です。\n"
                          "  --section 幕       --export-roll で書き出す幕。types（種別）か\n"
                          "                     destinations（行先、既定）です。\n"
+                         "  --cut-roll         幕を縦につないだ一枚の画像を幕ごとに切り分け、\n"
+                         "                     フォルダに 24 ビットの BMP で書きます（--cut-roll\n"
+                         "                     画像 フォルダ）。区切りは画像の中の規則正しい線から\n"
+                         "                     見つけます。終了コードは、書けば 0、区切りが\n"
+                         "                     見つからなければ 1、画像が読めないか、同じ名前の\n"
+                         "                     ファイルがあるか、オプションが正しくなければ 2 です。\n"
+                         "  --height 高さ      --cut-roll の幕の高さ（ピクセル）。指定すると区切りを\n"
+                         "                     探さず、この高さで切ります。\n"
+                         "  --gap 高さ         --height で切るときの幕と幕の間の高さ（既定は 0）。\n"
+                         "  --top 高さ         --height で切るときの最初の幕の上の余白（既定は 0）。\n"
                          "  --size 幅x高さ     作る画像の大きさ（例 400x100、%1〜%2 ピクセル）。\n"
                          "                     既定は種別と行先それぞれで、いちばん多い画像の大きさ\n"
                          "                     （画像がなければ 400x100）です。\n"
@@ -112,6 +122,8 @@ QString formattedHelp(const QString &program)
                          "                     Noto Sans CJK JP（なければ、ほかの日本語のフォント）。\n"
                          "  --foreground 色    文字の色。white などの名前か #rrggbb で、既定は白です。\n"
                          "  --background 色    地の色。書き方は --foreground と同じで、既定は黒です。\n"
+                         "  --latin            名前の読みをローマ字にして二行目に描きます（例 横浜\n"
+                         "                     Yokohama）。読みのわからない名前は一行だけです。\n"
                          "\n"
                          "引数:\n"
                          "  ファイル           開く（--check では調べる、--make-faces では画像を\n"
@@ -132,7 +144,55 @@ struct FaceOptions
                                   QStringLiteral("色")};
     QCommandLineOption background{QStringLiteral("background"), QStringLiteral("地の色。既定は黒です。"),
                                   QStringLiteral("色")};
+    QCommandLineOption latin{QStringLiteral("latin"), QStringLiteral("名前の読みのローマ字を二行目に描きます。")};
 };
+
+// The options that only --cut-roll takes.
+struct CutOptions
+{
+    QCommandLineOption height{QStringLiteral("height"), QStringLiteral("--cut-roll の幕の高さ（ピクセル）。"),
+                              QStringLiteral("高さ")};
+    QCommandLineOption gap{QStringLiteral("gap"), QStringLiteral("幕と幕の間の高さ（既定は 0）。"),
+                           QStringLiteral("高さ")};
+    QCommandLineOption top{QStringLiteral("top"), QStringLiteral("最初の幕の上の余白（既定は 0）。"),
+                           QStringLiteral("高さ")};
+};
+
+// A number of rows given to --cut-roll: a whole number, at least least.
+QString rowsProblem(const QCommandLineParser &parser, const QCommandLineOption &option, int least, int *rows)
+{
+    bool ok = false;
+    const QString text = parser.value(option);
+    *rows = text.toInt(&ok);
+    if (!ok || *rows < least)
+        return QStringLiteral("--%1 の「%2」は %3 以上の整数（ピクセル）にしてください")
+            .arg(option.names().constFirst(), text)
+            .arg(least);
+    return {};
+}
+
+QString readCutOptions(const QCommandLineParser &parser, const CutOptions &options, RollCut::Options *result)
+{
+    if (!parser.isSet(options.height)) {
+        if (parser.isSet(options.gap) || parser.isSet(options.top))
+            return QStringLiteral("--gap と --top は --height といっしょに指定してください"
+                                  "（--height がなければ区切りを画像から見つけます）");
+        return {};
+    }
+    int height = 0;
+    if (QString problem = rowsProblem(parser, options.height, 1, &height); !problem.isEmpty())
+        return problem;
+    result->height = height;
+    if (parser.isSet(options.gap)) {
+        if (QString problem = rowsProblem(parser, options.gap, 0, &result->gap); !problem.isEmpty())
+            return problem;
+    }
+    if (parser.isSet(options.top)) {
+        if (QString problem = rowsProblem(parser, options.top, 0, &result->top); !problem.isEmpty())
+            return problem;
+    }
+    return {};
+}
 
 // A colour as Qt reads one: a name ("white") or "#rrggbb". A face has no
 // transparency, so a colour that is not opaque is refused rather than
@@ -168,6 +228,7 @@ QString readFaceOptions(const QCommandLineParser &parser, const FaceOptions &opt
         if (result->family.isEmpty())
             return QStringLiteral("--font にはフォントの名前を指定してください");
     }
+    result->latin = parser.isSet(options.latin);
     if (parser.isSet(options.foreground)) {
         if (const QString problem
             = colourProblem(QStringLiteral("foreground"), parser.value(options.foreground), &result->foreground);
@@ -189,7 +250,8 @@ const QCommandLineOption *firstFaceOptionWithout(const QCommandLineParser &parse
 {
     if (parser.isSet(makeFaces))
         return nullptr;
-    for (const QCommandLineOption *option : {&options.size, &options.font, &options.foreground, &options.background}) {
+    for (const QCommandLineOption *option :
+         {&options.size, &options.font, &options.foreground, &options.background, &options.latin}) {
         if (parser.isSet(*option))
             return option;
     }
@@ -238,15 +300,21 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     const QCommandLineOption rollSection(QStringLiteral("section"),
                                          QStringLiteral("--export-roll で書き出す幕（types か destinations）。"),
                                          QStringLiteral("幕"));
+    const QCommandLineOption cutRoll(QStringLiteral("cut-roll"),
+                                     QStringLiteral("幕を縦につないだ画像を幕ごとに切り分けて、フォルダに書きます。"));
     const FaceOptions faceOptions;
+    const CutOptions cutOptions;
     parser.addOption(help);
+    parser.addOption(cutRoll);
+    for (const QCommandLineOption *option : {&cutOptions.height, &cutOptions.gap, &cutOptions.top})
+        parser.addOption(*option);
     parser.addOption(exportRoll);
     parser.addOption(rollSection);
     parser.addOption(version);
     parser.addOption(check);
     parser.addOption(makeFaces);
     for (const QCommandLineOption *option :
-         {&faceOptions.size, &faceOptions.font, &faceOptions.foreground, &faceOptions.background})
+         {&faceOptions.size, &faceOptions.font, &faceOptions.foreground, &faceOptions.background, &faceOptions.latin})
         parser.addOption(*option);
     parser.addPositionalArgument(
         QStringLiteral("ファイル"),
@@ -274,11 +342,30 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     } else if (parser.isSet(rollSection) && !parser.isSet(exportRoll)) {
         result.action = Action::Error;
         result.error = QStringLiteral("--section は --export-roll といっしょに指定してください");
-    } else if (int(parser.isSet(check)) + int(parser.isSet(makeFaces)) + int(parser.isSet(exportRoll)) > 1) {
+    } else if (!parser.isSet(cutRoll)
+               && (parser.isSet(cutOptions.height) || parser.isSet(cutOptions.gap) || parser.isSet(cutOptions.top))) {
         result.action = Action::Error;
-        result.error = parser.isSet(exportRoll)
+        result.error = QStringLiteral("--height、--gap、--top は --cut-roll といっしょに指定してください");
+    } else if (int(parser.isSet(check)) + int(parser.isSet(makeFaces)) + int(parser.isSet(exportRoll))
+                   + int(parser.isSet(cutRoll))
+               > 1) {
+        result.action = Action::Error;
+        result.error = parser.isSet(cutRoll)
+            ? QStringLiteral("--cut-roll は --check、--make-faces、--export-roll といっしょに指定できません")
+            : parser.isSet(exportRoll)
             ? QStringLiteral("--export-roll は --check や --make-faces といっしょに指定できません")
             : QStringLiteral("--check と --make-faces はいっしょに指定できません");
+    } else if (parser.isSet(cutRoll)) {
+        result.action = Action::CutRoll;
+        if (result.files.size() != 2) {
+            result.action = Action::Error;
+            result.error = QStringLiteral("--cut-roll には切り分ける画像と書き込むフォルダの二つを指定してください"
+                                          "（%1個指定されました）")
+                               .arg(result.files.size());
+        } else if (const QString problem = readCutOptions(parser, cutOptions, &result.cutOptions); !problem.isEmpty()) {
+            result.action = Action::Error;
+            result.error = problem;
+        }
     } else if (parser.isSet(exportRoll)) {
         result.action = Action::ExportRoll;
         const QString section = parser.value(rollSection);

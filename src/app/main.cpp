@@ -2,6 +2,7 @@
 #include "app/commandline.h"
 #include "check/datachecker.h"
 #include "faces/facemaking.h"
+#include "faces/rollcut.h"
 #include "host/qthost.h"
 #include "preview/rollfilm.h"
 #include "windows/filecommands.h"
@@ -29,7 +30,8 @@ int main(int argc, char *argv[])
         // Faces are drawn in the fonts Qt GUI finds, and shown on no screen:
         // the offscreen platform needs no display.
         std::unique_ptr<QCoreApplication> app;
-        if (command.action == CommandLine::Action::MakeFaces || command.action == CommandLine::Action::ExportRoll) {
+        if (command.action == CommandLine::Action::MakeFaces || command.action == CommandLine::Action::ExportRoll
+            || command.action == CommandLine::Action::CutRoll) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
             app = std::make_unique<QGuiApplication>(argc, argv);
         } else {
@@ -50,6 +52,8 @@ int main(int argc, char *argv[])
             return FaceMaking::run(command.files.constFirst(), command.faceOptions, out, err);
         case CommandLine::Action::ExportRoll:
             return RollFilm::run(command.files.constFirst(), command.rollSection, command.rollOutput, out, err);
+        case CommandLine::Action::CutRoll:
+            return RollCut::run(command.files.at(0), command.files.at(1), command.cutOptions, out, err);
         case CommandLine::Action::Error:
         case CommandLine::Action::Edit: break;
         }

@@ -4,6 +4,7 @@
 #include "editor/editcommands.h"
 #include "faces/facefonts.h"
 #include "faces/faceplan.h"
+#include "faces/latinreading.h"
 #include "host/host.h"
 #include "host/picturepath.h"
 
@@ -13,12 +14,11 @@
 
 #include <algorithm>
 
-#include <algorithm>
-
 namespace {
 
 const QString makeFaceTitle = QStringLiteral("幕画像の作成");
 const QString makeMissingTitle = QStringLiteral("画像のない幕をまとめて作成");
+const QString cutRollTitle = QStringLiteral("幕の切り出し");
 const QString hiddenTextQuestion
     = QStringLiteral("文字の色と背景の色が同じなので、文字が見えません。このまま作りますか？");
 
@@ -225,7 +225,9 @@ bool FaceCommands::makeSelectedFaces(const FaceStyle &style)
         }
         // A blank face (「00空白」) shows nothing, as a roll sign's does.
         const QString line = FaceText::fromName(name);
-        const FaceText text{FaceText::isBlankName(line) ? QString() : line, {}};
+        FaceText text{FaceText::isBlankName(line) ? QString() : line, {}};
+        if (m_latin)
+            text.subLine = LatinReading::of(text.line);
         // Names that lead to one file make it once; another text would draw
         // over the first face's picture.
         const auto same
@@ -347,7 +349,9 @@ void FaceCommands::makeMissing(const Progress &progress)
             stopped = true;
             break;
         }
-        const FacePlan::Job &job = plan.jobs.at(i);
+        FacePlan::Job job = plan.jobs.at(i);
+        if (m_latin && job.kind == FacePlan::Job::Kind::Face)
+            job.text.subLine = LatinReading::of(job.text.line);
         FaceStyle style = m_style;
         style.size = job.kind == FacePlan::Job::Kind::Template ? sizes[0] : sizes[job.section == Section::Types];
         QString error;
@@ -413,4 +417,98 @@ QString FaceCommands::summary(int made, bool templateMade, const QStringList &no
             summary += QStringLiteral("\nほか%1件").arg(notMade.size() - listedInSummary);
     }
     return summary;
+}
+
+bool FaceCommands::cutRoll(const QImage &picture, const QString &picturePath, const RollCut::Cuts &cuts)
+{
+    if (cuts.isEmpty() || !checkDataFolder())
+        return false;
+    const SignTable &table = m_document.table();
+    const Section section = m_document.section();
+    const QList<int> selected = m_document.selectedRows();
+    const int added = qMax(0, cuts.count - int(selected.size()));
+    // Told before anything is written: no file is made for a face that
+    // would find no row.
+    if (added > 0) {
+        const int fit = table.roomForRows();
+        if (added > fit) {
+            m_host.notify(QStringLiteral("データファイルに保存できるのは%1行までです。幕を%2個加えることになりますが、"
+                                         "あと%3個しか加えられないので、何も切り出しませんでした")
+                              .arg(SignTable::MaxRows)
+                              .arg(added)
+                              .arg(fit));
+            return false;
+        }
+        if (!table.isCountExact(section)) {
+            m_host.notify(
+                QStringLiteral("%1の最後の番号「%2」が大きすぎて、幕の数に合わせて変えられません。"
+                               "幕を加えずに切り出すには、切り出す数だけ幕を選んでください")
+                    .arg(sectionWord(table.effectiveSection(section)), table.header(table.countItem(section))));
+            return false;
+        }
+    }
+
+    const QString folder = m_document.dataFolder();
+    const QStringList names = RollCut::fileNames(picturePath, cuts.count);
+    QStringList paths;
+    QStringList storedNames;
+    QList<Replaced> replaced;
+    for (qsizetype face = 0; face < names.size(); ++face) {
+        // A file there under another case is replaced in place, as the face
+        // maker replaces one.
+        const FacePlan::OwnPicture own = FacePlan::ownPicture(folder, names.at(face).chopped(4), 0);
+        const QFileInfo existing(own.path);
+        const bool occupied = existing.exists() || existing.isSymLink();
+        if (own.notAFile || (occupied && !existing.isFile())) {
+            m_host.notify(QStringLiteral("「%1」は画像ファイルではないので置き換えられません。何も切り出しませんでした")
+                              .arg(existing.fileName()));
+            return false;
+        }
+        if (occupied)
+            replaced.append({own.path, face < selected.size() ? QList<int>{selected.at(face)} : QList<int>{}});
+        paths.append(own.path);
+        storedNames.append(own.storedName);
+    }
+    if (!replaced.isEmpty() && !askToReplace(m_host, table, folder, replaced, cutRollTitle))
+        return false;
+
+    QString error;
+    const bool written = RollCut::write(picture, cuts, paths, &error,
+                                        [this](int, const QString &path) { m_host.pictureWritten(path); });
+    if (!written) {
+        m_host.notify(error);
+        return false;
+    }
+
+    ChangeRowItems::Values pictures;
+    for (qsizetype face = 0; face < selected.size() && face < storedNames.size(); ++face) {
+        if (table.row(selected.at(face)).image != storedNames.at(face))
+            pictures.append({selected.at(face), storedNames.at(face)});
+    }
+    QList<SignRow> entries;
+    for (int face = int(selected.size()); face < cuts.count; ++face) {
+        SignRow entry = SignRow::newEntry();
+        entry.name = QStringLiteral("%1幕").arg(face + 1, 2, 10, QLatin1Char('0'));
+        entry.image = storedNames.at(face);
+        entries.append(entry);
+    }
+    // Behind the last selected entry, or at the section's end.
+    const QList<int> entryPositions = m_document.entryPositions();
+    const int position = !selected.isEmpty() ? m_document.selection().last() + 1
+        : entryPositions.isEmpty()           ? 0
+                                             : entryPositions.constLast() + 1;
+    // One step: the pictures given, and the new entries, selected.
+    const bool both = !pictures.isEmpty() && !entries.isEmpty();
+    if (both)
+        m_document.history().beginMacro(cutRollTitle);
+    if (!pictures.isEmpty())
+        m_document.push(new ChangeRowItems(m_document, cutRollTitle, &SignRow::image, pictures));
+    if (!entries.isEmpty())
+        m_document.push(new InsertEntries(
+            m_document, cutRollTitle, position, entries,
+            selected.isEmpty() ? EntrySelection::range(position, position + int(entries.size()) - 1, position)
+                               : m_document.selection()));
+    if (both)
+        m_document.history().endMacro();
+    return true;
 }

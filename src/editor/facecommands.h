@@ -1,6 +1,7 @@
 #pragma once
 
 #include "faces/facestyle.h"
+#include "faces/rollcut.h"
 
 #include <QSize>
 #include <QString>
@@ -31,6 +32,12 @@ public:
         m_style = style;
         m_familyChosen = true;
     }
+
+    // Whether faces get a second line in Latin letters from their name's
+    // reading (LatinReading) where it is known: asked in 幕画像の作成, and
+    // kept for the next face and for making all missing faces at once.
+    bool latin() const { return m_latin; }
+    void setLatin(bool latin) { m_latin = latin; }
 
     // True when an entry is selected, not an end marker.
     bool canMakeFace() const;
@@ -72,6 +79,17 @@ public:
     // false, the user told why, when it could not.
     bool makeTemplate();
 
+    // 幕の切り出し: the faces of a roll picture (read from picturePath) cut
+    // as cuts say, written into the data folder as RollCut names them
+    // (one question before files there are replaced), then one edit: the
+    // selected entries take the faces in order, the faces left over added
+    // behind them as new entries; with none selected (or the end marker),
+    // every face is added at the section's end. New entries are named
+    // 「NN幕」 by their face's number. Refused, the user told why, before
+    // anything is written when the faces would not fit in the file's rows
+    // or there is no data folder. False when nothing changed.
+    bool cutRoll(const QImage &picture, const QString &picturePath, const RollCut::Cuts &cuts);
+
 private:
     // The problem with drawing in style, in Japanese; empty when there is none.
     QString styleProblem(const FaceStyle &style) const;
@@ -85,4 +103,5 @@ private:
     Host &m_host;
     mutable FaceStyle m_style;
     mutable bool m_familyChosen = false;
+    bool m_latin = false;
 };

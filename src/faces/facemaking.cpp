@@ -2,6 +2,7 @@
 
 #include "faces/facefonts.h"
 #include "faces/faceplan.h"
+#include "faces/latinreading.h"
 #include "signdata/madtfile.h"
 #include "signdata/signtable.h"
 
@@ -102,11 +103,17 @@ int FaceMaking::run(const QString &path, const Options &options, QTextStream &ou
             status = 1;
         } else {
             style.size = step.job->section == Section::Types ? typeSize : destinationSize;
-            if (FacePlan::make(*step.job, style, &error)) {
-                out << QStringLiteral("「%1」を作りました（%2×%3）")
-                           .arg(step.job->storedName)
-                           .arg(style.size.width())
-                           .arg(style.size.height());
+            FacePlan::Job job = *step.job;
+            // A name whose reading is not known gets no second line.
+            if (options.latin && job.kind == FacePlan::Job::Kind::Face)
+                job.text.subLine = LatinReading::of(job.text.line);
+            if (FacePlan::make(job, style, &error)) {
+                const QString size = QStringLiteral("%1×%2").arg(style.size.width()).arg(style.size.height());
+                out << QStringLiteral("「%1」を作りました（%2）")
+                           .arg(step.job->storedName,
+                                job.text.subLine.isEmpty()
+                                    ? size
+                                    : QStringLiteral("%1、二行目「%2」").arg(size, job.text.subLine));
             } else {
                 out << QStringLiteral("「%1」を作れませんでした: %2").arg(step.job->storedName, error);
                 status = 1;

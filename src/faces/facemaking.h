@@ -20,9 +20,11 @@ public:
         QString family; // empty: FaceFonts::defaultFamily()
         QColor foreground; // invalid: FaceStyle's
         QColor background; // invalid: FaceStyle's
+        bool latin = false; // a second line in Latin letters from the name's reading, where it is known
     };
 
-    // Each picture made ("FILE:LINE: 「\01東京.bmp」を作りました（400×100）"),
+    // Each picture made ("FILE:LINE: 「\01東京.bmp」を作りました（400×100）",
+    // with latin "…（400×100、二行目「Tokyo」）" when a Latin line was drawn),
     // and each that could not be ("FILE:LINE: " and why), one line on out,
     // in the order of the file (the line of the first row naming it); a
     // font that is not there, and text of the ground's colour (a warning),

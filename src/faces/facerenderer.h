@@ -7,7 +7,10 @@
 
 // Draws faces in the look of a roll sign: the text at the full height of its
 // line, squeezed (never stretched) to fit the width inside the margin when it
-// is long, centred at its natural width when it is short. Drawn from the
+// is long. A short name of two characters or more is spread (均等割り): its
+// characters, each at its natural width, evenly spaced across three
+// quarters of the width; one character, and a second line, stand centred
+// at their natural width. Drawn from the
 // glyphs' outlines, so the same text, style and font give the same pixels.
 // Bold asked of a family that has no bold face thickens its strokes.
 class FaceRenderer

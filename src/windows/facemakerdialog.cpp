@@ -3,6 +3,7 @@
 #include "editor/facecommands.h"
 #include "faces/facefonts.h"
 #include "faces/facerenderer.h"
+#include "faces/latinreading.h"
 #include "host/host.h"
 
 #include <QCheckBox>
@@ -76,6 +77,8 @@ FaceMakerDialog::FaceMakerDialog(FaceCommands &commands, Host &host, QWidget *pa
     m_subTextEdit = new QLineEdit(this);
     m_subTextEdit->setObjectName(QStringLiteral("eijiT"));
     m_subTextEdit->setPlaceholderText(QStringLiteral("なし（ローマ字の名前など）"));
+    m_latinCheck = new QCheckBox(QStringLiteral("ローマ字を付ける(&L)"), this);
+    m_latinCheck->setObjectName(QStringLiteral("romajiC"));
 
     m_fontCombo = new QComboBox(this);
     m_fontCombo->setObjectName(QStringLiteral("shotaiC"));
@@ -121,7 +124,10 @@ FaceMakerDialog::FaceMakerDialog(FaceCommands &commands, Host &host, QWidget *pa
     };
     form->addRow(QStringLiteral("幕:"), m_entryLabel);
     addRow(QStringLiteral("文字(&T):"), m_textEdit);
-    addRow(QStringLiteral("二行目(&E):"), m_subTextEdit);
+    auto *subTextRow = new QHBoxLayout;
+    subTextRow->addWidget(m_subTextEdit, 1);
+    subTextRow->addWidget(m_latinCheck);
+    addRow(QStringLiteral("二行目(&E):"), m_subTextEdit, subTextRow);
     auto *fontRow = new QHBoxLayout;
     fontRow->addWidget(m_fontCombo, 1);
     fontRow->addWidget(m_boldCheck);
@@ -149,6 +155,11 @@ FaceMakerDialog::FaceMakerDialog(FaceCommands &commands, Host &host, QWidget *pa
 
     connect(m_textEdit, &QLineEdit::textChanged, this, &FaceMakerDialog::updatePreview);
     connect(m_subTextEdit, &QLineEdit::textChanged, this, &FaceMakerDialog::updatePreview);
+    connect(m_textEdit, &QLineEdit::textChanged, this, &FaceMakerDialog::suggestLatin);
+    connect(m_latinCheck, &QCheckBox::toggled, this, [this](bool checked) {
+        m_commands.setLatin(checked);
+        suggestLatin();
+    });
     connect(m_fontCombo, &QComboBox::currentTextChanged, this, &FaceMakerDialog::updatePreview);
     connect(m_boldCheck, &QCheckBox::toggled, this, &FaceMakerDialog::updatePreview);
     connect(m_widthSpin, &QSpinBox::valueChanged, this, &FaceMakerDialog::updatePreview);
@@ -184,6 +195,12 @@ void FaceMakerDialog::openForSelectedEntry()
     m_entryLabel->setToolTip(name);
     m_textEdit->setText(text.line);
     m_subTextEdit->setText(text.subLine);
+    m_suggestedLatin.clear();
+    {
+        const QSignalBlocker blockLatin(m_latinCheck);
+        m_latinCheck->setChecked(m_commands.latin());
+    }
+    suggestLatin();
     m_textEdit->setEnabled(count <= 1);
     m_subTextEdit->setEnabled(count <= 1);
     showStyle(style);
@@ -265,6 +282,17 @@ void FaceMakerDialog::updatePreview()
     style.size = shown.expandedTo(QSize(FaceStyle::MinSide, FaceStyle::MinSide));
     m_preview = FaceRenderer::render(faceText(), style);
     m_previewLabel->setPixmap(QPixmap::fromImage(m_preview));
+}
+
+void FaceMakerDialog::suggestLatin()
+{
+    const QString suggestion = m_latinCheck->isChecked() ? LatinReading::of(m_textEdit->text()) : QString();
+    // A line the user wrote is theirs; only an empty line or the last
+    // suggestion gives way.
+    const QString shown = m_subTextEdit->text();
+    if (shown.isEmpty() || shown == m_suggestedLatin)
+        m_subTextEdit->setText(suggestion);
+    m_suggestedLatin = suggestion;
 }
 
 void FaceMakerDialog::make()

@@ -51,6 +51,9 @@ private:
     void showColours();
     void chooseColour(QColor *colour, const QString &title);
     void updatePreview();
+    // With ローマ字を付ける ticked, 二行目 shows the reading of the text,
+    // unless the user has written a line of their own there.
+    void suggestLatin();
     void make();
 
     FaceCommands &m_commands;
@@ -58,10 +61,12 @@ private:
     QColor m_foreground;
     QColor m_background;
     QImage m_preview;
+    QString m_suggestedLatin; // what 二行目 was last filled with
 
     QLabel *m_entryLabel = nullptr;
     QLineEdit *m_textEdit = nullptr;
     QLineEdit *m_subTextEdit = nullptr;
+    QCheckBox *m_latinCheck = nullptr;
     QComboBox *m_fontCombo = nullptr;
     QCheckBox *m_boldCheck = nullptr;
     QComboBox *m_presetCombo = nullptr;

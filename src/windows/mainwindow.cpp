@@ -18,6 +18,7 @@
 #include "windows/historykeys.h"
 #include "windows/newdocumentdialog.h"
 #include "windows/previewwindow.h"
+#include "windows/rollcutdialog.h"
 
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -162,6 +163,20 @@ FaceMakerDialog &MainWindow::faceMakerDialog()
     if (!m_faceMakerDialog)
         m_faceMakerDialog = new FaceMakerDialog(m_faceCommands, m_host, this);
     return *m_faceMakerDialog;
+}
+
+RollCutDialog &MainWindow::rollCutDialog()
+{
+    if (!m_rollCutDialog)
+        m_rollCutDialog = new RollCutDialog(m_faceCommands, m_host, this);
+    return *m_rollCutDialog;
+}
+
+void MainWindow::cutRoll()
+{
+    // The faces go into the data folder, as 幕画像の作成's do.
+    if (finishTyping() && m_faceCommands.checkDataFolder())
+        rollCutDialog().open();
 }
 
 void MainWindow::makeFace()
@@ -395,6 +410,8 @@ void MainWindow::createMenus()
     QAction *previewAction = add(editMenu, "kakuninm", "表示の確認(&V)…");
     previewAction->setShortcut(QKeySequence(Qt::Key_F5));
     QAction *exportAction = add(editMenu, "kakidasim", "幕の書き出し(&W)…");
+    QAction *cutRollAction = add(editMenu, "kiridashim", "幕の切り出し(&K)…");
+    connect(cutRollAction, &QAction::triggered, this, &MainWindow::cutRoll);
     connect(previewAction, &QAction::triggered, this, &MainWindow::showPreview);
 
     // 検索と置換 at the end, with F3 finding the next match again from the

@@ -11,6 +11,7 @@
 
 class EntryPanel;
 class FaceMakerDialog;
+class RollCutDialog;
 class FindReplaceDialog;
 class FileCommands;
 class Host;
@@ -47,6 +48,7 @@ public:
     SettingsDialog &settingsDialog();
     SignPositionWindow &signPositionWindow();
     FaceMakerDialog &faceMakerDialog();
+    RollCutDialog &rollCutDialog();
     FaceCommands &faceCommands() { return m_faceCommands; }
 
     // What dragging the entries at positions within List1 carries.
@@ -78,6 +80,7 @@ private:
     // 幕画像の作成… for the selected entry, and all missing faces at once
     // behind a progress window that can stop them.
     void makeFace();
+    void cutRoll();
     void makeMissingFaces();
     void showEntryMenu(const QPoint &position);
     // 表示の確認, made on first use and kept, and 幕の書き出し.
@@ -109,6 +112,7 @@ private:
     std::unique_ptr<SettingsDialog> m_settingsDialog;
     std::unique_ptr<SignPositionWindow> m_signPositionWindow;
     FaceMakerDialog *m_faceMakerDialog = nullptr; // a child window, made on first use
+    RollCutDialog *m_rollCutDialog = nullptr; // likewise
     PreviewWindow *m_previewWindow = nullptr; // a window of its own, made on first use
     FindReplaceDialog *m_findReplaceDialog = nullptr; // likewise
     std::unique_ptr<FileCommands> m_files;

@@ -131,6 +131,67 @@ private slots:
         QVERIFY(wide.width() < 10 * one.width());
     }
 
+    // 均等割り: a short name takes three quarters of the width, its
+    // characters evenly apart; one character and a long name do not.
+    void shortNamesAreSpread_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("subLine");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("two") << "国国"
+                             << "" << QSize(400, 100);
+        QTest::newRow("three") << "国国国"
+                               << "" << QSize(400, 100);
+        QTest::newRow("four") << "国国国国"
+                              << "" << QSize(640, 100);
+        QTest::newRow("four, wide face") << "国国国国"
+                                         << "" << QSize(1920, 270);
+        QTest::newRow("two over a Latin line") << "国国"
+                                               << "Kokoku" << QSize(400, 100);
+        QTest::newRow("two typed with a blank between") << "国　国"
+                                                        << "" << QSize(400, 100);
+    }
+    void shortNamesAreSpread()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, subLine);
+        QFETCH(QSize, size);
+        const FaceStyle style = testStyle(size);
+        const QImage face = FaceRenderer::render({line, subLine}, style);
+        const QRect area = FaceRenderer::textArea(size);
+        // The first line alone: above the second line's place.
+        const QImage first
+            = face.copy(0, 0, size.width(), subLine.isEmpty() ? size.height() : area.top() + area.height() * 64 / 100);
+        const QRect ink = inkBounds(first, style.background);
+        const int span = int(area.width() * 0.75);
+        QVERIFY2(qAbs(ink.width() - span) <= 3,
+                 qPrintable(QStringLiteral("ink %1 wide, three quarters %2").arg(ink.width()).arg(span)));
+        QVERIFY(qAbs(ink.left() - area.left() - (area.right() - ink.right())) <= 2);
+        // The blank columns between the characters, one run between two.
+        QList<int> gaps;
+        int run = 0;
+        for (int x = ink.left(); x <= ink.right(); ++x) {
+            bool blank = true;
+            for (int y = ink.top(); y <= ink.bottom() && blank; ++y)
+                blank = first.pixel(x, y) == style.background.rgb();
+            if (blank) {
+                ++run;
+            } else if (run > 0) {
+                gaps.append(run);
+                run = 0;
+            }
+        }
+        const qsizetype characters = QString(line).remove(QStringLiteral("　")).size();
+        QCOMPARE(gaps.size(), characters - 1);
+        const auto [least, most] = std::minmax_element(gaps.begin(), gaps.end());
+        QVERIFY2(*most - *least <= 2, qPrintable(QStringLiteral("gaps from %1 to %2").arg(*least).arg(*most)));
+        // Spread, not stretched: each character keeps its shape.
+        QVERIFY(*least > ink.height() / 4);
+        const QRect one = inkBounds(FaceRenderer::render({QStringLiteral("国"), {}}, style), style.background);
+        if (subLine.isEmpty())
+            QVERIFY(qAbs((ink.width() - *least * int(gaps.size())) / int(characters) - one.width()) <= 2);
+    }
+
     void sameInputsSamePixels()
     {
         FaceStyle style = testStyle();

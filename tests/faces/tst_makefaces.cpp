@@ -58,6 +58,7 @@ private slots:
     void makesWhatIsMissing_data();
     void makesWhatIsMissing();
     void drawsInTheFontGiven();
+    void latinSecondLines();
     void tellsWhatItCannotMake();
     void drawsEachFileOnce();
     void warnsOfTextOfTheGroundsColour();
@@ -390,6 +391,37 @@ void TestMakeFaces::noJapaneseFont()
     QCOMPARE(result.out, QString());
     QCOMPARE(result.exitCode, 2);
     QCOMPARE(contentsOf(folder()), before);
+}
+
+// With --latin each face made gets its name's reading in Latin letters
+// under it, and says so; a name whose reading is not known (髙 is outside
+// the dictionary's characters) gets one line, and is no failure.
+void TestMakeFaces::latinSecondLines()
+{
+    QFile file(path("missing.madt"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    bytes.replace(QByteArray("\x89\xa1\x95\x6c"), QByteArray("\xee\xe0\x93\x87")); // 横浜 → 髙島, in CP932
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    QVERIFY(QFile::remove(path("d04.bmp")));
+
+    const Result result = run({"--make-faces", "missing.madt", "--latin", "--size", "400x100"});
+    QCOMPARE(result.out,
+             QStringLiteral("missing.madt:2: 「\\t01.bmp」を作りました（400×100、二行目「Futsu」）\n"
+                            "missing.madt:5: 「\\01東京.bmp」を作りました（400×100、二行目「Tokyo」）\n"
+                            "missing.madt:6: 「\\shiro.BMP」を作りました（400×100）\n"
+                            "missing.madt:7: 「\\img\\02新宿.png」を作りました（400×100）\n"
+                            "missing.madt:9: 「\\d04.bmp」を作りました（400×100）\n"));
+    QCOMPARE(result.exitCode, 0);
+    FaceStyle style;
+    style.family = QString::fromLatin1(FaceFonts::preferredFamily);
+    QCOMPARE(QImage(path("01東京.bmp")).convertToFormat(QImage::Format_RGB32),
+             FaceRenderer::render({QStringLiteral("東京"), QStringLiteral("Tokyo")}, style));
+    QCOMPARE(QImage(path("d04.bmp")).convertToFormat(QImage::Format_RGB32),
+             FaceRenderer::render({QStringLiteral("髙島"), {}}, style));
 }
 
 QTEST_MAIN(TestMakeFaces)

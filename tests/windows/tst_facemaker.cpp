@@ -81,6 +81,7 @@ private slots:
     void makingAllDrawsEachFileOnce();
     void stoppingKeepsWhatWasMade();
     void makesEachSelectedFace();
+    void latinSecondLine();
 
 private:
     template<typename T>
@@ -526,6 +527,49 @@ void TestFaceMaker::makesEachSelectedFace()
     QVERIFY(find<QLineEdit>("mojiT")->isEnabled());
     QCOMPARE(find<QLabel>("makuL")->text(), QStringLiteral("01東京"));
     find<QPushButton>("modoru")->click();
+}
+
+void TestFaceMaker::latinSecondLine()
+{
+    selectEntry(Section::Destinations, 0);
+    action("makum")->trigger();
+    auto *text = find<QLineEdit>("mojiT");
+    auto *latin = find<QLineEdit>("eijiT");
+    QCOMPARE(latin->text(), QString());
+    find<QCheckBox>("romajiC")->setChecked(true);
+    QCOMPARE(latin->text(), QStringLiteral("Tokyo"));
+    // It follows the text, until the user writes a line of their own.
+    text->setText(QStringLiteral("品川"));
+    QCOMPARE(latin->text(), QStringLiteral("Shinagawa"));
+    text->setText(QStringLiteral("鬱金香"));
+    latin->setText(QStringLiteral("Tulip"));
+    text->setText(QStringLiteral("東京"));
+    QCOMPARE(latin->text(), QStringLiteral("Tulip"));
+    latin->clear();
+    text->setText(QStringLiteral("ABC"));
+    QCOMPARE(latin->text(), QString()); // nothing to read
+    text->setText(QStringLiteral("東京"));
+    QCOMPARE(latin->text(), QStringLiteral("Tokyo"));
+    const QImage preview = dialog()->previewPicture();
+    find<QPushButton>("sakusei")->click();
+    QCOMPARE(m_host->notices, QStringList());
+    // The name is the face's own; the picture has both lines.
+    const int row = m_window->document().rowOf(0);
+    QCOMPARE(m_window->document().table().row(row).name, QStringLiteral("01東京"));
+    QCOMPARE(QImage(picture("01東京.bmp")).convertToFormat(QImage::Format_RGB32),
+             preview.convertToFormat(QImage::Format_RGB32));
+
+    // Kept for the next face, and for the faces made all at once.
+    selectEntry(Section::Destinations, 2);
+    action("makum")->trigger();
+    QVERIFY(find<QCheckBox>("romajiC")->isChecked());
+    QCOMPARE(latin->text(), QStringLiteral("Yokohama"));
+    FaceStyle style = dialog()->faceStyle();
+    find<QPushButton>("modoru")->click();
+    action("matomem")->trigger();
+    style.size = QSize(400, 120);
+    QCOMPARE(QImage(picture("d3.bmp")).convertToFormat(QImage::Format_RGB32),
+             FaceRenderer::render({QStringLiteral("大船"), QStringLiteral("Ofuna")}, style));
 }
 
 QTEST_MAIN(TestFaceMaker)

@@ -195,8 +195,8 @@ void TestMainWindow::menu()
     QCOMPARE(m_window->menuBar()->actions().at(1), edm->menuAction());
     QCOMPARE(edm->title(), QStringLiteral("編集(&E)"));
     const QList<QAction *> edits = edm->actions();
-    const QStringList editNames{"undom", "redom", "",        "kirim", "copym",    "harim",     "", "subem",
-                                "",      "makum", "matomem", "",      "kakuninm", "kakidasim", "", "kensakum"};
+    const QStringList editNames{"undom", "redom",   "", "kirim",    "copym",     "harim",      "", "subem",   "",
+                                "makum", "matomem", "", "kakuninm", "kakidasim", "kiridashim", "", "kensakum"};
     const QStringList editTexts{"元に戻す(&U)",
                                 "やり直し(&R)",
                                 "",
@@ -211,13 +211,20 @@ void TestMainWindow::menu()
                                 "",
                                 "表示の確認(&V)…",
                                 "幕の書き出し(&W)…",
+                                "幕の切り出し(&K)…",
                                 "",
                                 "検索と置換(&F)…"};
-    const QStringList editKeys{
-        "Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z", "", "Ctrl+X", "Ctrl+C", "Ctrl+V", "", "Ctrl+A", "", "", "", "", "F5", "", "",
-        "Ctrl+F"};
+    const QStringList editKeys{"Ctrl+Z", "Ctrl+Y, Ctrl+Shift+Z",
+                               "",       "Ctrl+X",
+                               "Ctrl+C", "Ctrl+V",
+                               "",       "Ctrl+A",
+                               "",       "",
+                               "",       "",
+                               "F5",     "",
+                               "",       "",
+                               "Ctrl+F"};
     // 切り取り on the section's only entry would leave it empty.
-    const QString editEnabled = QStringLiteral("00-010-1-11-11-1");
+    const QString editEnabled = QStringLiteral("00-010-1-11-111-1");
     QCOMPARE(edits.size(), editNames.size());
     for (int i = 0; i < edits.size(); ++i) {
         QCOMPARE(edits.at(i)->objectName(), editNames.at(i));
