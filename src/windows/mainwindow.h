@@ -67,7 +67,6 @@ protected:
 
 private:
     void createControls(QWidget *client);
-    bool finishTyping();
     // The file's name, with a mark while there is something to save.
     void showTitle();
     // The 編集 items that act on entries are enabled only where they act;
@@ -85,7 +84,6 @@ private:
     // Opens it beside this window, over none of its controls where it can.
     void placePreview();
     void showFindReplace();
-    void exportFilm();
 
     Host &m_host;
     Document m_document;

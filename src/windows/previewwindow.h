@@ -68,10 +68,6 @@ public:
     // click on it in the main window's list does.
     void showRow(int row);
 
-    // Run before 幕の書き出し writes: a name still being typed in the main
-    // window is stored first (false: it could not be, nothing is written).
-    void setFinishTyping(std::function<bool()> finishTyping) { m_finishTyping = std::move(finishTyping); }
-
     // The picture read for a stored name, if it was.
     const RollFilm::FacePicture *picture(const QString &storedName) const;
     // How many pictures are being read.
@@ -148,7 +144,6 @@ private:
     int m_lastSelectedRow = -1;
     Section m_lastSection = Section::Destinations;
     bool m_restartWhenShown = false; // another document came while closed
-    std::function<bool()> m_finishTyping;
 
     struct Kept
     {

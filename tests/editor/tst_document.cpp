@@ -55,7 +55,7 @@ void randomStep(Editor &e, QRandomGenerator &random)
         e.host.answers = {true};
         e.commands.remove();
         break;
-    case 4: e.commands.commitName(QStringLiteral("%1名前").arg(any(5), 2, 10, QLatin1Char('0'))); break;
+    case 4: e.commitName(QStringLiteral("%1名前").arg(any(5), 2, 10, QLatin1Char('0'))); break;
     case 5: e.commands.setDirection(any(5)); break;
     case 6:
         e.host.choices = {QStringLiteral("/pictures/p%1.png").arg(any(4))};
@@ -170,7 +170,7 @@ void TestDocument::stepsThatChangeNothingAreNotRecorded()
     SignTable table = makeTable(true, 2, 2);
     table.setRowField(0, &SignRow::direction, "up");
     Editor e(table, Section::Types);
-    e.commands.commitName("t0"); // the name it has
+    e.commitName("t0"); // the name it has
     e.commands.setDirection(2); // "up", the direction it has
     e.commands.moveUp(); // the first entry goes no higher
     e.host.choices = {"/elsewhere/t0.bmp"};
@@ -273,7 +273,7 @@ void TestDocument::editsRefuseWhatTheTableForbids()
 void TestDocument::undoShowsTheSectionOfTheStep()
 {
     Editor e(makeTable(true, 2, 3), Section::Types, 1);
-    e.commands.commitName("t1x");
+    e.commitName("t1x");
     e.switchView();
     e.select(2);
     QCOMPARE(e.entries(), (QStringList{"d0", "d1", "d2", "行先ここまで"}));
@@ -309,7 +309,7 @@ void TestDocument::directionsOfOneEntryAreOneStep()
     e.commands.setDirection(1);
     e.select(1);
     e.commands.setDirection(1);
-    e.commands.commitName("01x");
+    e.commitName("01x");
     e.commands.setDirection(2);
     QCOMPARE(e.document.history().count(), 4);
 }
@@ -319,7 +319,7 @@ void TestDocument::historyIsBounded()
 {
     Editor e(makeTable(false, 0, 2));
     for (int i = 0; i < Document::HistoryLimit + 50; ++i)
-        e.commands.commitName(QStringLiteral("%1").arg(i % 2 ? "01a" : "01b"));
+        e.commitName(QStringLiteral("%1").arg(i % 2 ? "01a" : "01b"));
     QVERIFY(Document::HistoryLimit >= 100);
     QCOMPARE(e.document.history().count(), Document::HistoryLimit);
     int undone = 0;
