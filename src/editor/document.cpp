@@ -12,6 +12,13 @@ Document::Document(QObject *parent) : QObject(parent)
     connect(&m_history, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }
 
+Document::~Document()
+{
+    // The history, cleared as it goes, tells the menu items that follow it
+    // nothing more about a document half gone.
+    m_history.blockSignals(true);
+}
+
 QList<int> Document::selectedRows() const
 {
     QList<int> rows;

@@ -32,6 +32,9 @@ public:
     static constexpr int HistoryLimit = 1000;
 
     explicit Document(QObject *parent = nullptr);
+    ~Document() override;
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
 
     const SignTable &table() const { return m_table; }
     // The section the entry list shows, and the entries selected in it.

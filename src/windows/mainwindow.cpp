@@ -70,11 +70,9 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The views go before the document they follow; the history, cleared
-    // as it goes, would still signal the menu of a window half gone.
+    // The views go before the document they follow.
     m_host.clipboardChanged = nullptr;
     disconnect(&m_document, nullptr, this, nullptr);
-    disconnect(&m_document.history(), nullptr, this, nullptr);
     disconnect(m_panel, nullptr, this, nullptr);
     delete m_panel;
 }
