@@ -93,9 +93,10 @@ QAction *Document::createUndoAction(QObject *parent)
     const auto show = [this, action] {
         const bool typing = isNamePending();
         action->setEnabled(typing || m_history.canUndo());
-        action->setText(stepText(QStringLiteral("元に戻す(&U)"), typing ? QStringLiteral("名前の変更")
-                                                                 : m_history.canUndo() ? m_history.undoText()
-                                                                                       : QString()));
+        action->setText(stepText(QStringLiteral("元に戻す(&U)"),
+                                 typing                    ? QStringLiteral("名前の変更")
+                                     : m_history.canUndo() ? m_history.undoText()
+                                                           : QString()));
     };
     connect(&m_history, &QUndoStack::indexChanged, action, show);
     connect(&m_history, &QUndoStack::cleanChanged, action, show);

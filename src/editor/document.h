@@ -88,14 +88,15 @@ public:
     // change anything (a question, a chooser, a file written, a dialog
     // opened) begin here, so that what they ask about or write holds the
     // name.
-    template <typename Work> void act(Work &&work)
+    template<typename Work>
+    void act(Work &&work)
     {
         if (settleTypedName())
             work();
     }
     // Connects a signal that starts a user's action (a click, a menu item)
     // through act().
-    template <typename Sender, typename Signal, typename Work>
+    template<typename Sender, typename Signal, typename Work>
     QMetaObject::Connection connectAction(const Sender *sender, Signal signal, const QObject *context, Work work)
     {
         return QObject::connect(sender, signal, context, [this, work] { act(work); });

@@ -176,8 +176,7 @@ void EntryPanel::connectControls()
     m_list->filesDropped = [this](const QMimeData *mime) { filesDroppedOnList(mime); };
 
     connect(m_switchViewButton, &QPushButton::clicked, this, [this] {
-        m_document.showSection(m_document.section() == Section::Destinations ? Section::Types
-                                                                             : Section::Destinations);
+        m_document.showSection(m_document.section() == Section::Destinations ? Section::Types : Section::Destinations);
     });
     connect(m_addButton, &QPushButton::clicked, this, [this] {
         // The new face is named by what is typed next.
@@ -235,9 +234,7 @@ void EntryPanel::filesDroppedOnList(const QMimeData *mime)
 {
     const DroppedFiles files = DroppedFiles::from(mime);
     QMetaObject::invokeMethod(
-        this,
-        [this, files] { m_document.act([this, &files] { addDroppedFiles(files); }); },
-        Qt::QueuedConnection);
+        this, [this, files] { m_document.act([this, &files] { addDroppedFiles(files); }); }, Qt::QueuedConnection);
 }
 
 void EntryPanel::addDroppedFiles(const DroppedFiles &files)

@@ -319,7 +319,8 @@ void MainWindow::createMenus()
 
     editMenu->addSeparator();
     m_makeFaceAction = add(editMenu, "makum", "幕画像の作成(&M)…", [this] { makeFace(); });
-    m_makeMissingFacesAction = add(editMenu, "matomem", "画像のない幕をまとめて作成(&B)", [this] { makeMissingFaces(); });
+    m_makeMissingFacesAction
+        = add(editMenu, "matomem", "画像のない幕をまとめて作成(&B)", [this] { makeMissingFaces(); });
     // Never for an end marker: the menu tells so before it is chosen.
     connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::enableEditItems);
     connect(&m_document, &Document::changed, this, &MainWindow::enableEditItems);

@@ -4,8 +4,8 @@
 #include "editor/entrycommands.h"
 #include "editor/entryfields.h"
 #include "editor/entrylistmodel.h"
-#include "editor/typedname.h"
 #include "editor/fakeview.h"
+#include "editor/typedname.h"
 #include "host/fakehost.h"
 
 // The editor with its list and fields shown, following its document as the
