@@ -13,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QStyledItemDelegate>
 
@@ -50,6 +51,12 @@ struct Window
         settle();
     }
     EntryCommands &commands() { return window.entryPanel().commands(); }
+    // A name typed in komeH and committed, as 決定 does.
+    void commitName(const QString &name)
+    {
+        window.findChild<QLineEdit *>(QStringLiteral("komeH"))->setText(name);
+        window.entryPanel().typedName().commit();
+    }
     Document &document() { return window.document(); }
     // The list laid out again (a view does it once the event is over) and
     // the window painted.
@@ -201,7 +208,7 @@ void BM_RelayoutAfterRename(benchmark::State &state)
     for (auto _ : state) {
         counting.sized = counting.painted = 0;
         if (state.range(0) == 0) {
-            w.commands().commitName(QString("00名前%1").arg(++round % 2));
+            w.commitName(QString("00名前%1").arg(++round % 2));
         } else {
             w.list->reset();
         }

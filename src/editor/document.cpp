@@ -2,12 +2,21 @@
 
 #include "editor/editcommands.h"
 
+#include <QAction>
+
 #include <memory>
 
 Document::Document(QObject *parent) : QObject(parent)
 {
     m_history.setUndoLimit(HistoryLimit);
     connect(&m_history, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+Document::~Document()
+{
+    // The history, cleared as it goes, tells the menu items that follow it
+    // nothing more about a document half gone.
+    m_history.blockSignals(true);
 }
 
 QList<int> Document::selectedRows() const
@@ -38,6 +47,84 @@ bool Document::push(DocumentCommand *command)
     return true;
 }
 
+void Document::attach(TypedName *typedName)
+{
+    if (m_typedName)
+        disconnect(m_typedName, nullptr, this, nullptr);
+    m_typedName = typedName;
+    if (m_typedName)
+        connect(m_typedName, &TypedName::changed, this, &Document::typedNameChanged);
+    emit typedNameChanged();
+}
+
+bool Document::settleTypedName(TypedName::Telling telling)
+{
+    return !m_typedName || m_typedName->settle(telling);
+}
+
+void Document::undo()
+{
+    if (settleTypedName())
+        m_history.undo();
+}
+
+void Document::redo()
+{
+    if (settleTypedName())
+        m_history.redo();
+}
+
+namespace {
+
+// The step follows the access letter, so that the letter stands where it
+// stands in every menu.
+QString stepText(const QString &caption, const QString &step)
+{
+    return step.isEmpty() ? caption : caption + QStringLiteral(": ") + step;
+}
+
+} // namespace
+
+QAction *Document::createUndoAction(QObject *parent)
+{
+    auto *action = new QAction(parent);
+    // A name typed and not stored is the newest step: undo takes it back
+    // (stored first, so that redo brings it again).
+    const auto show = [this, action] {
+        const bool typing = isNamePending();
+        action->setEnabled(typing || m_history.canUndo());
+        action->setText(stepText(QStringLiteral("元に戻す(&U)"),
+                                 typing                    ? QStringLiteral("名前の変更")
+                                     : m_history.canUndo() ? m_history.undoText()
+                                                           : QString()));
+    };
+    connect(&m_history, &QUndoStack::indexChanged, action, show);
+    connect(&m_history, &QUndoStack::cleanChanged, action, show);
+    connect(this, &Document::typedNameChanged, action, show);
+    connect(this, &Document::changed, action, show);
+    show();
+    connect(action, &QAction::triggered, this, &Document::undo);
+    return action;
+}
+
+QAction *Document::createRedoAction(QObject *parent)
+{
+    auto *action = new QAction(parent);
+    // Nothing is redone past a name being typed.
+    const auto show = [this, action] {
+        const bool canRedo = !isNamePending() && m_history.canRedo();
+        action->setEnabled(canRedo);
+        action->setText(stepText(QStringLiteral("やり直し(&R)"), canRedo ? m_history.redoText() : QString()));
+    };
+    connect(&m_history, &QUndoStack::indexChanged, action, show);
+    connect(&m_history, &QUndoStack::cleanChanged, action, show);
+    connect(this, &Document::typedNameChanged, action, show);
+    connect(this, &Document::changed, action, show);
+    show();
+    connect(action, &QAction::triggered, this, &Document::redo);
+    return action;
+}
+
 EntrySelection Document::normalized(const EntrySelection &selection) const
 {
     const int count = shownCount();
@@ -61,14 +148,18 @@ EntrySelection Document::normalized(const EntrySelection &selection) const
     return kept;
 }
 
-void Document::select(const EntrySelection &selection)
+bool Document::select(const EntrySelection &selection, TypedName::Telling telling)
 {
     const EntrySelection kept = normalized(EntrySelection::of(selection.positions, selection.current));
+    // Staying on the entry is not leaving it: what is typed stays typed.
     if (kept.isEmpty() || kept == m_selection)
-        return;
+        return true;
+    if (!settleTypedName(telling))
+        return false;
     m_selection = kept;
     emit selectionChanged();
     emit changed();
+    return true;
 }
 
 void Document::switchSection(Section section)
@@ -84,15 +175,18 @@ void Document::switchSection(Section section)
         m_selection = normalized(EntrySelection::one(0));
 }
 
-void Document::showSection(Section section)
+bool Document::showSection(Section section)
 {
     section = m_table.effectiveSection(section);
     if (section == m_section)
-        return;
+        return true;
+    if (!settleTypedName())
+        return false;
     emit sectionAboutToBeShown();
     switchSection(section);
     emit selectionChanged();
     emit changed();
+    return true;
 }
 
 void Document::setPlace(Section section, const EntrySelection &selection)
@@ -115,9 +209,11 @@ void Document::setPlace(Section section, const EntrySelection &selection)
     }
 }
 
-void Document::replace(const SignTable &table, Section section, const QString &filePath, const QString &dataFolder,
+bool Document::replace(const SignTable &table, Section section, const QString &filePath, const QString &dataFolder,
                        const QByteArray &tail)
 {
+    if (!settleTypedName())
+        return false;
     m_history.clear();
     emit sectionAboutToBeShown();
     m_table = table;
@@ -135,6 +231,7 @@ void Document::replace(const SignTable &table, Section section, const QString &f
     emit changed();
     if (fileMoved)
         emit fileChanged();
+    return true;
 }
 
 void Document::markSaved(const QString &filePath, const QString &dataFolder)

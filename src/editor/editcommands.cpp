@@ -27,13 +27,18 @@ QList<int> positionsFrom(int first, int count)
 
 } // namespace
 
-DocumentCommand::DocumentCommand(Document &document, const QString &text, const EntrySelection &after)
+DocumentCommand::DocumentCommand(Document &document, const QString &text, const EntrySelection &after,
+                                 TypedNameOnEdit typedName)
     : QUndoCommand(text),
       m_document(document),
       m_before(document.place()),
       m_after{document.section(), after},
       m_headerBefore(document.table().headerItems())
 {
+    // Storing a name changes neither the place nor the header items kept
+    // above; the edit made after this reads the table with the name in it.
+    if (typedName == TypedNameOnEdit::Settled && !document.settleTypedName())
+        refuse();
 }
 
 const SignTable &DocumentCommand::table() const
@@ -207,7 +212,8 @@ ChangeRowItems::ChangeRowItems(Document &document, const QString &text, int row,
 }
 
 ChangeRowItems::ChangeRowItems(Document &document, const QString &text, QString SignRow::*field, const Values &values)
-    : DocumentCommand(document, text, document.selection()),
+    : DocumentCommand(document, text, document.selection(),
+                      field == &SignRow::name ? TypedNameOnEdit::Settled : TypedNameOnEdit::Kept),
       m_field(field),
       m_values(values)
 {

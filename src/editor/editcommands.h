@@ -26,7 +26,12 @@ public:
 
 protected:
     // after: the selection once the edit is done, in the section on view.
-    DocumentCommand(Document &document, const QString &text, const EntrySelection &after);
+    // A name being typed is settled before the edit reads the table, and
+    // a refused one refuses the edit; an edit of the selected entry's other
+    // items (its direction, its picture) leaves it typed, the newest step.
+    enum class TypedNameOnEdit { Settled, Kept };
+    DocumentCommand(Document &document, const QString &text, const EntrySelection &after,
+                    TypedNameOnEdit typedName = TypedNameOnEdit::Settled);
 
     void refuse() { m_refused = true; }
     const SignTable &table() const;

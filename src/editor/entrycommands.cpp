@@ -2,7 +2,6 @@
 
 #include "editor/document.h"
 #include "editor/editcommands.h"
-#include "editor/entryfields.h"
 #include "editor/faceclipboard.h"
 #include "host/host.h"
 #include "host/picturepath.h"
@@ -17,12 +16,7 @@
 
 #include <algorithm>
 
-EntryCommands::EntryCommands(Document &document, EntryFields &fields, Host &host)
-    : m_document(document),
-      m_fields(fields),
-      m_host(host)
-{
-}
+EntryCommands::EntryCommands(Document &document, Host &host) : m_document(document), m_host(host) { }
 
 QList<int> EntryCommands::selectedEntries() const
 {
@@ -32,12 +26,6 @@ QList<int> EntryCommands::selectedEntries() const
             positions.append(position);
     }
     return positions;
-}
-
-int EntryCommands::oneEntryRow() const
-{
-    const QList<int> positions = selectedEntries();
-    return positions.size() == 1 ? m_document.rowOf(positions.constFirst()) : -1;
 }
 
 bool EntryCommands::canAddBehindSelection() const
@@ -117,43 +105,6 @@ void EntryCommands::changeItems(const QString &text, QString SignRow::*field, co
     }
     if (changes)
         m_document.push(new ChangeRowItems(m_document, text, field, values));
-}
-
-bool EntryCommands::commitName(const QString &typed)
-{
-    const int row = oneEntryRow();
-    if (row < 0)
-        return false;
-    // Stored as the file will read it back, in Windows's characters.
-    const QString name = Cp932::windowsForm(typed);
-    const QString problem = FaceName::problem(name);
-    if (!problem.isEmpty()) {
-        m_host.notify(problem);
-        return false;
-    }
-    if (m_document.table().row(row).name == name) {
-        // Nothing changes, but the field shows the name as stored.
-        m_fields.showStoredName();
-        return true;
-    }
-    m_document.push(new ChangeRowItems(m_document, QStringLiteral("名前の変更"), row, &SignRow::name, name));
-    return true;
-}
-
-bool EntryCommands::isNamePending(const QString &typed) const
-{
-    const int row = oneEntryRow();
-    return row >= 0 && m_document.table().row(row).name != Cp932::windowsForm(typed);
-}
-
-bool EntryCommands::commitPendingName(const QString &typed)
-{
-    return !isNamePending(typed) || commitName(typed);
-}
-
-bool EntryCommands::canCommitPendingName(const QString &typed) const
-{
-    return !isNamePending(typed) || FaceName::problem(Cp932::windowsForm(typed)).isEmpty();
 }
 
 void EntryCommands::setDirection(int index)

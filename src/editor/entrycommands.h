@@ -6,11 +6,10 @@
 #include "signdata/signtable.h"
 
 class Document;
-class EntryFields;
 class Host;
 
-// The commands on entries: add, delete, commit the name, set the direction
-// and the picture, move, and add dropped pictures, each on the entries
+// The commands on entries: add, delete, set the direction and the picture,
+// move, and add dropped pictures (the name is TypedName's), each on the entries
 // selected in the section on view. Each asks what it must ask first, then
 // pushes one edit onto the document with the entries it acts on, or nothing
 // when the edit would change nothing; what the table forbids the edits
@@ -18,25 +17,13 @@ class Host;
 class EntryCommands
 {
 public:
-    EntryCommands(Document &document, EntryFields &fields, Host &host);
+    EntryCommands(Document &document, Host &host);
 
     // Adds a new entry behind the last selected one and selects it; false
     // when nothing was added.
     bool add();
     // Deletes the selected entries after one question.
     void remove();
-    // Stores typed as the selected entry's name; false when the name is
-    // refused (the user is told why) or no single entry that may be edited
-    // is selected.
-    bool commitName(const QString &typed);
-    // A name typed for the selected entry and not committed is a pending
-    // edit: it differs from the stored name in the form it would be stored.
-    bool isNamePending(const QString &typed) const;
-    // Commits a pending name before the user leaves the entry or the
-    // document is written or replaced; true when the user may go on.
-    bool commitPendingName(const QString &typed);
-    // False when a pending name would be refused.
-    bool canCommitPendingName(const QString &typed) const;
     // The direction of the chooser's item index, and a picture chosen once,
     // for every selected entry, as one step. A chosen picture that is not
     // there is stored only when the user says so.
@@ -86,8 +73,6 @@ public:
     bool canSelectAll() const;
 
 private:
-    // The row of the one entry selected alone; -1 otherwise.
-    int oneEntryRow() const;
     // The positions of the selected entries, markers never among them.
     QList<int> selectedEntries() const;
     void changeItems(const QString &text, QString SignRow::*field, const QString &value);
@@ -105,6 +90,5 @@ private:
     bool countCanChange();
 
     Document &m_document;
-    EntryFields &m_fields;
     Host &m_host;
 };

@@ -201,11 +201,10 @@ void EntryListModel::selectedInView()
     // Whatever is done before the selection moves (a typed name stored)
     // leaves the view's selection as it is until the document has it.
     const QScopedValueRollback selecting(m_selecting, true);
-    if (beforeSelecting && !beforeSelecting(next)) {
+    if (!m_document.select(next, TypedName::Telling::AfterEvent)) {
         QTimer::singleShot(0, this, &EntryListModel::showSelection);
         return;
     }
-    m_document.select(next);
     // Kept inside the list (no marker among entries, never none): the view
     // shows it as the document keeps it, its own current item left alone.
     if (inView().positions != m_document.selection().positions)

@@ -5,8 +5,6 @@
 #include <QAbstractListModel>
 #include <QItemSelectionModel>
 
-#include <functional>
-
 class Document;
 
 // The entry list of the section on view as an item model: one item for each
@@ -15,7 +13,9 @@ class Document;
 // follows its signals, each change of the list begun before the document
 // makes it and ended after, and each change of an item with the role of
 // what changed; it shows the document's selection in the selection model,
-// and a selection a view makes goes to the document.
+// and a selection a view makes goes to the document. A name typed for the
+// entry left that the document refuses keeps the document's selection,
+// shown again once the event that made the other is over.
 class EntryListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -32,11 +32,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
     QItemSelectionModel *selectionModel() { return &m_selectionModel; }
-
-    // Asked before a selection made in a view goes to the document; false
-    // keeps the document's, shown again once the event that made the other
-    // is over.
-    std::function<bool(const EntrySelection &next)> beforeSelecting;
 
     // Shows the document's selection in the selection model.
     void showSelection();

@@ -25,7 +25,8 @@ EntryPanel::EntryPanel(Document &document, Host &host, QWidget *parent)
       m_host(host),
       m_model(document),
       m_fields(document, *this),
-      m_commands(document, m_fields, host)
+      m_typedName(document, m_fields, host),
+      m_commands(document, host)
 {
     setObjectName(QStringLiteral("entryPanel"));
     createControls();
@@ -132,9 +133,8 @@ void EntryPanel::createControls()
 
 void EntryPanel::connectControls()
 {
-    m_model.beforeSelecting = [this](const EntrySelection &) { return mayLeave(); };
-    // A typed name makes the document one with something to save.
-    connect(m_nameEdit, &QLineEdit::textChanged, this, &EntryPanel::typedNameChanged);
+    // Every text komeH holds, typed or shown, is the typed name's.
+    connect(m_nameEdit, &QLineEdit::textChanged, &m_typedName, &TypedName::setText);
 
     // Set direction follows the highlight, never the current item alone,
     // which the focus may move.
@@ -150,8 +150,6 @@ void EntryPanel::connectControls()
 
     m_list->moveBy = [this](int step) {
         m_pictureTip->hide();
-        if (!finishTyping())
-            return;
         step < 0 ? m_commands.moveUp() : m_commands.moveDown();
     };
     m_list->canDrag = [this](const QList<int> &positions) {
@@ -160,7 +158,7 @@ void EntryPanel::connectControls()
     };
     m_list->moveDropped = [this](const QList<int> &positions, int line) {
         // The press that began the drag selected the entries.
-        if (positions != m_document.selection().positions || !finishTyping())
+        if (positions != m_document.selection().positions)
             return;
         // Dropped between two items: the entries end where the line was,
         // counted without themselves.
@@ -178,27 +176,23 @@ void EntryPanel::connectControls()
     m_list->filesDropped = [this](const QMimeData *mime) { filesDroppedOnList(mime); };
 
     connect(m_switchViewButton, &QPushButton::clicked, this, [this] {
-        if (finishTyping())
-            m_document.showSection(m_document.section() == Section::Destinations ? Section::Types
-                                                                                 : Section::Destinations);
+        m_document.showSection(m_document.section() == Section::Destinations ? Section::Types : Section::Destinations);
     });
     connect(m_addButton, &QPushButton::clicked, this, [this] {
         // The new face is named by what is typed next.
-        if (finishTyping() && m_commands.add()) {
+        if (m_commands.add()) {
             m_nameEdit->setFocus();
             m_nameEdit->selectAll();
         }
     });
-    connect(m_deleteButton, &QPushButton::clicked, this, [this] {
-        if (finishTyping())
-            m_commands.remove();
-    });
-    connect(m_commitNameButton, &QPushButton::clicked, this, [this] { m_commands.commitName(m_nameEdit->text()); });
+    // A refused name stops 削除 before its question.
+    m_document.connectAction(m_deleteButton, &QPushButton::clicked, this, [this] { m_commands.remove(); });
+    connect(m_commitNameButton, &QPushButton::clicked, &m_typedName, &TypedName::commit);
     // Enter in the name field commits it as 決定 does, so that a typed name
     // is not lost when the user goes on to another entry.
     connect(m_nameEdit, &QLineEdit::returnPressed, this, [this] {
         if (m_commitNameButton->isEnabled())
-            m_commands.commitName(m_nameEdit->text());
+            m_typedName.commit();
     });
     connect(m_pictureButton, &QPushButton::clicked, this, [this] { m_commands.setPicture(); });
 }
@@ -208,41 +202,6 @@ void EntryPanel::follow()
     m_pictureTip->hide();
     m_fields.refresh();
     enableEntryButtons();
-}
-
-bool EntryPanel::mayLeave()
-{
-    // The entry left keeps what was typed for it; a name it cannot take
-    // keeps the user on it, with the typed text, and is told once the click
-    // or key is over (a box standing in the middle of a press would take
-    // its release). The view may select more than once for one key; the
-    // user is told once.
-    if (!m_nameEdit->isReadOnly() && !m_commands.canCommitPendingName(m_nameEdit->text())) {
-        if (!m_stayQueued) {
-            m_stayQueued = true;
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    m_stayQueued = false;
-                    m_model.showSelection();
-                    finishTyping();
-                },
-                Qt::QueuedConnection);
-        }
-        return false;
-    }
-    finishTyping();
-    return true;
-}
-
-bool EntryPanel::finishTyping()
-{
-    return m_nameEdit->isReadOnly() || m_commands.commitPendingName(m_nameEdit->text());
-}
-
-bool EntryPanel::isNamePending() const
-{
-    return !m_nameEdit->isReadOnly() && m_commands.isNamePending(m_nameEdit->text());
 }
 
 bool EntryPanel::selectForMenu(const QPoint &position)
@@ -275,28 +234,26 @@ void EntryPanel::filesDroppedOnList(const QMimeData *mime)
 {
     const DroppedFiles files = DroppedFiles::from(mime);
     QMetaObject::invokeMethod(
-        this,
-        [this, files] {
-            if (files.pictures.isEmpty()) {
-                if (files.opensDataFile() && openDataFile)
-                    openDataFile(files.dataFiles.first());
-                return;
-            }
-            if (!finishTyping())
-                return;
-            m_commands.addPictures(files.pictures);
-            // A drop near the list's right edge scrolled it sideways; the
-            // names it added are read from their beginning.
-            m_list->horizontalScrollBar()->setValue(0);
-            QStringList ignored;
-            for (const QString &path : files.dataFiles)
-                ignored.append(QFileInfo(path).fileName());
-            ignored += files.others;
-            if (!ignored.isEmpty())
-                m_host.notify(QStringLiteral("画像でないファイルは追加しませんでした：")
-                              + ignored.join(QStringLiteral("、")));
-        },
-        Qt::QueuedConnection);
+        this, [this, files] { m_document.act([this, &files] { addDroppedFiles(files); }); }, Qt::QueuedConnection);
+}
+
+void EntryPanel::addDroppedFiles(const DroppedFiles &files)
+{
+    if (files.pictures.isEmpty()) {
+        if (files.opensDataFile() && openDataFile)
+            openDataFile(files.dataFiles.first());
+        return;
+    }
+    m_commands.addPictures(files.pictures);
+    // A drop near the list's right edge scrolled it sideways; the names it
+    // added are read from their beginning.
+    m_list->horizontalScrollBar()->setValue(0);
+    QStringList ignored;
+    for (const QString &path : files.dataFiles)
+        ignored.append(QFileInfo(path).fileName());
+    ignored += files.others;
+    if (!ignored.isEmpty())
+        m_host.notify(QStringLiteral("画像でないファイルは追加しませんでした：") + ignored.join(QStringLiteral("、")));
 }
 
 bool EntryPanel::eventFilter(QObject *watched, QEvent *event)

@@ -4,10 +4,12 @@
 #include "editor/entryfields.h"
 #include "editor/entrylistmodel.h"
 #include "editor/entryview.h"
+#include "editor/typedname.h"
 
 #include <QWidget>
 
 class Document;
+struct DroppedFiles;
 class EntryListWidget;
 class EntryPictureTip;
 class Host;
@@ -32,6 +34,7 @@ public:
 
     EntryListModel &model() { return m_model; }
     EntryFields &fields() { return m_fields; }
+    TypedName &typedName() { return m_typedName; }
     EntryCommands &commands() { return m_commands; }
     EntryListWidget &list() { return *m_list; }
     EntryPictureTip &pictureTip() { return *m_pictureTip; }
@@ -44,12 +47,6 @@ public:
     // the order Tab passes them.
     QList<QWidget *> tabOrder(QWidget *positionsButton, QWidget *settingsButton) const;
     QPushButton *addButton() const { return m_addButton; }
-
-    // Commits a name typed in komeH and not yet stored, as 決定 would;
-    // false when it was refused, and whatever was to follow must not.
-    bool finishTyping();
-    // True while komeH holds a name that differs from the stored one.
-    bool isNamePending() const;
 
     // A sign data file dropped alone on the list, to be opened.
     std::function<void(const QString &path)> openDataFile;
@@ -66,10 +63,6 @@ public:
     void setEditingEnabled(bool enabled) override;
     void setNameEditable(bool editable) override;
 
-signals:
-    // What komeH holds changed, typed or shown.
-    void typedNameChanged();
-
 protected:
     // Esc, and the undo and redo keys, in the two text fields.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -81,9 +74,8 @@ private:
     void follow();
     // データ追加, 削除 and 種別／行先切り替え are enabled only where they act.
     void enableEntryButtons();
-    // The user leaves the selected entries for next; false keeps him there.
-    bool mayLeave();
     void filesDroppedOnList(const QMimeData *mime);
+    void addDroppedFiles(const DroppedFiles &files);
     // Label1 shows the picture name as much as fits, from its end.
     void showPictureName();
 
@@ -91,6 +83,8 @@ private:
     Host &m_host;
     EntryListModel m_model;
     EntryFields m_fields;
+    // What komeH holds, which the document settles before it changes.
+    TypedName m_typedName;
     EntryCommands m_commands;
 
     QPushButton *m_addButton = nullptr;
@@ -105,7 +99,4 @@ private:
     QString m_pictureName; // all of what Label1 shows
     QPushButton *m_pictureButton = nullptr;
     EntryPictureTip *m_pictureTip = nullptr;
-    // A refused name keeps the user on its entry: the highlight is put back
-    // once the click or key that moved it is over.
-    bool m_stayQueued = false;
 };

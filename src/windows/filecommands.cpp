@@ -1,16 +1,14 @@
 #include "windows/filecommands.h"
 
 #include "editor/document.h"
-#include "editor/entryfields.h"
 #include "host/host.h"
 #include "signdata/madtfile.h"
 
 #include <QDir>
 #include <QFileInfo>
 
-FileCommands::FileCommands(Document &document, EntryFields &fields, Host &host, QWidget &mainWindow)
+FileCommands::FileCommands(Document &document, Host &host, QWidget &mainWindow)
     : m_document(document),
-      m_fields(fields),
       m_host(host),
       m_mainWindow(mainWindow)
 {
@@ -48,7 +46,7 @@ bool FileCommands::maybeSave()
 
 void FileCommands::newDocument()
 {
-    if (!typingFinished() || !maybeSave())
+    if (!maybeSave())
         return;
     m_mainWindow.hide();
     NewDocumentDialog &dialog = newDocumentDialog();
@@ -59,10 +57,7 @@ void FileCommands::newDocument()
 
 void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
 {
-    if (choice == NewDocumentDialog::Cancel) {
-        // As a click on the entry that was selected.
-        m_fields.showStoredName();
-    } else {
+    if (choice != NewDocumentDialog::Cancel) {
         // A single document shows its destinations; a split one keeps the
         // section on view. The data folder stays: pictures are still found
         // there. There is no file to overwrite until the first save.
@@ -78,7 +73,7 @@ void FileCommands::newDocumentChosen(NewDocumentDialog::Choice choice)
 
 void FileCommands::open()
 {
-    if (!typingFinished() || !maybeSave())
+    if (!maybeSave())
         return;
     const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
     // A file read replaces the document, which the views follow; a cancel
@@ -100,7 +95,7 @@ bool FileCommands::openChosen(const QString &path, const QString &previous)
 
 void FileCommands::openDropped(const QString &path)
 {
-    if (!typingFinished() || !maybeSave())
+    if (!maybeSave())
         return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const QString previous = m_host.rememberedPath(Host::Chooser::DataFile);
@@ -147,8 +142,6 @@ QString FileCommands::dataFolderOf(const QString &path)
 
 bool FileCommands::save()
 {
-    if (!typingFinished())
-        return false;
     const std::optional<QString> chosen = m_host.showSave(Host::Chooser::DataFile);
     if (!chosen)
         return false;
@@ -164,8 +157,6 @@ bool FileCommands::save()
 
 bool FileCommands::overwriteSave()
 {
-    if (!typingFinished())
-        return false;
     if (m_document.filePath().isEmpty())
         return save();
     QString error;
@@ -179,8 +170,6 @@ bool FileCommands::overwriteSave()
 
 void FileCommands::exit()
 {
-    if (!typingFinished())
-        return;
     // Unsaved changes get the three-way question in place of the plain one,
     // which then has nothing to warn of.
     if (m_document.isModified()) {

@@ -4,29 +4,23 @@
 
 #include <QMetaObject>
 
-#include <functional>
-
 class Document;
-class EntryFields;
 class Host;
 class QString;
 class QWidget;
 
 // The File menu: new document, open, save, overwrite save and exit. They
 // replace or store the document. Unsaved changes are never dropped unasked:
-// new, open, a dropped file and exit ask first whether to save them.
+// new, open, a dropped file and exit ask first whether to save them. Each
+// is a user's action, begun through Document::act, so that a name being
+// typed is part of what they ask about and write.
 class FileCommands
 {
 public:
-    FileCommands(Document &document, EntryFields &fields, Host &host, QWidget &mainWindow);
+    FileCommands(Document &document, Host &host, QWidget &mainWindow);
     ~FileCommands();
     FileCommands(const FileCommands &) = delete;
     FileCommands &operator=(const FileCommands &) = delete;
-
-    // Run before the document is written or replaced, so that a name typed
-    // and not committed becomes part of it; false stops the command (the
-    // name was refused, and the user was told why).
-    std::function<bool()> finishTyping;
 
     void newDocument();
     // Made on first use, a child window of the main window: the main
@@ -54,10 +48,8 @@ private:
     bool openChosen(const QString &path, const QString &previous);
     void readFile(const QString &path);
     static QString dataFolderOf(const QString &path);
-    bool typingFinished() const { return !finishTyping || finishTyping(); }
 
     Document &m_document;
-    EntryFields &m_fields;
     Host &m_host;
     QWidget &m_mainWindow;
     NewDocumentDialog *m_newDocumentDialog = nullptr;

@@ -65,15 +65,15 @@ FindReplaceDialog::FindReplaceDialog(Document &document, Host &host, QWidget *pa
     layout->addLayout(buttons);
     resize(460, sizeHint().height());
 
-    connect(m_findNextButton, &QPushButton::clicked, this, &FindReplaceDialog::findNext);
-    connect(m_selectAllButton, &QPushButton::clicked, this, &FindReplaceDialog::selectAll);
-    connect(m_replaceButton, &QPushButton::clicked, this, &FindReplaceDialog::replaceSelected);
-    connect(m_replaceAllButton, &QPushButton::clicked, this, &FindReplaceDialog::replaceAll);
+    m_document.connectAction(m_findNextButton, &QPushButton::clicked, this, [this] { findNext(); });
+    m_document.connectAction(m_selectAllButton, &QPushButton::clicked, this, [this] { selectAll(); });
+    m_document.connectAction(m_replaceButton, &QPushButton::clicked, this, [this] { replaceSelected(); });
+    m_document.connectAction(m_replaceAllButton, &QPushButton::clicked, this, [this] { replaceAll(); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
     auto *findAgain = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    connect(findAgain, &QShortcut::activated, this, &FindReplaceDialog::findNext);
+    m_document.connectAction(findAgain, &QShortcut::activated, this, [this] { findNext(); });
     connect(m_findEdit, &QLineEdit::textChanged, this, &FindReplaceDialog::enableButtons);
-    connect(m_findEdit, &QLineEdit::returnPressed, this, &FindReplaceDialog::findNext);
+    m_document.connectAction(m_findEdit, &QLineEdit::returnPressed, this, [this] { findNext(); });
     enableButtons();
 }
 
@@ -93,7 +93,7 @@ NameReplace::Search FindReplaceDialog::search() const
 
 bool FindReplaceDialog::mayGoOn()
 {
-    return !m_findEdit->text().isEmpty() && (!finishTyping || finishTyping());
+    return !m_findEdit->text().isEmpty();
 }
 
 void FindReplaceDialog::enableButtons()

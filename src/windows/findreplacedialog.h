@@ -4,8 +4,6 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class Document;
 class Host;
 class QCheckBox;
@@ -26,10 +24,9 @@ public:
     // Shows the window with the focus in 検索する文字, its text selected.
     void present();
 
-    // Settles a name being typed in the main window before the list is
-    // searched or changed; false when it was refused.
-    std::function<bool()> finishTyping;
-
+    // Each searches or changes the list as it stands; the buttons, Enter and
+    // F3 begin them as a user's action, a name being typed in the main
+    // window settled first.
     void findNext();
     void selectAll();
     void replaceSelected();

@@ -49,8 +49,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
     setCentralWidget(client);
     createControls(client);
 
-    m_files = std::make_unique<FileCommands>(m_document, m_panel->fields(), host, *this);
-    m_files->finishTyping = [this] { return finishTyping(); };
+    m_files = std::make_unique<FileCommands>(m_document, host, *this);
     m_panel->openDataFile = [this](const QString &path) { m_files->openDropped(path); };
     createMenus();
 
@@ -63,7 +62,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
     connect(&m_document, &Document::modifiedChanged, this, &MainWindow::showTitle);
     // A typed name makes the document one with something to save, and a
     // stored or undone name may make it one without.
-    connect(m_panel, &EntryPanel::typedNameChanged, this, &MainWindow::showTitle);
+    connect(&m_document, &Document::typedNameChanged, this, &MainWindow::showTitle);
     connect(&m_document, &Document::changed, this, &MainWindow::showTitle);
 
     setAcceptDrops(true);
@@ -73,18 +72,11 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
 
 MainWindow::~MainWindow()
 {
-    // The views go before the document they follow; the history, cleared
-    // as it goes, would still signal the menu of a window half gone.
+    // The views go before the document they follow.
     m_host.clipboardChanged = nullptr;
     disconnect(&m_document, nullptr, this, nullptr);
-    disconnect(&m_document.history(), nullptr, this, nullptr);
     disconnect(m_panel, nullptr, this, nullptr);
     delete m_panel;
-}
-
-bool MainWindow::finishTyping()
-{
-    return m_panel->finishTyping();
 }
 
 void MainWindow::enableEditItems()
@@ -118,7 +110,7 @@ void MainWindow::showTitle()
 {
     const QString &path = m_document.filePath();
     const QString name = path.isEmpty() ? QStringLiteral("無題") : QFileInfo(path).fileName();
-    const bool modified = m_document.isModified() || m_panel->isNamePending();
+    const bool modified = m_document.isModified() || m_document.isNamePending();
     setWindowTitle((modified ? QStringLiteral("*") : QString()) + name + QStringLiteral(" - データ編集"));
 }
 
@@ -175,20 +167,18 @@ RollCutDialog &MainWindow::rollCutDialog()
 void MainWindow::cutRoll()
 {
     // The faces go into the data folder, as 幕画像の作成's do.
-    if (finishTyping() && m_faceCommands.checkDataFolder())
+    if (m_faceCommands.checkDataFolder())
         rollCutDialog().open();
 }
 
 void MainWindow::makeFace()
 {
-    if (finishTyping() && m_faceCommands.canMakeFace() && m_faceCommands.checkDataFolder())
+    if (m_faceCommands.canMakeFace() && m_faceCommands.checkDataFolder())
         faceMakerDialog().openForSelectedEntry();
 }
 
 void MainWindow::makeMissingFaces()
 {
-    if (!finishTyping())
-        return;
     // Made once the questions are answered and the first face is due, and
     // gone before the summary: a progress window standing over a question
     // would take its clicks and leave the keyboard nowhere.
@@ -265,14 +255,8 @@ void MainWindow::createControls(QWidget *client)
 
     Controls::setTabOrder(m_panel->tabOrder(m_positionsButton, m_settingsButton));
 
-    connect(m_settingsButton, &QPushButton::clicked, this, [this] {
-        if (finishTyping())
-            settingsDialog().open();
-    });
-    connect(m_positionsButton, &QPushButton::clicked, this, [this] {
-        if (finishTyping())
-            signPositionWindow().open();
-    });
+    m_document.connectAction(m_settingsButton, &QPushButton::clicked, this, [this] { settingsDialog().open(); });
+    m_document.connectAction(m_positionsButton, &QPushButton::clicked, this, [this] { signPositionWindow().open(); });
 }
 
 void MainWindow::createMenus()
@@ -281,17 +265,24 @@ void MainWindow::createMenus()
     // desktops: Alt+F opens ファイル, a letter chooses in an open menu.
     QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
     fileMenu->setObjectName(QStringLiteral("flm"));
-    auto add = [](QMenu *menu, const char *name, const char *caption) {
-        QAction *action = menu->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QLatin1String(name));
+    // Every item is a user's action, which begins by settling a name being
+    // typed (Document::act): what it asks about, writes or changes holds
+    // the name, and a refused name stops it before anything is asked.
+    const auto name = [](QAction *action, const char *objectName) {
+        action->setObjectName(QLatin1String(objectName));
         return action;
     };
-    QAction *newAction = add(fileMenu, "newda", "新規作成(&N)");
-    QAction *openAction = add(fileMenu, "flopenm", "開く(&O)");
-    m_overwriteSaveAction = add(fileMenu, "Uhozonf", "上書き保存(&S)");
+    const auto add = [this, &name](QMenu *menu, const char *objectName, const char *caption, auto work) {
+        QAction *action = name(menu->addAction(QString::fromUtf8(caption)), objectName);
+        m_document.connectAction(action, &QAction::triggered, this, work);
+        return action;
+    };
+    QAction *newAction = add(fileMenu, "newda", "新規作成(&N)", [this] { m_files->newDocument(); });
+    QAction *openAction = add(fileMenu, "flopenm", "開く(&O)", [this] { m_files->open(); });
+    m_overwriteSaveAction = add(fileMenu, "Uhozonf", "上書き保存(&S)", [this] { m_files->overwriteSave(); });
     m_overwriteSaveAction->setEnabled(false);
-    QAction *saveAction = add(fileMenu, "hozonf", "保存(&A)");
-    QAction *exitAction = add(fileMenu, "sofend", "終了(&X)");
+    QAction *saveAction = add(fileMenu, "hozonf", "保存(&A)", [this] { m_files->save(); });
+    QAction *exitAction = add(fileMenu, "sofend", "終了(&X)", [this] { m_files->exit(); });
     // The keys are bound themselves: the desktop's standard keys differ,
     // and a bare X11 session has none for saving under a name.
     newAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -304,13 +295,7 @@ void MainWindow::createMenus()
     m_saveUnderNameAction = new QAction(this);
     m_saveUnderNameAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     addAction(m_saveUnderNameAction);
-    connect(m_saveUnderNameAction, &QAction::triggered, this, [this] { m_files->save(); });
-
-    connect(newAction, &QAction::triggered, this, [this] { m_files->newDocument(); });
-    connect(openAction, &QAction::triggered, this, [this] { m_files->open(); });
-    connect(m_overwriteSaveAction, &QAction::triggered, this, [this] { m_files->overwriteSave(); });
-    connect(saveAction, &QAction::triggered, this, [this] { m_files->save(); });
-    connect(exitAction, &QAction::triggered, this, [this] { m_files->exit(); });
+    m_document.connectAction(m_saveUnderNameAction, &QAction::triggered, this, [this] { m_files->save(); });
 
     // F10 takes the keyboard to the menu bar, its first menu open; the
     // arrow keys go on from there.
@@ -321,121 +306,74 @@ void MainWindow::createMenus()
     connect(menuBarKey, &QAction::triggered, this,
             [this, fileMenu] { menuBar()->setActiveAction(fileMenu->menuAction()); });
 
-    // 編集: undo and redo, each naming the step it takes back or again.
+    // 編集: undo and redo from the history, each naming the step it takes
+    // back or again; a name being typed is the newest step.
     QMenu *editMenu = menuBar()->addMenu(QStringLiteral("編集(&E)"));
     editMenu->setObjectName(QStringLiteral("edm"));
-    m_undoAction = add(editMenu, "undom", "元に戻す(&U)");
+    m_undoAction = name(m_document.createUndoAction(this), "undom");
     m_undoAction->setShortcut(HistoryKeys::undo());
-    m_redoAction = add(editMenu, "redom", "やり直し(&R)");
+    m_redoAction = name(m_document.createRedoAction(this), "redom");
     m_redoAction->setShortcuts(HistoryKeys::redo());
-    QUndoStack &history = m_document.history();
-    // A name typed and not committed is the newest edit: undo takes it
-    // back (stored first, so that redo brings it again), and there is
-    // nothing to redo past it.
-    auto showHistory = [this, &history] {
-        const bool typing = m_panel->isNamePending();
-        const bool canUndo = typing || history.canUndo();
-        const bool canRedo = !typing && history.canRedo();
-        m_undoAction->setEnabled(canUndo);
-        // The step follows the access letter, so that the letter stands
-        // where it stands in every menu.
-        const QString undo = QStringLiteral("元に戻す(&U)");
-        const QString redo = QStringLiteral("やり直し(&R)");
-        m_undoAction->setText(typing        ? undo + QStringLiteral(": 名前の変更")
-                                  : canUndo ? undo + QStringLiteral(": ") + history.undoText()
-                                            : undo);
-        m_redoAction->setEnabled(canRedo);
-        m_redoAction->setText(canRedo ? redo + QStringLiteral(": ") + history.redoText() : redo);
-    };
-    connect(&history, &QUndoStack::indexChanged, this, showHistory);
-    connect(&history, &QUndoStack::cleanChanged, this, showHistory);
-    connect(m_panel, &EntryPanel::typedNameChanged, this, showHistory);
-    connect(&m_document, &Document::changed, this, showHistory);
-    showHistory();
-    connect(m_undoAction, &QAction::triggered, this, [this, &history] {
-        if (finishTyping())
-            history.undo();
-    });
-    connect(m_redoAction, &QAction::triggered, this, [this, &history] {
-        if (finishTyping())
-            history.redo();
-    });
+    editMenu->addAction(m_undoAction);
+    editMenu->addAction(m_redoAction);
 
     // The selected entries as a block; the keys act on the text instead in
     // the name field, as in any text field.
     editMenu->addSeparator();
-    m_cutAction = add(editMenu, "kirim", "切り取り(&T)");
+    EntryCommands &entries = m_panel->commands();
+    m_cutAction = add(editMenu, "kirim", "切り取り(&T)", [&entries] { entries.cut(); });
     m_cutAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
-    m_copyAction = add(editMenu, "copym", "コピー(&C)");
+    m_copyAction = add(editMenu, "copym", "コピー(&C)", [&entries] { entries.copy(); });
     m_copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    m_pasteAction = add(editMenu, "harim", "貼り付け(&P)");
+    m_pasteAction = add(editMenu, "harim", "貼り付け(&P)", [&entries] { entries.paste(); });
     m_pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     editMenu->addSeparator();
-    m_selectAllAction = add(editMenu, "subem", "すべて選択(&A)");
+    m_selectAllAction = add(editMenu, "subem", "すべて選択(&A)", [&entries] { entries.selectAll(); });
     m_selectAllAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    EntryCommands &entries = m_panel->commands();
-    connect(m_cutAction, &QAction::triggered, this, [this, &entries] {
-        if (finishTyping())
-            entries.cut();
-    });
-    connect(m_copyAction, &QAction::triggered, this, [this, &entries] {
-        if (finishTyping())
-            entries.copy();
-    });
-    connect(m_pasteAction, &QAction::triggered, this, [this, &entries] {
-        if (finishTyping())
-            entries.paste();
-    });
-    connect(m_selectAllAction, &QAction::triggered, this, [this, &entries] {
-        if (finishTyping())
-            entries.selectAll();
-    });
     // What another program copies may be pasted at once.
     m_host.clipboardChanged = [this] { enableEditItems(); };
 
     editMenu->addSeparator();
-    m_makeFaceAction = add(editMenu, "makum", "幕画像の作成(&M)…");
-    m_makeMissingFacesAction = add(editMenu, "matomem", "画像のない幕をまとめて作成(&B)");
+    m_makeFaceAction = add(editMenu, "makum", "幕画像の作成(&M)…", [this] { makeFace(); });
+    m_makeMissingFacesAction
+        = add(editMenu, "matomem", "画像のない幕をまとめて作成(&B)", [this] { makeMissingFaces(); });
     // Never for an end marker: the menu tells so before it is chosen.
     connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::enableEditItems);
     connect(&m_document, &Document::changed, this, &MainWindow::enableEditItems);
     enableEntryItems();
     m_pasteAction->setEnabled(false);
-    connect(m_makeFaceAction, &QAction::triggered, this, &MainWindow::makeFace);
-    connect(m_makeMissingFacesAction, &QAction::triggered, this, &MainWindow::makeMissingFaces);
     m_panel->list().setContextMenuPolicy(Qt::CustomContextMenu);
     connect(&m_panel->list(), &QWidget::customContextMenuRequested, this, &MainWindow::showEntryMenu);
 
+    // 表示の確認 and 検索と置換 open windows beside this one and leave a name
+    // being typed as it is: they begin no action of their own.
     editMenu->addSeparator();
-    QAction *previewAction = add(editMenu, "kakuninm", "表示の確認(&V)…");
+    QAction *previewAction = name(editMenu->addAction(QStringLiteral("表示の確認(&V)…")), "kakuninm");
     previewAction->setShortcut(QKeySequence(Qt::Key_F5));
-    QAction *exportAction = add(editMenu, "kakidasim", "幕の書き出し(&W)…");
-    QAction *cutRollAction = add(editMenu, "kiridashim", "幕の切り出し(&K)…");
-    connect(cutRollAction, &QAction::triggered, this, &MainWindow::cutRoll);
     connect(previewAction, &QAction::triggered, this, &MainWindow::showPreview);
+    // A name being typed is the newest edit, written as saving writes it.
+    add(editMenu, "kakidasim", "幕の書き出し(&W)…", [this] { FilmExport::run(m_host, m_document); });
+    add(editMenu, "kiridashim", "幕の切り出し(&K)…", [this] { cutRoll(); });
 
     // 検索と置換 at the end, with F3 finding the next match again from the
     // list as from the window.
     editMenu->addSeparator();
-    QAction *findAction = add(editMenu, "kensakum", "検索と置換(&F)…");
+    QAction *findAction = name(editMenu->addAction(QStringLiteral("検索と置換(&F)…")), "kensakum");
     findAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     connect(findAction, &QAction::triggered, this, &MainWindow::showFindReplace);
-    auto *findAgainKey = new QAction(this);
-    findAgainKey->setObjectName(QStringLiteral("findAgainKey"));
+    auto *findAgainKey = name(new QAction(this), "findAgainKey");
     findAgainKey->setShortcut(QKeySequence(Qt::Key_F3));
     addAction(findAgainKey);
-    connect(findAgainKey, &QAction::triggered, this, [this] {
+    m_document.connectAction(findAgainKey, &QAction::triggered, this, [this] {
         if (m_findReplaceDialog)
             m_findReplaceDialog->findNext();
     });
-    connect(exportAction, &QAction::triggered, this, &MainWindow::exportFilm);
 }
 
 void MainWindow::showPreview()
 {
     if (!m_previewWindow) {
         m_previewWindow = new PreviewWindow(m_host, m_document, this);
-        m_previewWindow->setFinishTyping([this] { return finishTyping(); });
         // A click turns the sign to the face, also the face already selected.
         connect(&m_panel->list(), &QAbstractItemView::clicked, m_previewWindow,
                 [this](const QModelIndex &index) { m_previewWindow->showRow(m_document.rowOf(index.row())); });
@@ -449,10 +387,8 @@ void MainWindow::showPreview()
 
 void MainWindow::showFindReplace()
 {
-    if (!m_findReplaceDialog) {
+    if (!m_findReplaceDialog)
         m_findReplaceDialog = new FindReplaceDialog(m_document, m_host, this);
-        m_findReplaceDialog->finishTyping = [this] { return finishTyping(); };
-    }
     if (!m_findReplaceDialog->isVisible())
         placeBeside(*m_findReplaceDialog);
     m_findReplaceDialog->present();
@@ -482,17 +418,10 @@ void MainWindow::placeBeside(QWidget &window)
     window.move(place.topLeft());
 }
 
-void MainWindow::exportFilm()
-{
-    // A name being typed is the newest edit, written as saving writes it.
-    if (finishTyping())
-        FilmExport::run(m_host, m_document);
-}
-
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    m_files->exit();
+    m_document.act([this] { m_files->exit(); });
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event)
@@ -517,5 +446,5 @@ void MainWindow::dropEvent(QDropEvent *event)
     // that sent it is not kept waiting on a box.
     const QString path = files.dataFiles.first();
     QMetaObject::invokeMethod(
-        this, [this, path] { m_files->openDropped(path); }, Qt::QueuedConnection);
+        this, [this, path] { m_document.act([this, &path] { m_files->openDropped(path); }); }, Qt::QueuedConnection);
 }

@@ -69,7 +69,6 @@ protected:
 
 private:
     void createControls(QWidget *client);
-    bool finishTyping();
     // The file's name, with a mark while there is something to save.
     void showTitle();
     // The 編集 items that act on entries are enabled only where they act;
@@ -88,7 +87,6 @@ private:
     // Opens a window of its own (表示の確認, 検索と置換) beside this one, over none of its controls where it can.
     void placeBeside(QWidget &window);
     void showFindReplace();
-    void exportFilm();
 
     Host &m_host;
     Document m_document;

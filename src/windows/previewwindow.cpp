@@ -112,10 +112,8 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
         layoutChanged();
     });
     // Both signs are on view here: which to write is asked.
-    connect(m_exportButton, &QPushButton::clicked, this, [this] {
-        if (!m_finishTyping || m_finishTyping())
-            FilmExport::runAsking(m_host, m_document);
-    });
+    m_document.connectAction(m_exportButton, &QPushButton::clicked, this,
+                             [this] { FilmExport::runAsking(m_host, m_document); });
     Controls::bindEscape(*this, [this] { close(); });
 
     // The keys turn the signs whichever control has the focus.

@@ -64,10 +64,6 @@ public:
     // click on it in the main window's list does.
     void showRow(int row);
 
-    // Run before 幕の書き出し writes: a name still being typed in the main
-    // window is stored first (false: it could not be, nothing is written).
-    void setFinishTyping(std::function<bool()> finishTyping) { m_finishTyping = std::move(finishTyping); }
-
     // The picture read for a stored name, if it was.
     const RollFilm::FacePicture *picture(const QString &storedName) const;
     // How many pictures held are being read.
@@ -141,7 +137,6 @@ private:
     std::array<Sign, 2> m_signs;
     ShownFaces m_faces;
     bool m_restartWhenShown = false; // another document came while closed
-    std::function<bool()> m_finishTyping;
 
     struct Held
     {

@@ -5,6 +5,7 @@
 #include "editor/entryfields.h"
 #include "editor/entrylistmodel.h"
 #include "editor/fakeview.h"
+#include "editor/typedname.h"
 #include "host/fakehost.h"
 
 // The editor with its list and fields shown, following its document as the
@@ -16,7 +17,8 @@ struct Editor
     FakeHost host;
     EntryListModel model{document};
     EntryFields fields{document, view};
-    EntryCommands commands{document, fields, host};
+    TypedName typedName{document, fields, host};
+    EntryCommands commands{document, host};
 
     explicit Editor(const SignTable &table, Section section = Section::Destinations, int selected = 0)
     {
@@ -27,6 +29,12 @@ struct Editor
     }
 
     const SignTable &table() const { return document.table(); }
+    // A name typed in the name field, then 決定.
+    bool commitName(const QString &typed)
+    {
+        typedName.setText(typed);
+        return typedName.commit();
+    }
     void select(int position) { document.select(EntrySelection::one(position)); }
     int selected() const { return document.selection().first(); }
     void switchView()

@@ -235,8 +235,8 @@ void TestBlocks::fieldsOfSeveral()
     QCOMPARE(e.view.directionCode, 2);
     QVERIFY(!e.view.nameEditable);
     QVERIFY(e.view.editingEnabled);
-    QVERIFY(!e.commands.commitName("01x"));
-    QVERIFY(!e.commands.isNamePending("01x"));
+    QVERIFY(!e.commitName("01x"));
+    QVERIFY(!e.typedName.isPending());
 
     e.document.select(block({0, 1, 2}));
     QCOMPARE(e.view.name, QStringLiteral("d0"));

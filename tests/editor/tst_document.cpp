@@ -2,6 +2,7 @@
 // undone and redone against a plain list of snapshots.
 #include "editor/editcommands.h"
 #include "editor/editorfixture.h"
+#include "editor/namereplace.h"
 #include "editor/tables.h"
 #include "signdata/madtfile.h"
 
@@ -24,6 +25,8 @@ private slots:
     void directionsOfOneEntryAreOneStep();
     void historyIsBounded();
     void replaceStartsAFreshHistory();
+    void typedNameSettledBeforeEachChange_data();
+    void typedNameSettledBeforeEachChange();
 };
 
 namespace {
@@ -55,7 +58,7 @@ void randomStep(Editor &e, QRandomGenerator &random)
         e.host.answers = {true};
         e.commands.remove();
         break;
-    case 4: e.commands.commitName(QStringLiteral("%1名前").arg(any(5), 2, 10, QLatin1Char('0'))); break;
+    case 4: e.commitName(QStringLiteral("%1名前").arg(any(5), 2, 10, QLatin1Char('0'))); break;
     case 5: e.commands.setDirection(any(5)); break;
     case 6:
         e.host.choices = {QStringLiteral("/pictures/p%1.png").arg(any(4))};
@@ -170,7 +173,7 @@ void TestDocument::stepsThatChangeNothingAreNotRecorded()
     SignTable table = makeTable(true, 2, 2);
     table.setRowField(0, &SignRow::direction, "up");
     Editor e(table, Section::Types);
-    e.commands.commitName("t0"); // the name it has
+    e.commitName("t0"); // the name it has
     e.commands.setDirection(2); // "up", the direction it has
     e.commands.moveUp(); // the first entry goes no higher
     e.host.choices = {"/elsewhere/t0.bmp"};
@@ -273,7 +276,7 @@ void TestDocument::editsRefuseWhatTheTableForbids()
 void TestDocument::undoShowsTheSectionOfTheStep()
 {
     Editor e(makeTable(true, 2, 3), Section::Types, 1);
-    e.commands.commitName("t1x");
+    e.commitName("t1x");
     e.switchView();
     e.select(2);
     QCOMPARE(e.entries(), (QStringList{"d0", "d1", "d2", "行先ここまで"}));
@@ -309,7 +312,7 @@ void TestDocument::directionsOfOneEntryAreOneStep()
     e.commands.setDirection(1);
     e.select(1);
     e.commands.setDirection(1);
-    e.commands.commitName("01x");
+    e.commitName("01x");
     e.commands.setDirection(2);
     QCOMPARE(e.document.history().count(), 4);
 }
@@ -319,7 +322,7 @@ void TestDocument::historyIsBounded()
 {
     Editor e(makeTable(false, 0, 2));
     for (int i = 0; i < Document::HistoryLimit + 50; ++i)
-        e.commands.commitName(QStringLiteral("%1").arg(i % 2 ? "01a" : "01b"));
+        e.commitName(QStringLiteral("%1").arg(i % 2 ? "01a" : "01b"));
     QVERIFY(Document::HistoryLimit >= 100);
     QCOMPARE(e.document.history().count(), Document::HistoryLimit);
     int undone = 0;
@@ -348,6 +351,141 @@ void TestDocument::replaceStartsAFreshHistory()
     // A single table shows its destinations, whatever was asked.
     e.document.replace(SignTable::singleTemplate(), Section::Types, "/a.madt", "/", QByteArray());
     QCOMPARE(e.document.section(), Section::Destinations);
+}
+
+void TestDocument::typedNameSettledBeforeEachChange_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<bool>("kept"); // an edit of the same entry: the name stays typed
+    QTest::addColumn<bool>("refused"); // the typed name is one no face may have
+
+    for (const char *road : {"select", "select in a view", "show section", "add", "move", "header items", "undo",
+                             "redo", "replace", "delete as an action", "names replaced as an action", "action"}) {
+        QTest::addRow("%s", road) << road << false << false;
+        QTest::addRow("%s, refused", road) << road << false << true;
+    }
+    for (const char *road : {"same entry", "direction", "picture"}) {
+        QTest::addRow("%s", road) << road << true << false;
+        QTest::addRow("%s, refused", road) << road << true << true;
+    }
+}
+
+// A name typed for the selected entry is settled by the document itself,
+// whichever road leaves the entry or changes the document: stored as its
+// own step before the change, or refused with the reason told once and the
+// change not made. Only the entry's own direction and picture leave it typed.
+void TestDocument::typedNameSettledBeforeEachChange()
+{
+    QFETCH(QString, road);
+    QFETCH(bool, kept);
+    QFETCH(bool, refused);
+
+    const SignTable table = makeTable(true, 2, 3);
+    Editor e(table);
+    const int row = e.document.rowOf(0);
+    const QString typed = refused ? QStringLiteral("01設定不可") : QStringLiteral("01東京駅");
+    e.typedName.setText(typed);
+    QVERIFY(e.typedName.isPending());
+    QVERIFY(e.document.isNamePending());
+
+    bool acted = false;
+    if (road == "select") {
+        e.document.select(EntrySelection::one(1));
+    } else if (road == "select in a view") {
+        e.document.select(EntrySelection::one(1), TypedName::Telling::AfterEvent);
+        // Told once the click or key is over, however often it asked.
+        e.document.select(EntrySelection::one(2), TypedName::Telling::AfterEvent);
+        QVERIFY(e.host.notices.isEmpty());
+    } else if (road == "show section") {
+        e.switchView();
+    } else if (road == "add") {
+        e.commands.add();
+    } else if (road == "move") {
+        e.commands.moveDown();
+    } else if (road == "header items") {
+        ChangeHeaderItems::pushChanges(e.document, "全体の設定", {{SignTable::StartDestination, "2"}});
+    } else if (road == "undo") {
+        e.document.undo();
+    } else if (road == "redo") {
+        e.document.redo();
+    } else if (road == "replace") {
+        e.document.replace(makeTable(false, 0, 2), Section::Destinations, QString(), QString(), QByteArray());
+    } else if (road == "delete as an action") {
+        e.host.answers = {true};
+        e.document.act([&] {
+            acted = true;
+            e.commands.remove();
+        });
+    } else if (road == "names replaced as an action") {
+        NameReplace replace(e.document, e.host);
+        e.document.act([&] {
+            acted = true;
+            replace.replaceAll({QStringLiteral("d"), true}, QStringLiteral("x"));
+        });
+    } else if (road == "action") {
+        e.document.act([&] { acted = true; });
+    } else if (road == "same entry") {
+        e.document.select(EntrySelection::one(0));
+    } else if (road == "direction") {
+        e.commands.setDirection(2);
+    } else if (road == "picture") {
+        QVERIFY(e.document.push(new ChangeRowItems(e.document, "画像の変更", row, &SignRow::image, "\\p.png")));
+    }
+    QCoreApplication::processEvents();
+    QUndoStack &history = e.document.history();
+
+    if (kept) {
+        QVERIFY(e.typedName.isPending());
+        QVERIFY(e.host.notices.isEmpty());
+        for (int i = 0; i < history.count(); ++i)
+            QCOMPARE_NE(history.command(i)->text(), QStringLiteral("名前の変更"));
+        // Still the newest step: undo takes it back first (a refused one
+        // stops the undo), and the edit of the entry stays.
+        const SignTable edited = e.table();
+        const int steps = history.count();
+        e.document.undo();
+        QCOMPARE(e.table(), edited);
+        QCOMPARE(e.host.notices.size(), refused ? 1 : 0);
+        if (!refused) {
+            QCOMPARE(history.count(), steps + 1);
+            QCOMPARE(history.redoText(), QStringLiteral("名前の変更"));
+        }
+        return;
+    }
+    if (refused) {
+        QCOMPARE(e.table(), table);
+        QCOMPARE(history.count(), 0);
+        QCOMPARE(e.host.notices.size(), 1);
+        QVERIFY(e.host.notices.first().contains("設定不可"));
+        QCOMPARE(e.document.section(), Section::Destinations);
+        QCOMPARE(e.document.selection(), EntrySelection::one(0));
+        QVERIFY(e.host.questions.isEmpty());
+        QVERIFY(!acted);
+        QVERIFY(e.typedName.isPending());
+        return;
+    }
+    QVERIFY(e.host.notices.isEmpty());
+    QVERIFY(!e.typedName.isPending());
+    QCOMPARE(acted, road.endsWith("action"));
+    if (road == "replace") {
+        // Stored in the document it was typed for, which then went.
+        QCOMPARE(e.table(), makeTable(false, 0, 2));
+        QCOMPARE(history.count(), 0);
+        return;
+    }
+    QVERIFY(history.count() >= 1);
+    QCOMPARE(history.command(0)->text(), QStringLiteral("名前の変更"));
+    if (road == "undo") {
+        QCOMPARE(e.table(), table);
+        QCOMPARE(history.redoText(), QStringLiteral("名前の変更"));
+        return;
+    }
+    // Stored in its own entry before the change that followed, which takes
+    // back alone.
+    history.setIndex(1);
+    SignTable named = table;
+    named.setRowField(row, &SignRow::name, typed);
+    QCOMPARE(e.table(), named);
 }
 
 QTEST_GUILESS_MAIN(TestDocument)

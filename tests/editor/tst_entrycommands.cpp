@@ -347,7 +347,7 @@ void TestEntryCommands::commitMarkerName()
     for (const QString &name : {QStringLiteral("99設定不可"), QStringLiteral("設定不可")}) {
         Editor e(makeTable(false, 0, 2), Section::Destinations, 1);
         const SignTable before = e.table();
-        e.commands.commitName(name);
+        e.commitName(name);
         QCOMPARE(e.table(), before);
         QCOMPARE(e.entries().at(1), QStringLiteral("d1"));
         QVERIFY(e.view.editingEnabled);
@@ -377,8 +377,8 @@ void TestEntryCommands::rowEditsRefuseMarkersAndNoEntry()
         table.clearRows();
     Editor e(table, Section::Destinations, selected);
     e.host.choices = {"/elsewhere/a.png"};
-    QVERIFY(!e.commands.commitName("01x"));
-    QVERIFY(!e.commands.commitPendingName("01x") || !e.commands.isNamePending("01x"));
+    QVERIFY(!e.commitName("01x"));
+    QVERIFY(!e.typedName.settle() || !e.typedName.isPending());
     e.commands.setDirection(2);
     e.commands.setPicture();
     QCOMPARE(e.table(), table);
@@ -391,7 +391,7 @@ void TestEntryCommands::pendingName_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("pending");
-    QTest::addColumn<bool>("committed"); // commitPendingName lets the user go on
+    QTest::addColumn<bool>("committed"); // settling lets the user go on
     QTest::addColumn<QString>("stored");
 
     QTest::newRow("as stored") << "01東～京" << false << true << "01東～京";
@@ -413,10 +413,11 @@ void TestEntryCommands::pendingName()
     SignTable table = makeTable(false, 0, 2);
     table.setRowField(0, &SignRow::name, QStringLiteral("01東～京"));
     Editor e(table);
-    QCOMPARE(e.commands.isNamePending(typed), pending);
-    QCOMPARE(e.commands.canCommitPendingName(typed), committed);
+    e.typedName.setText(typed);
+    QCOMPARE(e.typedName.isPending(), pending);
+    QCOMPARE(e.typedName.problem().isEmpty(), committed);
     QVERIFY(e.host.notices.isEmpty());
-    QCOMPARE(e.commands.commitPendingName(typed), committed);
+    QCOMPARE(e.typedName.settle(), committed);
     QCOMPARE(e.table().row(0).name, stored);
     QCOMPARE(e.document.history().count(), stored == table.row(0).name ? 0 : 1);
     QCOMPARE(e.host.notices.size(), committed ? 0 : 1);
@@ -445,7 +446,7 @@ void TestEntryCommands::commitRightAfterStart()
     // The window starts with the first entry shown; 決定 then stores the
     // name on view, never a blank the user did not see.
     Editor e(SignTable::startupTable());
-    e.commands.commitName(e.view.name);
+    e.commitName(e.view.name);
     QCOMPARE(e.table(), SignTable::startupTable());
     QCOMPARE(e.entries().at(0), QStringLiteral("00空白"));
     QCOMPARE(e.highlighted(), 0);
@@ -502,7 +503,7 @@ void TestEntryCommands::commitRefusesUnreadableNames()
     QFETCH(QString, stored);
 
     Editor e(makeTable(false, 0, 2), Section::Destinations, 0);
-    e.commands.commitName(name);
+    e.commitName(name);
     const bool accepted = !stored.isEmpty() || name.isEmpty();
     QCOMPARE(e.table().row(0).name, accepted ? stored : QStringLiteral("d0"));
     QCOMPARE(e.entries().at(0), accepted ? stored : QStringLiteral("d0"));

@@ -313,7 +313,7 @@ void TestEntryListModel::oneRenameChangesOneItem()
     QSignalSpy reset(&e.model, &QAbstractItemModel::modelReset);
     QSignalSpy layout(&e.model, &QAbstractItemModel::layoutChanged);
     QSignalSpy inserted(&e.model, &QAbstractItemModel::rowsInserted);
-    QVERIFY(e.commands.commitName(QStringLiteral("70新しい名前")));
+    QVERIFY(e.commitName(QStringLiteral("70新しい名前")));
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.constFirst().at(0).toModelIndex(), e.model.index(70));
     QCOMPARE(changed.constFirst().at(1).toModelIndex(), e.model.index(70));
@@ -346,7 +346,7 @@ void TestEntryListModel::eachChangeTellsItsRole()
     QSignalSpy changed(&e.model, &QAbstractItemModel::dataChanged);
     const QVariant before = e.model.index(2).data(role);
     if (item == "name") {
-        QVERIFY(e.commands.commitName(value));
+        QVERIFY(e.commitName(value));
     } else if (item == "direction") {
         e.commands.setDirection(int(Direction::codes().indexOf(value)));
     } else {

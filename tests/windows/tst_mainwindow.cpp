@@ -896,8 +896,9 @@ void TestMainWindow::typedNameCommittedBeforeLeaving_data()
     QTest::addColumn<QString>("action");
     QTest::addColumn<bool>("refused"); // the typed name is one no face may have
 
-    for (const char *action : {"click", "Down", "End", "Command4", "tsuika", "Command2", "Ctrl+Down", "Ctrl+S",
-                               "hozonf", "newda", "flopenm", "sofend", "close", "Command3", "Command1", "makum"}) {
+    for (const char *action : {"click",    "Down",   "End",     "Command4",  "tsuika", "Command2", "Ctrl+Down",
+                               "Ctrl+S",   "hozonf", "newda",   "flopenm",   "sofend", "close",    "Command3",
+                               "Command1", "makum",  "matomem", "kakidasim", "copym",  "subem"}) {
         QTest::addRow("%s", action) << action << false;
         QTest::addRow("%s, refused", action) << action << true;
     }
