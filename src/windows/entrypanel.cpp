@@ -5,6 +5,7 @@
 #include "controls/twips.h"
 #include "editor/document.h"
 #include "host/host.h"
+#include "signdata/cp932.h"
 #include "signdata/direction.h"
 #include "windows/entrylistwidget.h"
 #include "windows/entrypicturetip.h"
@@ -243,6 +244,13 @@ bool EntryPanel::finishTyping()
 bool EntryPanel::isNamePending() const
 {
     return !m_nameEdit->isReadOnly() && m_commands.isNamePending(m_nameEdit->text());
+}
+
+std::optional<QString> EntryPanel::pendingName() const
+{
+    if (!isNamePending())
+        return std::nullopt;
+    return Cp932::windowsForm(m_nameEdit->text());
 }
 
 bool EntryPanel::selectForMenu(const QPoint &position)

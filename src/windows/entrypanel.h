@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class Document;
 class EntryListWidget;
 class EntryPictureTip;
@@ -50,6 +52,8 @@ public:
     bool finishTyping();
     // True while komeH holds a name that differs from the stored one.
     bool isNamePending() const;
+    // That name as it would be stored; nothing when none is pending.
+    std::optional<QString> pendingName() const;
 
     // A sign data file dropped alone on the list, to be opened.
     std::function<void(const QString &path)> openDataFile;

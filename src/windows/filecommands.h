@@ -27,6 +27,12 @@ public:
     // and not committed becomes part of it; false stops the command (the
     // name was refused, and the user was told why).
     std::function<bool()> finishTyping;
+    // Told of each data file read into the document or written from it,
+    // and asked before the document is written over its own file: false
+    // keeps the file as it is.
+    std::function<void(const QString &path)> fileRead;
+    std::function<void(const QString &path)> fileWritten;
+    std::function<bool(const QString &path)> mayOverwrite;
 
     void newDocument();
     // Made on first use, a child window of the main window: the main

@@ -12,6 +12,7 @@
 #include "windows/facemakerdialog.h"
 #include "windows/filecommands.h"
 #include "windows/filedrops.h"
+#include "windows/fileguard.h"
 #include "windows/filmexport.h"
 #include "windows/findreplacedialog.h"
 #include "windows/historykeys.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
     m_files = std::make_unique<FileCommands>(m_document, m_panel->fields(), host, *this);
     m_files->finishTyping = [this] { return finishTyping(); };
     m_panel->openDataFile = [this](const QString &path) { m_files->openDropped(path); };
+    m_guard = std::make_unique<FileGuard>(m_document, host, *m_files, *m_panel);
     createMenus();
 
     connect(&m_document, &Document::fileChanged, this, [this] {
@@ -73,6 +75,7 @@ MainWindow::~MainWindow()
 {
     // The views go before the document they follow; the history, cleared
     // as it goes, would still signal the menu of a window half gone.
+    m_guard.reset();
     m_host.clipboardChanged = nullptr;
     disconnect(&m_document, nullptr, this, nullptr);
     disconnect(&m_document.history(), nullptr, this, nullptr);
