@@ -487,8 +487,9 @@ bool RecoveryCopy::offerLeftCopies(const QString &file, int *leftOver)
                 continue;
         }
         if (answer == 0 || answer == 1) {
-            ::unlink(QFile::encodeName(copy.copyPath).constData());
-            ::unlink(QFile::encodeName(copy.lockPath).constData());
+            // With a write it may have left half done.
+            for (const QString &path : {copy.copyPath, copy.copyPath + QStringLiteral(".tmp"), copy.lockPath})
+                ::unlink(QFile::encodeName(path).constData());
         }
     }
     for (const LeftCopy &copy : std::as_const(left))

@@ -220,11 +220,13 @@ void TestRecovery::leftCopyOffered_data()
     QTest::addColumn<bool>("untitled");
     QTest::addColumn<std::optional<int>>("pick");
     QTest::addColumn<bool>("kept");
-    QTest::newRow("restored") << false << std::optional<int>(0) << false;
-    QTest::newRow("untitled restored") << true << std::optional<int>(0) << false;
-    QTest::newRow("discarded") << false << std::optional<int>(1) << false;
-    QTest::newRow("later") << false << std::optional<int>(2) << true;
-    QTest::newRow("Esc") << true << std::optional<int>() << true;
+    QTest::addColumn<bool>("changedSince");
+    QTest::newRow("restored") << false << std::optional<int>(0) << false << false;
+    QTest::newRow("restored, file changed since") << false << std::optional<int>(0) << false << true;
+    QTest::newRow("untitled restored") << true << std::optional<int>(0) << false << false;
+    QTest::newRow("discarded") << false << std::optional<int>(1) << false << false;
+    QTest::newRow("later") << false << std::optional<int>(2) << true << false;
+    QTest::newRow("Esc") << true << std::optional<int>() << true << false;
 }
 
 void TestRecovery::leftCopyOffered()
@@ -232,6 +234,7 @@ void TestRecovery::leftCopyOffered()
     QFETCH(bool, untitled);
     QFETCH(std::optional<int>, pick);
     QFETCH(bool, kept);
+    QFETCH(bool, changedSince);
     const QByteArray work = fixtureWithNewEntry(QStringLiteral("09abc"));
     const RecoveryFile left{untitled ? QString() : m_file, m_dir->path(), QDateTime(QDate(2026, 3, 5), QTime(9, 7)),
                             DiskState::of(m_file), work};
@@ -239,6 +242,8 @@ void TestRecovery::leftCopyOffered()
     QVERIFY(!copy.isEmpty());
     // A lock its editor held once, no longer held.
     QVERIFY(writeBytes(recoveryFolder() + QStringLiteral("/gone.lock"), m_file.toUtf8()));
+    if (changedSince)
+        QVERIFY(writeBytes(m_file, readBytes(otherFixture)));
 
     m_window = std::make_unique<MainWindow>(*m_host);
     if (pick)
@@ -273,7 +278,13 @@ void TestRecovery::leftCopyOffered()
     // it holds what the copy recorded.
     QVERIFY(!recovery.offerLeftCopies());
     QCOMPARE(m_host->choiceQuestions.size(), 1);
-    if (!untitled) {
+    if (changedSince) {
+        // Another program wrote the file after the copy recorded it.
+        QVERIFY(!m_window->fileCommands().overwriteSave());
+        QCOMPARE(m_host->questions.size(), 1);
+        QCOMPARE(m_host->questions.first().title, QStringLiteral("上書きの確認"));
+        QCOMPARE(readBytes(m_file), readBytes(otherFixture));
+    } else if (!untitled) {
         QVERIFY(m_window->fileCommands().overwriteSave());
         QVERIFY(m_host->questions.isEmpty());
         QCOMPARE(readBytes(m_file), work);
