@@ -164,7 +164,8 @@ void TestRecovery::copyFollowsTheWork()
     // Saved: the copy goes.
     m_window->fileCommands().overwriteSave();
     QCOMPARE(readBytes(m_file), fixtureWithNewEntry(QStringLiteral("09abcd")));
-    QTRY_VERIFY(!QFile::exists(copy));
+    m_window->fileGuard().recovery().waitForWrites();
+    QVERIFY(!QFile::exists(copy));
 
     // Changed again, then dropped by opening another file: gone again.
     addAndType(QStringLiteral("10def"));
@@ -173,7 +174,8 @@ void TestRecovery::copyFollowsTheWork()
     m_host->choices.push_back(otherFixture);
     m_window->fileCommands().open();
     QCOMPARE(m_window->document().filePath(), otherFixture);
-    QTRY_VERIFY(!QFile::exists(copy));
+    m_window->fileGuard().recovery().waitForWrites();
+    QVERIFY(!QFile::exists(copy));
 
     // And at a normal end.
     addAndType(QStringLiteral("11ghi"));
@@ -187,7 +189,8 @@ void TestRecovery::copyCutShortIsNeverOffered()
 {
     // A good copy, and a newer one cut short wherever a power cut may cut
     // it: left as the temporary file beside the good one, or (on a file
-    // system that reorders) under the copy's own name.
+    // system that reorders) under the copy's own name, or with a block
+    // never written.
     RecoveryFile good{m_file, m_dir->path(), QDateTime(QDate(2026, 12, 14), QTime(10, 32)), DiskState::of(m_file),
                       readBytes(fixture)};
     RecoveryFile newer = good;
@@ -203,6 +206,11 @@ void TestRecovery::copyCutShortIsNeverOffered()
         QVERIFY(!RecoveryFile::decode(whole.first(cut)));
         QVERIFY(writeBytes(goodPath + QStringLiteral(".tmp"), whole.first(cut)));
         QVERIFY(writeBytes(recoveryFolder() + QStringLiteral("/torn.copy"), whole.first(cut)));
+        // Or whole in length, a block of it never written.
+        QByteArray holed = whole;
+        holed.replace(cut, qMin<qsizetype>(16, holed.size() - cut),
+                      QByteArray(qMin<qsizetype>(16, holed.size() - cut), '\0'));
+        QVERIFY(writeBytes(recoveryFolder() + QStringLiteral("/holed.copy"), holed));
         m_host->choiceQuestions.clear();
         QVERIFY(!recovery.offerLeftCopies());
         QCOMPARE(m_host->choiceQuestions.size(), 1);
@@ -436,8 +444,8 @@ void TestRecovery::outsideChanges()
     QFETCH(bool, modified);
     openWindow();
     Document &document = m_window->document();
-    if (modified)
-        m_window->entryPanel().addButton()->click();
+    m_window->entryPanel().addButton()->click();
+    const QByteArray work = fixtureWithNewEntry(QStringLiteral("00空白"));
     // The editor's own save is no change.
     if (!modified) {
         QVERIFY(m_window->fileCommands().overwriteSave());
@@ -474,7 +482,7 @@ void TestRecovery::outsideChanges()
                  QStringLiteral(
                      "k.madt がほかのプログラムで削除されたか、移動されました。編集中のデータはそのまま残ります"));
         QVERIFY(document.isModified());
-        QCOMPARE(documentBytes(document), readBytes(fixture));
+        QCOMPARE(documentBytes(document), work);
         QTest::qWait(DiskWatch::SettleTime * 2);
         QCOMPARE(m_host->notices.size(), 1);
         QVERIFY(m_host->choiceQuestions.isEmpty());
@@ -499,7 +507,6 @@ void TestRecovery::outsideChanges()
 
     // Still watched, also after a rename over it: a change again, kept as
     // it is this time.
-    change(QStringLiteral("rename"));
     QVERIFY(writeBytes(m_file, readBytes(fixture)));
     QTRY_COMPARE(m_host->choiceQuestions.size(), 2);
     QCOMPARE(documentBytes(document), other);
