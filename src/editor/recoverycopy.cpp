@@ -538,7 +538,7 @@ bool RecoveryCopy::isOpenElsewhere(const QString &path) const
         // Held means running.
         if (::flock(file.handle(), LOCK_SH | LOCK_NB) == 0)
             continue;
-        const QString open = QFile::decodeName(file.read(64 * 1024));
+        const QString open = QFile::decodeName(file.read(qint64(64) * 1024));
         if (!open.isEmpty() && QFileInfo(open).canonicalFilePath() == wanted)
             return true;
     }
