@@ -489,6 +489,12 @@ void TestRecovery::outsideChanges()
         return;
     }
 
+    // Written once more while the question stands: part of the same change.
+    const QByteArray during = readBytes(QStringLiteral(MAKUEDIT_TEST_DATA "/startup.madt"));
+    m_host->whileShowingBox = [&] {
+        m_host->whileShowingBox = nullptr;
+        QVERIFY(writeBytes(m_file, during));
+    };
     m_host->picks.push_back(0);
     QTRY_COMPARE(m_host->choiceQuestions.size(), 1);
     const FakeHost::Choice &question = m_host->choiceQuestions.first();
@@ -499,8 +505,8 @@ void TestRecovery::outsideChanges()
     QCOMPARE(question.text.contains(QStringLiteral("保存していない変更は失われます")), modified);
     QCOMPARE(question.preset, modified ? 1 : 0);
     QCOMPARE(question.escape, 1);
-    // Read again: what the other program wrote, nothing to save.
-    QCOMPARE(documentBytes(document), other);
+    // Read again: what the other program wrote last, nothing to save.
+    QCOMPARE(documentBytes(document), during);
     QVERIFY(!document.isModified());
     QTest::qWait(DiskWatch::SettleTime * 2);
     QCOMPARE(m_host->choiceQuestions.size(), 1);
@@ -509,7 +515,7 @@ void TestRecovery::outsideChanges()
     // it is this time.
     QVERIFY(writeBytes(m_file, readBytes(fixture)));
     QTRY_COMPARE(m_host->choiceQuestions.size(), 2);
-    QCOMPARE(documentBytes(document), other);
+    QCOMPARE(documentBytes(document), during);
     QVERIFY(m_host->notices.isEmpty());
 }
 
