@@ -4,6 +4,8 @@
 // pushed to the disk and renamed on the writing thread). A change waits at
 // most RecoveryCopy::Delay before it is handed over. And the look for copies
 // left over at start, in a state folder with none.
+#include "editor/diskwatch.h"
+#include "editor/document.h"
 #include "editor/recoverycopy.h"
 #include "fulltable.h"
 #include "host/qthost.h"
@@ -69,5 +71,24 @@ void BM_LookForLeftCopiesNone(benchmark::State &state)
         benchmark::DoNotOptimize(recovery.offerLeftCopies());
 }
 BENCHMARK(BM_LookForLeftCopiesNone)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// All that start-up adds: the state folder made, the lock taken, the writing
+// thread started and the look for left copies, with none there.
+void BM_StartWithNoCopies(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir.path()));
+    QtHost host;
+    Document document;
+    DiskWatch watch(document, host);
+    for (auto _ : state) {
+        auto recovery = std::make_unique<RecoveryCopy>(document, host, watch);
+        benchmark::DoNotOptimize(recovery->offerLeftCopies());
+        state.PauseTiming();
+        recovery.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartWithNoCopies)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
