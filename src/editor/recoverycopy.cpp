@@ -486,7 +486,10 @@ bool RecoveryCopy::offerLeftCopies(const QString &file, int *leftOver)
             if (!restored)
                 continue;
         }
-        if (answer == 0 || answer == 1) {
+        // A restored copy goes once this editor's own is on disk; where
+        // that could not be written, the old one still keeps the work.
+        const bool taken = answer == 0 && QFileInfo::exists(copyPath());
+        if (taken || answer == 1) {
             // With a write it may have left half done.
             for (const QString &path : {copy.copyPath, copy.copyPath + QStringLiteral(".tmp"), copy.lockPath})
                 ::unlink(QFile::encodeName(path).constData());
