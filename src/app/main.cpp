@@ -6,10 +6,12 @@
 #include "host/qthost.h"
 #include "preview/rollfilm.h"
 #include "windows/filecommands.h"
+#include "windows/fileguard.h"
 #include "windows/mainwindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QTextStream>
 
 #include <cstdio>
@@ -68,10 +70,19 @@ int main(int argc, char *argv[])
     MainWindow window(host);
     host.setDialogParent(&window);
     window.show();
-    if (!command.files.isEmpty()) {
-        // Opened once the window is up, so that a notice stands over it.
-        const QString file = command.files.constFirst();
-        runWhenOnScreen(window, [&window, file] { window.fileCommands().openFile(file); });
-    }
+    // Once the window is up, so that a question or notice stands over it:
+    // work an editor that is gone left unsaved is offered first, and a file
+    // named opens as it is unless its copy was taken.
+    const QString file = command.files.value(0);
+    runWhenOnScreen(window, [&window, file] {
+        int leftOver = 0;
+        const bool restored = window.fileGuard().recovery().offerLeftCopies(file, &leftOver);
+        if (!restored && !file.isEmpty())
+            window.fileCommands().openFile(file);
+        // An editor holds one document: the copies not yet offered go to
+        // an editor of their own.
+        if (restored && leftOver > 0)
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), {});
+    });
     return app.exec();
 }

@@ -69,7 +69,9 @@ public:
     // A question answered by one of a few buttons (captions as given, with
     // their access letters) or キャンセル: the index of the answer, or
     // nothing when cancelled (Esc cancels). preset is the default button.
-    virtual std::optional<int> choose(const QString &text, const QString &title, const QStringList &answers, int preset)
+    // With an escape answer there is no キャンセル: Esc gives that answer.
+    virtual std::optional<int> choose(const QString &text, const QString &title, const QStringList &answers, int preset,
+                                      int escape = -1)
         = 0;
 
     // The desktop's colour chooser, starting at initial ("#rrggbb"); the

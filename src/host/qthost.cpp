@@ -115,13 +115,16 @@ Host::SaveAnswer QtHost::askToSave()
     }
 }
 
-std::optional<int> QtHost::choose(const QString &text, const QString &title, const QStringList &answers, int preset)
+std::optional<int> QtHost::choose(const QString &text, const QString &title, const QStringList &answers, int preset,
+                                  int escape)
 {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, dialogParent());
     QList<QAbstractButton *> buttons;
     for (const QString &answer : answers)
         buttons.append(box.addButton(answer, QMessageBox::AcceptRole));
-    QPushButton *cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    const bool ownEscape = escape >= 0 && escape < buttons.size();
+    QAbstractButton *cancel
+        = ownEscape ? buttons.at(escape) : box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
     if (preset >= 0 && preset < buttons.size())
         box.setDefaultButton(static_cast<QPushButton *>(buttons.at(preset)));
     box.setEscapeButton(cancel);

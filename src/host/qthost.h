@@ -27,8 +27,8 @@ public:
     bool ask(const QString &text, const QString &title, Preset preset = Preset::Yes) override;
     void notify(const QString &text) override;
     SaveAnswer askToSave() override;
-    std::optional<int> choose(const QString &text, const QString &title, const QStringList &answers,
-                              int preset) override;
+    std::optional<int> choose(const QString &text, const QString &title, const QStringList &answers, int preset,
+                              int escape) override;
     std::optional<QString> chooseColour(const QString &initial, const QString &title) override;
     bool loadPicture(const QString &folder, const QString &storedName, QImage *picture,
                      QString *problem = nullptr) override;

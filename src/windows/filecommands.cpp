@@ -122,6 +122,8 @@ void FileCommands::readFile(const QString &path)
         // The old view may not exist in the new table; the list starts at
         // its first entry.
         m_document.replace(table, m_document.section(), path, dataFolderOf(path), tail);
+        if (fileRead)
+            fileRead(path);
         // Told now, not first when saving after the work is done.
         if (table.rowCount() > SignTable::MaxRows)
             m_host.notify(QStringLiteral("このファイルには%1行あります。データファイルに保存できるのは%2行までなので、"
@@ -152,6 +154,8 @@ bool FileCommands::save()
         return false;
     }
     m_document.markSaved(path, dataFolderOf(path));
+    if (fileWritten)
+        fileWritten(path);
     return true;
 }
 
@@ -159,12 +163,16 @@ bool FileCommands::overwriteSave()
 {
     if (m_document.filePath().isEmpty())
         return save();
+    if (mayOverwrite && !mayOverwrite(m_document.filePath()))
+        return false;
     QString error;
     if (!MadtFile::write(m_document.filePath(), m_document.table(), m_document.tail(), &error)) {
         m_host.notify(error);
         return false;
     }
     m_document.markSaved(m_document.filePath(), m_document.dataFolder());
+    if (fileWritten)
+        fileWritten(m_document.filePath());
     return true;
 }
 

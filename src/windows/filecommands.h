@@ -22,6 +22,13 @@ public:
     FileCommands(const FileCommands &) = delete;
     FileCommands &operator=(const FileCommands &) = delete;
 
+    // Told of each data file read into the document or written from it,
+    // and asked before the document is written over its own file: false
+    // keeps the file as it is.
+    std::function<void(const QString &path)> fileRead;
+    std::function<void(const QString &path)> fileWritten;
+    std::function<bool(const QString &path)> mayOverwrite;
+
     void newDocument();
     // Made on first use, a child window of the main window: the main
     // window shows sooner without it.

@@ -13,6 +13,7 @@
 #include "windows/facemakerdialog.h"
 #include "windows/filecommands.h"
 #include "windows/filedrops.h"
+#include "windows/fileguard.h"
 #include "windows/filmexport.h"
 #include "windows/findreplacedialog.h"
 #include "windows/historykeys.h"
@@ -51,6 +52,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
 
     m_files = std::make_unique<FileCommands>(m_document, host, *this);
     m_panel->openDataFile = [this](const QString &path) { m_files->openDropped(path); };
+    m_guard = std::make_unique<FileGuard>(m_document, host, *m_files);
     createMenus();
 
     connect(&m_document, &Document::fileChanged, this, [this] {
@@ -73,6 +75,7 @@ MainWindow::MainWindow(Host &host, QWidget *parent)
 MainWindow::~MainWindow()
 {
     // The views go before the document they follow.
+    m_guard.reset();
     m_host.clipboardChanged = nullptr;
     disconnect(&m_document, nullptr, this, nullptr);
     disconnect(m_panel, nullptr, this, nullptr);

@@ -14,6 +14,7 @@ class FaceMakerDialog;
 class RollCutDialog;
 class FindReplaceDialog;
 class FileCommands;
+class FileGuard;
 class Host;
 class NewDocumentDialog;
 class PreviewWindow;
@@ -40,6 +41,8 @@ public:
     EntryPanel &entryPanel() { return *m_panel; }
     NewDocumentDialog &newDocumentDialog();
     FileCommands &fileCommands() { return *m_files; }
+    // The recovery copy and the watch on the file.
+    FileGuard &fileGuard() { return *m_guard; }
     // 表示の確認 once it has been opened.
     PreviewWindow *previewWindow() const { return m_previewWindow; }
     FindReplaceDialog *findReplaceDialog() const { return m_findReplaceDialog; }
@@ -114,6 +117,7 @@ private:
     PreviewWindow *m_previewWindow = nullptr; // a window of its own, made on first use
     FindReplaceDialog *m_findReplaceDialog = nullptr; // likewise
     std::unique_ptr<FileCommands> m_files;
+    std::unique_ptr<FileGuard> m_guard;
     // Where the client area stood and how large it was when last hidden.
     std::optional<QRect> m_hiddenAt;
     bool m_painted = false;

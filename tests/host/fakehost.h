@@ -56,6 +56,7 @@ public:
         QString title;
         QStringList answers;
         int preset = 0;
+        int escape = -1;
     };
     QList<Choice> choiceQuestions;
     // Colours chosen, in order; an empty script cancels the chooser.
@@ -117,10 +118,12 @@ public:
         return answer;
     }
 
-    std::optional<int> choose(const QString &text, const QString &title, const QStringList &answers,
-                              int preset) override
+    std::optional<int> choose(const QString &text, const QString &title, const QStringList &answers, int preset,
+                              int escape) override
     {
-        choiceQuestions.append({text, title, answers, preset});
+        choiceQuestions.append({text, title, answers, preset, escape});
+        if (whileShowingBox)
+            whileShowingBox();
         if (picks.empty())
             return std::nullopt;
         const std::optional<int> pick = picks.front();
