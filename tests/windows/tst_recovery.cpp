@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -161,8 +162,8 @@ void TestRecovery::copyFollowsTheWork()
                               fixtureWithNewEntry(QStringLiteral("09abcd")), 2000);
     qInfo("change to copy on disk: %lld ms for the first", qint64(clock.elapsed()));
 
-    // Saved: the copy goes.
-    m_window->fileCommands().overwriteSave();
+    // Saved as the user saves, the typed name stored first: the copy goes.
+    m_window->findChild<QAction *>(QStringLiteral("Uhozonf"))->trigger();
     QCOMPARE(readBytes(m_file), fixtureWithNewEntry(QStringLiteral("09abcd")));
     m_window->fileGuard().recovery().waitForWrites();
     QVERIFY(!QFile::exists(copy));
