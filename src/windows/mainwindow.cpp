@@ -467,7 +467,7 @@ void MainWindow::exportFilm()
 {
     // A name being typed is the newest edit, written as saving writes it.
     if (finishTyping())
-        FilmExport::run(m_host, m_document);
+        FilmExport::run(m_host, m_document, this);
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

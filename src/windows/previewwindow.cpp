@@ -144,7 +144,7 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     // Both signs are on view here: which to write is asked.
     connect(m_exportButton, &QPushButton::clicked, this, [this] {
         if (!m_finishTyping || m_finishTyping())
-            FilmExport::runAsking(m_host, m_document);
+            FilmExport::runAsking(m_host, m_document, this);
     });
     Controls::bindEscape(*this, [this] { close(); });
 
