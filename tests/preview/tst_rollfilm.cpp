@@ -17,6 +17,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <png.h>
 
 namespace {
 
@@ -35,6 +40,58 @@ void saveBytes(const QString &path, const QByteArray &bytes)
 }
 
 const QColor gap(0x40, 0x40, 0x40);
+
+// A PNG read a row at a time through libpng, its limit of a million rows
+// raised, as a viewer of long pictures reads one; rows as QRgb.
+class PngRows
+{
+public:
+    explicit PngRows(const QString &path) : m_file(std::fopen(QFile::encodeName(path).constData(), "rb"))
+    {
+        if (!m_file)
+            return;
+        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        m_info = png_create_info_struct(m_png);
+        if (setjmp(png_jmpbuf(m_png)))
+            return;
+        png_init_io(m_png, m_file);
+        png_set_user_limits(m_png, 0x7fffffff, 0x7fffffff);
+        png_read_info(m_png, m_info);
+        png_set_bgr(m_png);
+        png_set_filler(m_png, 0xff, PNG_FILLER_AFTER);
+        png_read_update_info(m_png, m_info);
+        m_size = QSize(int(png_get_image_width(m_png, m_info)), int(png_get_image_height(m_png, m_info)));
+        m_row.resize(m_size.width());
+    }
+    ~PngRows()
+    {
+        if (m_png)
+            png_destroy_read_struct(&m_png, &m_info, nullptr);
+        if (m_file)
+            std::fclose(m_file);
+    }
+    PngRows(const PngRows &) = delete;
+    PngRows &operator=(const PngRows &) = delete;
+
+    QSize size() const { return m_size; }
+    // The next row, or nothing past the end or when it does not read.
+    const QRgb *next()
+    {
+        if (m_size.isEmpty() || m_read == m_size.height() || setjmp(png_jmpbuf(m_png)))
+            return nullptr;
+        png_read_row(m_png, reinterpret_cast<png_bytep>(m_row.data()), nullptr);
+        ++m_read;
+        return m_row.data();
+    }
+
+private:
+    std::FILE *m_file;
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
+    QSize m_size;
+    std::vector<QRgb> m_row;
+    int m_read = 0;
+};
 const QColor box(0xd3, 0xd3, 0xd3);
 
 } // namespace
@@ -135,20 +192,22 @@ void TestRollFilm::facesOneUnderTheOther()
 
 // A film taller than a million rows (libpng's own limit) and larger than
 // QImageReader takes by default, each face in its place: every row of each
-// face's strip, the film beside a narrower face, and the gaps.
+// face's strip, the film beside a narrower face, and the gaps, read back a
+// row at a time.
 void TestRollFilm::longFilmStripByStrip()
 {
-    // Five pictures of 600 rows or fewer, cycled with a face without a
-    // picture (a box of the size two pictures share, 1000×600).
+    // Five pictures, cycled with a face without a picture (a box of the
+    // size two pictures share, 100×7000): over a million rows, and more
+    // pixels than QImageReader takes.
     struct Picture
     {
         QString name;
         QSize size;
         QColor colour;
     };
-    const QList<Picture> pictures = {{"a.png", {1000, 600}, Qt::red},   {"b.png", {700, 500}, Qt::green},
-                                     {"c.png", {1000, 550}, Qt::blue},  {"none.png", {1000, 600}, {}},
-                                     {"d.png", {800, 600}, Qt::yellow}, {"e.png", {1000, 600}, Qt::cyan}};
+    const QList<Picture> pictures = {{"a.png", {100, 7000}, Qt::red},   {"b.png", {70, 6000}, Qt::green},
+                                     {"c.png", {100, 6500}, Qt::blue},  {"none.png", {100, 7000}, {}},
+                                     {"d.png", {80, 7000}, Qt::yellow}, {"e.png", {100, 7000}, Qt::cyan}};
     for (const Picture &picture : pictures) {
         if (picture.colour.isValid())
             savePicture(path(picture.name), picture.size, picture.colour);
@@ -168,38 +227,38 @@ void TestRollFilm::longFilmStripByStrip()
     QCOMPARE(progressed, faceCount);
     QCOMPARE(film.problems.size(), faceCount / int(pictures.size()));
 
-    QImageReader reader(path("long.png"));
-    const int height = faceCount / int(pictures.size()) * (600 + 500 + 550 + 600 + 600 + 600) + (faceCount - 1) * 2;
-    QCOMPARE(reader.size(), QSize(1000, height));
-    QVERIFY(qint64(1000) * height * 4 > qint64(reader.allocationLimit()) * 1024 * 1024);
-    reader.setAllocationLimit(0);
-    const QImage written = reader.read().convertToFormat(QImage::Format_RGB32);
-    QVERIFY2(!written.isNull(), qPrintable(reader.errorString()));
+    PngRows rows(path("long.png"));
+    const int height = faceCount / int(pictures.size()) * (7000 + 6000 + 6500 + 7000 + 7000 + 7000) + (faceCount - 1) * 2;
+    QCOMPARE(rows.size(), QSize(100, height));
+    QVERIFY(height > 1000000);
+    QVERIFY(qint64(100) * height * 4 > qint64(QImageReader().allocationLimit()) * 1024 * 1024);
 
-    const auto rowIs = [&](int y, int from, int to, QRgb colour) {
-        const auto *row = reinterpret_cast<const QRgb *>(written.constScanLine(y));
-        return std::all_of(row + from, row + to, [colour](QRgb pixel) { return (pixel | 0xff000000) == colour; });
+    // Each row read once, in order.
+    const QRgb gapColour = gap.rgb();
+    const auto rowIs = [](const QRgb *row, int from, int to, QRgb colour) {
+        return std::all_of(row + from, row + to, [colour](QRgb pixel) { return pixel == colour; });
     };
     int y = 0;
     for (int i = 0; i < faceCount; ++i) {
         const Picture &picture = pictures.at(i % pictures.size());
         QCOMPARE(film.places.at(i), QRect(QPoint(0, y), picture.size));
-        const QRgb gapColour = gap.rgb();
-        if (picture.colour.isValid()) {
-            for (int row = y; row < y + picture.size.height(); ++row) {
-                QVERIFY2(rowIs(row, 0, picture.size.width(), picture.colour.rgb()),
-                         qPrintable(QStringLiteral("face %1, row %2").arg(i).arg(row)));
-                QVERIFY2(rowIs(row, picture.size.width(), 1000, gapColour),
-                         qPrintable(QStringLiteral("beside face %1, row %2").arg(i).arg(row)));
+        for (int end = y + picture.size.height(); y < end; ++y) {
+            const QRgb *row = rows.next();
+            QVERIFY(row);
+            if (!picture.colour.isValid()) {
+                if (y == end - picture.size.height() + 1)
+                    QCOMPARE(QColor(row[1]), box); // inside the box's frame
+                continue;
             }
-        } else {
-            QCOMPARE(QColor(written.pixel(1, y + 1)), box);
+            QVERIFY2(rowIs(row, 0, picture.size.width(), picture.colour.rgb()),
+                     qPrintable(QStringLiteral("face %1, row %2").arg(i).arg(y)));
+            QVERIFY2(rowIs(row, picture.size.width(), 100, gapColour),
+                     qPrintable(QStringLiteral("beside face %1, row %2").arg(i).arg(y)));
         }
-        y += picture.size.height();
-        if (i + 1 < faceCount) {
-            for (int row = y; row < y + 2; ++row)
-                QVERIFY2(rowIs(row, 0, 1000, gapColour), qPrintable(QStringLiteral("gap after face %1").arg(i)));
-            y += 2;
+        for (int end = i + 1 < faceCount ? y + 2 : y; y < end; ++y) {
+            const QRgb *row = rows.next();
+            QVERIFY(row);
+            QVERIFY2(rowIs(row, 0, 100, gapColour), qPrintable(QStringLiteral("gap after face %1").arg(i)));
         }
     }
     QCOMPARE(y, height);
