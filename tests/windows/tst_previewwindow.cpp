@@ -450,8 +450,8 @@ void TestPreviewWindow::windowsAnswerWhileTheFilmIsWritten_data()
 }
 
 // The pictures take their time to read; meanwhile the event loop answers
-// within 50 ms throughout and the sign turns. キャンセル leaves nothing in
-// the folder, not even the film's temporary file.
+// within 50 ms throughout and the sign turns. キャンセル leaves the folder
+// as it was: the file there before untouched, no temporary file beside it.
 void TestPreviewWindow::windowsAnswerWhileTheFilmIsWritten()
 {
     QFETCH(bool, cancelled);
@@ -467,13 +467,15 @@ void TestPreviewWindow::windowsAnswerWhileTheFilmIsWritten()
         return true;
     };
     QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    QVERIFY(QImage(1, 1, QImage::Format_RGB32).save(out));
     open(*m_document, faceCount);
     PreviewWindow window(*m_host, *m_document);
     window.show();
     // Its first roll drawn before (the fonts found once).
     window.turn(Section::Destinations, 1);
     QTRY_VERIFY(!window.isRolling());
-    m_host->choices.push_back(dir.filePath(QStringLiteral("out.png")));
+    m_host->choices.push_back(out);
     window.findChild<QPushButton *>(QStringLiteral("hyojiW"))->click();
     auto *film = window.findChild<FilmExport *>();
     QVERIFY(film);
@@ -513,8 +515,8 @@ void TestPreviewWindow::windowsAnswerWhileTheFilmIsWritten()
     QVERIFY2(longest <= 50, qPrintable(QStringLiteral("the event loop stood for %1 ms").arg(longest)));
     QCOMPARE(written, !cancelled);
     QCOMPARE(m_host->notices.size(), cancelled ? 0 : 1);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             cancelled ? QStringList() : QStringList{"out.png"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"out.png"});
+    QCOMPARE(QImage(out).size(), cancelled ? QSize(1, 1) : QSize(40, faceCount * 12 - 2));
 }
 
 void TestPreviewWindow::placedBesideTheMainWindow_data()
