@@ -12,9 +12,7 @@ Host::Host(const QString &workingFolder)
           [this](const QString &folder, const QString &storedName, const PictureStore::Scale &scale) {
               return readPicture(folder, storedName, scale);
           },
-          [this](const QString &folder, const QString &storedName) {
-              return readPictureHeader(folder, storedName);
-          }))
+          [this](const QString &folder, const QString &storedName) { return readPictureHeader(folder, storedName); }))
 {
 }
 

@@ -10,9 +10,7 @@
 
 #include <algorithm>
 
-PictureStore::PictureStore(Reader reader, QObject *parent) : PictureStore(std::move(reader), readFileHeader, parent)
-{
-}
+PictureStore::PictureStore(Reader reader, QObject *parent) : PictureStore(std::move(reader), readFileHeader, parent) { }
 
 PictureStore::PictureStore(Reader reader, HeaderReader headerReader, QObject *parent)
     : QObject(parent),

@@ -5,10 +5,10 @@
 #include "preview/rollfilm.h"
 #include "preview/rollorder.h"
 
+#include <QImage>
 #include <QList>
 #include <QObject>
 #include <QRect>
-#include <QImage>
 #include <QSize>
 #include <QString>
 #include <QThreadPool>

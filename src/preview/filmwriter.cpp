@@ -59,12 +59,12 @@ struct FilmWriter::Png
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
         png_write_info(p.png, p.info);
         // The rows come as QImage::Format_RGB32: 0xffRRGGBB words.
-    #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
         png_set_bgr(p.png);
         png_set_filler(p.png, 0, PNG_FILLER_AFTER);
-    #else
+#else
         png_set_filler(p.png, 0, PNG_FILLER_BEFORE);
-    #endif
+#endif
         return true;
     }
 

@@ -46,17 +46,16 @@ FilmExport *FilmExport::run(Host &host, const Document &document, Section sectio
     return new FilmExport(host, document, document.table().effectiveSection(section), path, parent);
 }
 
-FilmExport::FilmExport(Host &host, const Document &document, Section section, const QString &path,
-                       QWidget *parent)
+FilmExport::FilmExport(Host &host, const Document &document, Section section, const QString &path, QWidget *parent)
     : QObject(parent),
       m_host(host),
       m_section(section),
       m_path(path),
       // The faces as they are now: edits made meanwhile go to the next film.
       m_job(new FilmJob(RollOrder(document.table(), section), host.pictures(), document.dataFolder(), path, this)),
-      m_progress(new QProgressDialog(QStringLiteral("「%1」に%2の幕を書き出しています…")
-                                         .arg(QFileInfo(path).fileName(), sectionWord(section)),
-                                     QStringLiteral("キャンセル"), 0, m_job->faceCount(), parent))
+      m_progress(new QProgressDialog(
+          QStringLiteral("「%1」に%2の幕を書き出しています…").arg(QFileInfo(path).fileName(), sectionWord(section)),
+          QStringLiteral("キャンセル"), 0, m_job->faceCount(), parent))
 {
     m_progress->setObjectName(QStringLiteral("kakidasiP"));
     m_progress->setWindowTitle(QStringLiteral("幕の書き出し"));

@@ -205,9 +205,9 @@ void TestRollFilm::longFilmStripByStrip()
         QSize size;
         QColor colour;
     };
-    const QList<Picture> pictures = {{"a.png", {100, 7000}, Qt::red},   {"b.png", {70, 6000}, Qt::green},
-                                     {"c.png", {100, 6500}, Qt::blue},  {"none.png", {100, 7000}, {}},
-                                     {"d.png", {80, 7000}, Qt::yellow}, {"e.png", {100, 7000}, Qt::cyan}};
+    const QList<Picture> pictures
+        = {{"a.png", {100, 7000}, Qt::red}, {"b.png", {70, 6000}, Qt::green},  {"c.png", {100, 6500}, Qt::blue},
+           {"none.png", {100, 7000}, {}},   {"d.png", {80, 7000}, Qt::yellow}, {"e.png", {100, 7000}, Qt::cyan}};
     for (const Picture &picture : pictures) {
         if (picture.colour.isValid())
             savePicture(path(picture.name), picture.size, picture.colour);
@@ -228,7 +228,8 @@ void TestRollFilm::longFilmStripByStrip()
     QCOMPARE(film.problems.size(), faceCount / int(pictures.size()));
 
     PngRows rows(path("long.png"));
-    const int height = faceCount / int(pictures.size()) * (7000 + 6000 + 6500 + 7000 + 7000 + 7000) + (faceCount - 1) * 2;
+    const int height
+        = faceCount / int(pictures.size()) * (7000 + 6000 + 6500 + 7000 + 7000 + 7000) + (faceCount - 1) * 2;
     QCOMPARE(rows.size(), QSize(100, height));
     QVERIFY(height > 1000000);
     QVERIFY(qint64(100) * height * 4 > qint64(QImageReader().allocationLimit()) * 1024 * 1024);
@@ -271,8 +272,7 @@ void TestRollFilm::layout_data()
 
     QTest::newRow("widest face, gaps between") << QList<QSize>{{40, 10}, {60, 5}, {30, 20}} << QSize(60, 39);
     QTest::newRow("one face, no gap") << QList<QSize>{{400, 100}} << QSize(400, 100);
-    QTest::newRow("the most rows PNG holds")
-        << QList<QSize>{{1, 1073741822}, {1, 1073741823}} << QSize(1, 2147483647);
+    QTest::newRow("the most rows PNG holds") << QList<QSize>{{1, 1073741822}, {1, 1073741823}} << QSize(1, 2147483647);
     QTest::newRow("a row more") << QList<QSize>{{1, 1073741823}, {1, 1073741823}} << QSize();
     QTest::newRow("no faces") << QList<QSize>{} << QSize();
 }
