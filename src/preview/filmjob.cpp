@@ -238,7 +238,7 @@ void FilmJob::writeFace(int face, const PictureStore::Picture &picture, const QR
         written = m_writer.write(m_gap, &error);
     }
     if (written && last)
-        written = m_writer.finish(&error);
+        m_writer.finish(&error);
     QMetaObject::invokeMethod(
         this, [this, error] { faceWritten(error); }, Qt::QueuedConnection);
 }

@@ -80,7 +80,7 @@ private:
         PictureStore::Picture box;
     };
     // On the window's thread.
-    void laidOut(const QList<PictureStore::Header> &headers, const Result &layout);
+    void laidOut(const QList<PictureStore::Header> &headers, const Result &film);
     void feed();
     void faceWritten(const QString &error);
     void end(const QString &error);
