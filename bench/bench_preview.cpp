@@ -8,6 +8,7 @@
 #include "editor/document.h"
 #include "host/qthost.h"
 #include "preview/filmjob.h"
+#include "preview/filmwriter.h"
 #include "preview/rollfilm.h"
 #include "windows/previewwindow.h"
 
@@ -282,6 +283,30 @@ void BM_ExportFilm(benchmark::State &state)
     state.counters["film_MiB"] = double(QFileInfo(out).size()) / (1024 * 1024);
 }
 
+// The writing alone, on one thread as the film writes: the 200 faces,
+// decoded beforehand, written as the film's rows with the gaps between
+// them. The part of 幕の書き出し that no other core can take; the faces
+// are decoded beside it.
+void BM_WriteFilmRows(benchmark::State &state)
+{
+    QList<QImage> drawings;
+    for (int i = 0; i < 20; ++i)
+        drawings.append(PictureStore::readFile(folder().dir.path(), QStringLiteral("\\drawn%1.png").arg(i), {}).image);
+    QImage gap(1920, RollFilm::GapHeight, QImage::Format_RGB32);
+    gap.fill(RollFilm::GapColour);
+    const QString out = folder().dir.filePath("rows.png");
+    for (auto _ : state) {
+        FilmWriter writer(int(state.range(0)));
+        QString error;
+        bool written = writer.open(out, QSize(1920, faceCount * 540 + (faceCount - 1) * RollFilm::GapHeight), &error);
+        for (int i = 0; written && i < faceCount; ++i)
+            written = writer.write(drawings.at(i % 20).convertToFormat(QImage::Format_RGB32), &error)
+                && (i + 1 == faceCount || writer.write(gap, &error));
+        if (!written || !writer.finish(&error))
+            state.SkipWithError("the rows were not written");
+    }
+}
+
 } // namespace
 
 // Wall time: pictures are read on worker threads.
@@ -291,3 +316,4 @@ BENCHMARK(BM_PreviewReadsEveryFace)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_DecodeFacesOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // zlib's fastest level, the one the editor writes at, and zlib's default.
 BENCHMARK(BM_ExportFilm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1)->Arg(6);
+BENCHMARK(BM_WriteFilmRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1);
