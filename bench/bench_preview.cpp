@@ -316,4 +316,6 @@ BENCHMARK(BM_PreviewReadsEveryFace)->Unit(benchmark::kMillisecond)->UseRealTime(
 BENCHMARK(BM_DecodeFacesOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 // zlib's fastest level, the one the editor writes at, and zlib's default.
 BENCHMARK(BM_ExportFilm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1)->Arg(6);
-BENCHMARK(BM_WriteFilmRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1);
+// Without compression (level 0) the writing is hardly faster and the film
+// forty times larger: the rows' own handling costs most.
+BENCHMARK(BM_WriteFilmRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(0)->Arg(1);
