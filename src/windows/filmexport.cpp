@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 FilmExport *FilmExport::run(Host &host, const Document &document, QWidget *parent)
@@ -58,6 +59,11 @@ FilmExport::FilmExport(Host &host, const Document &document, Section section, co
           QStringLiteral("キャンセル"), 0, m_job->faceCount(), parent))
 {
     m_progress->setObjectName(QStringLiteral("kakidasiP"));
+    // Faces written of all, rather than a percentage.
+    auto *bar = new QProgressBar(m_progress);
+    bar->setFormat(QStringLiteral("%v / %m 枚"));
+    m_progress->setBar(bar);
+    m_progress->setRange(0, m_job->faceCount());
     m_progress->setWindowTitle(QStringLiteral("幕の書き出し"));
     // The windows stay in use while it works.
     m_progress->setWindowModality(Qt::NonModal);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -502,6 +503,10 @@ void TestPreviewWindow::windowsAnswerWhileTheFilmIsWritten()
         if (ended || film->job().facesWritten() < 3)
             continue;
         if (!turned) {
+            // Faces written of all.
+            QVERIFY(film->progressWindow());
+            const auto *bar = film->progressWindow()->findChild<QProgressBar *>();
+            QVERIFY(bar->text().endsWith(QStringLiteral(" / %1 枚").arg(faceCount)));
             const int face = window.currentFace(Section::Destinations);
             window.turn(Section::Destinations, 1);
             QVERIFY(window.currentFace(Section::Destinations) != face);
