@@ -1,13 +1,14 @@
 // 表示の確認 and 幕の書き出し on a full sign: the preview's first paint over a
 // full-HD background with 1920×540 faces while its pictures are still being
 // read, every face read in the background and the memory kept for them,
-// one frame of a roll at 100 %, and the film of 200 faces of 400×100 drawn
-// and written. Runs on the offscreen platform unless QT_QPA_PLATFORM
+// one frame of a roll at 100 %, and the film of 200 faces of 1920×540
+// written beside decoding its faces one after the other. Runs on the offscreen platform unless QT_QPA_PLATFORM
 // names another.
 #include "controls/zoom.h"
 #include "editor/document.h"
-#include "faces/facefile.h"
 #include "host/qthost.h"
+#include "preview/filmjob.h"
+#include "preview/filmwriter.h"
 #include "preview/rollfilm.h"
 #include "windows/previewwindow.h"
 
@@ -15,7 +16,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -25,6 +28,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,8 +62,7 @@ void save(const QImage &image, const QString &path)
 }
 
 // A data folder with a full-HD background and 200 faces (twenty drawings,
-// each file copied to ten names, so that every face is a file of its own),
-// and the 400×100 faces of the film.
+// each file copied to ten names, so that every face is a file of its own).
 struct Folder
 {
     QTemporaryDir dir;
@@ -71,8 +75,6 @@ struct Folder
             if (!QFile::copy(dir.filePath(QStringLiteral("drawn%1.png").arg(i % 20)),
                              dir.filePath(QStringLiteral("f%1.png").arg(i, 3, 10, QLatin1Char('0')))))
                 qFatal("cannot prepare the benchmark pictures");
-            save(drawnPicture(400, 100, quint32(i)),
-                 dir.filePath(QStringLiteral("s%1.png").arg(i, 3, 10, QLatin1Char('0'))));
         }
     }
 };
@@ -218,24 +220,91 @@ void BM_PreviewReadsEveryFace(benchmark::State &state)
     state.counters["own_size_MiB"] = double(faceCount) * 1920 * 540 * 4 / (1024 * 1024);
 }
 
-// 幕の書き出し of 200 faces of 400×100: each read, drawn into the film, and
-// the film written as a PNG.
+double peakMiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024; // KiB on Linux
+}
+
+// The processor time of every thread of the process so far, in ms.
+double processMs()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// The floor of 幕の書き出し: the 200 faces of 1920×540 decoded one after the
+// other, as the film must at least do.
+void BM_DecodeFacesOneAfterAnother(benchmark::State &state)
+{
+    const SignTable table = fullSign("f");
+    const RollOrder order(table, Section::Destinations);
+    const QString dataFolder = folder().dir.path();
+    const double before = processMs();
+    for (auto _ : state) {
+        for (const RollOrder::Face &face : order.faces()) {
+            const PictureStore::Picture picture = PictureStore::readFile(dataFolder, face.image, {});
+            if (picture.state != PictureStore::State::Picture)
+                state.SkipWithError("a face did not read");
+            benchmark::DoNotOptimize(picture.image.constBits());
+        }
+    }
+    state.counters["cpu_ms"] = benchmark::Counter(processMs() - before, benchmark::Counter::kAvgIterations);
+}
+
+// 幕の書き出し of 200 faces of 1920×540 (a film of 1920×108,398): the
+// headers read, each face decoded, drawn into its strip and written at the
+// PNG compression level given. The peak memory is the process's: run it
+// alone (--benchmark_filter=ExportFilm) for the film's own.
 void BM_ExportFilm(benchmark::State &state)
 {
-    const SignTable table = fullSign("s");
+    const SignTable table = fullSign("f");
     const RollOrder order(table, Section::Destinations);
     const QString dataFolder = folder().dir.path();
     const QString out = folder().dir.filePath("film.png");
+    const int level = int(state.range(0));
     // Each film reads its pictures anew: none is held between two.
     PictureStore store(PictureStore::readFile);
+    const double before = processMs();
     for (auto _ : state) {
-        const RollFilm::Film film = RollFilm::render(order, store, dataFolder);
-        QString error;
-        if (film.image.isNull() || !film.problems.isEmpty() || !FaceFile::write(film.image, out, &error))
+        FilmJob job(order, store, dataFolder, out, nullptr, level);
+        const FilmJob::Result &film = job.run();
+        if (!film.written() || !film.problems.isEmpty())
             state.SkipWithError("the film was not written");
     }
-    if (QImage(out).size() != QSize(400, faceCount * 100 + (faceCount - 1) * RollFilm::GapHeight))
+    if (QImageReader(out).size() != QSize(1920, faceCount * 540 + (faceCount - 1) * RollFilm::GapHeight))
         state.SkipWithError("the film has not the size of its faces");
+    // Every thread's: the decoding side by side, the writing beside it.
+    state.counters["cpu_ms"] = benchmark::Counter(processMs() - before, benchmark::Counter::kAvgIterations);
+    state.counters["peak_MiB"] = peakMiB();
+    state.counters["film_MiB"] = double(QFileInfo(out).size()) / (1024 * 1024);
+}
+
+// The writing alone, on one thread as the film writes: the 200 faces,
+// decoded beforehand, written as the film's rows with the gaps between
+// them. The part of 幕の書き出し that no other core can take; the faces
+// are decoded beside it.
+void BM_WriteFilmRows(benchmark::State &state)
+{
+    QList<QImage> drawings;
+    for (int i = 0; i < 20; ++i)
+        drawings.append(PictureStore::readFile(folder().dir.path(), QStringLiteral("\\drawn%1.png").arg(i), {}).image);
+    QImage gap(1920, RollFilm::GapHeight, QImage::Format_RGB32);
+    gap.fill(RollFilm::GapColour);
+    const QString out = folder().dir.filePath("rows.png");
+    for (auto _ : state) {
+        FilmWriter writer(int(state.range(0)));
+        QString error;
+        bool written = writer.open(out, QSize(1920, faceCount * 540 + (faceCount - 1) * RollFilm::GapHeight), &error);
+        for (int i = 0; written && i < faceCount; ++i)
+            written = writer.write(drawings.at(i % 20).convertToFormat(QImage::Format_RGB32), &error)
+                && (i + 1 == faceCount || writer.write(gap, &error));
+        if (!written || !writer.finish(&error))
+            state.SkipWithError("the rows were not written");
+    }
 }
 
 } // namespace
@@ -244,4 +313,9 @@ void BM_ExportFilm(benchmark::State &state)
 BENCHMARK(BM_PreviewFirstPaint)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewRollFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PreviewReadsEveryFace)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ExportFilm)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DecodeFacesOneAfterAnother)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+// zlib's fastest level, the one the editor writes at, and zlib's default.
+BENCHMARK(BM_ExportFilm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(1)->Arg(6);
+// Without compression (level 0) the writing is hardly faster and the film
+// forty times larger: the rows' own handling costs most.
+BENCHMARK(BM_WriteFilmRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Arg(0)->Arg(1);

@@ -11,7 +11,8 @@ Host::Host(const QString &workingFolder)
       m_pictures(std::make_unique<PictureStore>(
           [this](const QString &folder, const QString &storedName, const PictureStore::Scale &scale) {
               return readPicture(folder, storedName, scale);
-          }))
+          },
+          [this](const QString &folder, const QString &storedName) { return readPictureHeader(folder, storedName); }))
 {
 }
 
@@ -49,6 +50,12 @@ PictureStore::Picture Host::readPicture(const QString &folder, const QString &st
     picture.image = QImage();
     picture.state = picture.problem.isEmpty() ? PictureStore::State::Missing : PictureStore::State::Unreadable;
     return picture;
+}
+
+PictureStore::Header Host::readPictureHeader(const QString &folder, const QString &storedName)
+{
+    const PictureStore::Picture picture = readPicture(folder, storedName, {});
+    return {picture.state, picture.image.size(), picture.problem};
 }
 
 std::optional<QString> Host::showOpen(Chooser chooser, const QString &startFolder)

@@ -137,6 +137,10 @@ protected:
     // (PictureStore::waitForReads).
     virtual PictureStore::Picture readPicture(const QString &folder, const QString &storedName,
                                               const PictureStore::Scale &scale);
+    // How the store reads a picture's headers (its size, before any picture
+    // is decoded); on worker threads too. By default through loadPicture,
+    // for a host that knows no headers: the picture is read to learn them.
+    virtual PictureStore::Header readPictureHeader(const QString &folder, const QString &storedName);
 
 private:
     struct ChooserState

@@ -122,7 +122,19 @@ QImage PictureReader::Scale::applied(QImage picture) const
     return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-bool PictureReader::read(const QString &path, QImage *picture, QString *reason, const Scale &scale, QSize *size)
+namespace {
+
+// What is known of a picture before it is decoded: the file opened and
+// its reader on it, the size its headers tell (invalid where they tell
+// none), or why it will not read.
+struct Opened
+{
+    QFile file;
+    QImageReader reader;
+    QSize size;
+};
+
+bool openPicture(const QString &path, Opened &opened, QString *reason)
 {
     const QFileInfo info(path);
     if (!info.isFile()) {
@@ -130,7 +142,8 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason, 
                                 : QStringLiteral("ファイルがありません");
         return false;
     }
-    QFile file(path);
+    QFile &file = opened.file;
+    file.setFileName(path);
     errno = 0;
     if (!file.open(QIODevice::ReadOnly)) {
         *reason = FileError::reason(errno, FileError::Access::Read, file);
@@ -140,14 +153,13 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason, 
         *reason = QStringLiteral("ファイルが空です");
         return false;
     }
-
-    // Why a picture does not read is told in Japanese, by whoever asked.
-    const QuietLibraries quiet;
-    QImageReader reader(&file);
-    reader.setAllocationLimit(allocationLimitMiB);
-    QSize known;
+    QImageReader &reader = opened.reader;
+    reader.setDevice(&file);
+    reader.setAllocationLimit(PictureReader::allocationLimitMiB);
+    QSize &known = opened.size;
     if (const std::optional<BitmapHeader> bitmap = bitmapHeader(file.peek(64))) {
-        known = QSize(int(qMin<qint64>(bitmap->width, maxSide + 1)), int(qMin<qint64>(bitmap->height, maxSide + 1)));
+        known = QSize(int(qMin<qint64>(bitmap->width, PictureReader::maxSide + 1)),
+                      int(qMin<qint64>(bitmap->height, PictureReader::maxSide + 1)));
         if (tooLarge(bitmap->width, bitmap->height)) {
             *reason = QStringLiteral("大きすぎます（%1）").arg(sizeText(bitmap->width, bitmap->height));
             return false;
@@ -163,23 +175,60 @@ bool PictureReader::read(const QString &path, QImage *picture, QString *reason, 
         *reason = QStringLiteral("データが途中で切れています");
         return false;
     }
-    const QSize source = known.isValid() ? known : reader.size();
+    return true;
+}
+
+QString decodeFailure(const QString &path, const QImageReader &reader, const QFile &file)
+{
+    switch (reader.error()) {
+    case QImageReader::UnsupportedFormatError: return unknownFormat(path);
+    case QImageReader::DeviceError:
+        return FileError::reason(file.error() == QFileDevice::NoError ? 0 : EIO, FileError::Access::Read, file);
+    default: return QStringLiteral("データが壊れているか、途中で切れています");
+    }
+}
+
+} // namespace
+
+bool PictureReader::read(const QString &path, QImage *picture, QString *reason, const Scale &scale, QSize *size)
+{
+    // Why a picture does not read is told in Japanese, by whoever asked.
+    const QuietLibraries quiet;
+    Opened opened;
+    if (!openPicture(path, opened, reason))
+        return false;
+    QImageReader &reader = opened.reader;
+    const QSize source = opened.size.isValid() ? opened.size : reader.size();
     if (source.isValid() && scale.of(source) != source)
         reader.setScaledSize(scale.of(source));
     QImage image = reader.read();
     if (image.isNull()) {
-        switch (reader.error()) {
-        case QImageReader::UnsupportedFormatError: *reason = unknownFormat(path); break;
-        case QImageReader::DeviceError:
-            *reason = FileError::reason(file.error() == QFileDevice::NoError ? 0 : EIO, FileError::Access::Read, file);
-            break;
-        default: *reason = QStringLiteral("データが壊れているか、途中で切れています"); break;
-        }
+        *reason = decodeFailure(path, reader, opened.file);
         return false;
     }
     if (size)
         *size = source.isValid() ? source : image.size();
     *picture = std::move(image);
+    return true;
+}
+
+bool PictureReader::readSize(const QString &path, QSize *size, QString *reason)
+{
+    const QuietLibraries quiet;
+    Opened opened;
+    if (!openPicture(path, opened, reason))
+        return false;
+    if (opened.size.isValid()) {
+        *size = opened.size;
+        return true;
+    }
+    // A format whose headers tell no size is decoded to learn it.
+    const QImage image = opened.reader.read();
+    if (image.isNull()) {
+        *reason = decodeFailure(path, opened.reader, opened.file);
+        return false;
+    }
+    *size = image.size();
     return true;
 }
 

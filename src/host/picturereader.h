@@ -57,6 +57,12 @@ public:
     static bool read(const QString &path, QImage *picture, QString *reason, const Scale &scale = {},
                      QSize *size = nullptr);
 
+    // The size of the picture at path from its headers, without decoding
+    // it (a format whose headers tell none is decoded), or false with the
+    // reason read() would give for a picture that never gets that far
+    // (not there, too large, cut short where its headers show it).
+    static bool readSize(const QString &path, QSize *size, QString *reason);
+
     // What the user is told of a picture that is there but does not read:
     // 「画像「\bg.png」を読めません（reason）」, storedName as the table names it.
     static QString unreadable(const QString &storedName, const QString &reason);

@@ -10,7 +10,14 @@
 
 #include <algorithm>
 
-PictureStore::PictureStore(Reader reader, QObject *parent) : QObject(parent), m_reader(std::move(reader)) { }
+PictureStore::PictureStore(Reader reader, QObject *parent) : PictureStore(std::move(reader), readFileHeader, parent) { }
+
+PictureStore::PictureStore(Reader reader, HeaderReader headerReader, QObject *parent)
+    : QObject(parent),
+      m_reader(std::move(reader)),
+      m_headerReader(std::move(headerReader))
+{
+}
 
 PictureStore::~PictureStore()
 {
@@ -35,6 +42,22 @@ PictureStore::Picture PictureStore::readFile(const QString &folder, const QStrin
     }
     picture.state = State::Picture;
     return picture;
+}
+
+PictureStore::Header PictureStore::readFileHeader(const QString &folder, const QString &storedName)
+{
+    Header header;
+    const QString path = PicturePath::resolve(folder, storedName);
+    if (path.isEmpty())
+        return header;
+    QString reason;
+    if (!PictureReader::readSize(path, &header.size, &reason)) {
+        header.state = State::Unreadable;
+        header.problem = PictureReader::unreadable(storedName, reason);
+        return header;
+    }
+    header.state = State::Picture;
+    return header;
 }
 
 QString PictureStore::fileKey(const QString &path)

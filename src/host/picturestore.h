@@ -46,13 +46,40 @@ public:
     // State::Missing; one that is there but does not read, Unreadable.
     using Reader = std::function<Picture(const QString &folder, const QString &storedName, const Scale &scale)>;
 
+    // What a picture's file tells before it is decoded: State::Picture
+    // with its size, or why it will not be one, as Reader would say.
+    struct Header
+    {
+        State state = State::Missing;
+        QSize size;
+        QString problem; // State::Unreadable
+    };
+    // Reads one picture's headers; run on worker threads, several at once.
+    using HeaderReader = std::function<Header(const QString &folder, const QString &storedName)>;
+
+    // The headers are read from the disk (readFileHeader) unless
+    // headerReader says otherwise.
     explicit PictureStore(Reader reader, QObject *parent = nullptr);
+    PictureStore(Reader reader, HeaderReader headerReader, QObject *parent = nullptr);
     // Reads under way end first; handles still held keep what they hold.
     ~PictureStore() override;
 
     // The reader of the disk itself: the file a stored name stands for in
     // folder (PicturePath), read through PictureReader.
     static Picture readFile(const QString &folder, const QString &storedName, const Scale &scale);
+
+    // The headers of the file a stored name stands for in folder,
+    // read through PictureReader::readSize.
+    static Header readFileHeader(const QString &folder, const QString &storedName);
+
+    // The headers of the picture storedName stands for in folder, read
+    // now, on the caller's thread (any thread), and kept nowhere: the size
+    // a picture will have, for work that must know it before any picture
+    // is decoded.
+    Header readHeader(const QString &folder, const QString &storedName) const
+    {
+        return m_headerReader(folder, storedName);
+    }
 
     class Handle;
     // Holds the picture storedName stands for in folder, at scale; it is
@@ -91,6 +118,7 @@ private:
     void release(Entry &entry);
 
     Reader m_reader;
+    HeaderReader m_headerReader;
     QHash<QString, std::shared_ptr<Entry>> m_entries;
     int m_lastRead = 0;
     // Its own threads, so that waiting for its reads waits for nobody else's.

@@ -151,6 +151,11 @@ PictureStore::Picture QtHost::readPicture(const QString &folder, const QString &
     return PictureStore::readFile(folder, storedName, scale);
 }
 
+PictureStore::Header QtHost::readPictureHeader(const QString &folder, const QString &storedName)
+{
+    return PictureStore::readFileHeader(folder, storedName);
+}
+
 void QtHost::quit()
 {
     // quit() would first send every window a close request, which the main

@@ -40,6 +40,8 @@ protected:
     // Decoded at the scale asked for, not scaled afterwards.
     PictureStore::Picture readPicture(const QString &folder, const QString &storedName,
                                       const PictureStore::Scale &scale) override;
+    // From the file's headers, nothing decoded.
+    PictureStore::Header readPictureHeader(const QString &folder, const QString &storedName) override;
     std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,
                                       const QString &rememberedPath) override;
 

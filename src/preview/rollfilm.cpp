@@ -1,42 +1,24 @@
 #include "preview/rollfilm.h"
 
-#include "faces/facefile.h"
 #include "faces/facefonts.h"
 #include "host/picturereader.h"
+#include "preview/filmjob.h"
 #include "signdata/madtfile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QHash>
 #include <QPainter>
 #include <QTextStream>
 
 #include <cmath>
-#include <map>
+
+#include <unistd.h>
 
 namespace {
 
 const QColor boxColour(0xd3, 0xd3, 0xd3);
 const QColor boxLineColour(0x9a, 0x9a, 0x9a);
-const QColor gapColour(0x40, 0x40, 0x40);
-
-QSize mostCommonSize(const QList<RollFilm::FacePicture> &pictures)
-{
-    std::map<std::pair<int, int>, int> counts;
-    QSize best(400, 100);
-    int bestCount = 0;
-    for (const RollFilm::FacePicture &picture : pictures) {
-        if (picture.state != RollFilm::State::Picture)
-            continue;
-        const int count = ++counts[{picture.image.width(), picture.image.height()}];
-        if (count > bestCount) {
-            bestCount = count;
-            best = picture.image.size();
-        }
-    }
-    return best;
-}
 
 } // namespace
 
@@ -106,73 +88,6 @@ void RollFilm::paintSign(QPainter &painter, const QRect &box, double place, int 
     painter.restore();
 }
 
-RollFilm::Film RollFilm::render(const RollOrder &order, PictureStore &store, const QString &folder)
-{
-    Film film;
-    // Each picture read once, however many faces name it (the blank template).
-    QHash<QString, int> readAt;
-    QStringList names;
-    QList<int> pictureOf;
-    for (const RollOrder::Face &face : order.faces()) {
-        const auto found = readAt.constFind(face.image);
-        if (found != readAt.constEnd()) {
-            pictureOf.append(*found);
-            continue;
-        }
-        readAt.insert(face.image, int(names.size()));
-        pictureOf.append(int(names.size()));
-        names.append(face.image);
-    }
-    // All asked for first, so that they are read side by side: most of the
-    // time goes into decoding.
-    std::vector<PictureStore::Handle> held;
-    held.reserve(size_t(names.size()));
-    for (const QString &name : std::as_const(names))
-        held.push_back(store.hold(folder, name));
-    QList<FacePicture> pictures;
-    pictures.reserve(names.size());
-    for (PictureStore::Handle &handle : held)
-        pictures.append(handle.wait());
-    const QSize boxSize = mostCommonSize(pictures);
-
-    qint64 width = 0;
-    qint64 height = 0;
-    for (int i = 0; i < order.count(); ++i) {
-        const FacePicture &picture = pictures.at(pictureOf.at(i));
-        const QSize size = picture.state == State::Picture ? picture.image.size() : boxSize;
-        if (i > 0)
-            height += GapHeight;
-        film.places.append(QRect(QPoint(0, int(qMin<qint64>(height, INT_MAX))), size));
-        width = qMax<qint64>(width, size.width());
-        height += size.height();
-    }
-    if (width * height > MaxFilmPixels || height > INT_MAX / 4) {
-        film.places.clear();
-        film.error = QStringLiteral("幕をつないだ画像が大きすぎます（%1×%2）").arg(width).arg(height);
-        return film;
-    }
-    film.image = QImage(int(width), int(height), QImage::Format_RGB32);
-    if (film.image.isNull()) {
-        film.places.clear();
-        film.error = QStringLiteral("幕をつないだ画像（%1×%2）を作るメモリが足りません").arg(width).arg(height);
-        return film;
-    }
-    film.image.fill(gapColour);
-    QPainter painter(&film.image);
-    for (int i = 0; i < order.count(); ++i) {
-        const RollOrder::Face &face = order.faces().at(i);
-        const FacePicture &picture = pictures.at(pictureOf.at(i));
-        paintFace(painter, film.places.at(i), face.name, picture);
-        if (picture.state == State::Picture)
-            continue;
-        film.problems.append({face.row,
-                              picture.state == State::Missing
-                                  ? QStringLiteral("幕「%1」の画像「%2」がありません").arg(face.name, face.image)
-                                  : QStringLiteral("幕「%1」の%2").arg(face.name, picture.problem)});
-    }
-    return film;
-}
-
 int RollFilm::run(const QString &path, Section section, const QString &output, QTextStream &out, QTextStream &err)
 {
     const auto fail = [&](const QString &problem) {
@@ -187,7 +102,6 @@ int RollFilm::run(const QString &path, Section section, const QString &output, Q
     MadtFile::Layout layout;
     if (!MadtFile::readForCommand(path, table, layout, out))
         return 2;
-    QString error;
     if (section == Section::Types && !table.isSplitLayout())
         return fail(QStringLiteral("「%1」は単体表示のデータなので、種別の幕はありません").arg(path));
     const RollOrder order(table, section);
@@ -196,25 +110,50 @@ int RollFilm::run(const QString &path, Section section, const QString &output, Q
         return fail(QStringLiteral("「%1」には%2の幕がありません").arg(path, sectionName));
 
     const QString folder = QFileInfo(path).absolutePath();
-    const Film film = [&] {
+    FilmJob::Result film;
+    {
+        // How far it is, on the terminal only: the output stays the same
+        // wherever it goes. The pictures' libraries are kept from the
+        // terminal meanwhile, so the line goes to a copy of it.
+        const int terminal = ::isatty(STDERR_FILENO) ? ::dup(STDERR_FILENO) : -1;
+        const auto tell = [terminal](const QString &line) {
+            if (terminal < 0)
+                return;
+            const QByteArray bytes = line.toLocal8Bit();
+            qsizetype at = 0;
+            while (at < bytes.size()) {
+                const ssize_t wrote = ::write(terminal, bytes.constData() + at, size_t(bytes.size() - at));
+                if (wrote <= 0)
+                    break;
+                at += wrote;
+            }
+        };
         // The grey boxes and their lines tell what did not read, in Japanese.
         const PictureReader::QuietLibraries quiet;
         PictureStore store(PictureStore::readFile);
-        return render(order, store, folder);
-    }();
-    if (film.image.isNull())
+        FilmJob job(order, store, folder, output);
+        QObject::connect(&job, &FilmJob::progressed, [&](int written, int total) {
+            tell(QStringLiteral("\r幕を書き出しています… %1/%2").arg(written).arg(total));
+        });
+        film = job.run();
+        if (!film.places.isEmpty())
+            tell(QStringLiteral("\r\x1b[K"));
+        if (terminal >= 0)
+            ::close(terminal);
+    }
+    if (film.places.isEmpty())
         return fail(film.error);
     for (const Problem &problem : film.problems)
         out << path << ':' << layout.rowLines.value(problem.row, layout.endLine) << ": " << problem.text << '\n';
-    if (!FaceFile::write(film.image, output, &error)) {
+    if (!film.written()) {
         out.flush();
-        return fail(error);
+        return fail(film.error);
     }
     out << QStringLiteral("「%1」に%2の幕 %3 枚を書き出しました（%4×%5）")
                .arg(output, sectionName)
                .arg(order.count())
-               .arg(film.image.width())
-               .arg(film.image.height())
+               .arg(film.size.width())
+               .arg(film.size.height())
         << '\n';
     out.flush();
     return film.problems.isEmpty() ? 0 : 1;

@@ -3,7 +3,7 @@
 #include "host/picturestore.h"
 #include "preview/rollorder.h"
 
-#include <QImage>
+#include <QColor>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -15,15 +15,13 @@ class QTextStream;
 
 // The faces of a roll sign as pictures: a face's picture from the picture
 // store or the plain grey box that stands for it, the sign drawn at any
-// place of its film, and a section's whole film as one tall picture.
+// place of its film, and a section's whole film written as one tall PNG.
 class RollFilm
 {
 public:
-    // Between two faces of a written film, a line of the film's own colour.
+    // Between two faces of a written film, a line of this colour.
     static constexpr int GapHeight = 2;
-    // A film larger than this (in pixels, 512 MiB at 32 bits) is refused
-    // rather than allocated.
-    static constexpr qint64 MaxFilmPixels = qint64(1) << 27;
+    static constexpr QRgb GapColour = 0xff404040;
 
     // What can be shown of a face: the store's picture.
     using State = PictureStore::State;
@@ -44,29 +42,21 @@ public:
     static void paintSign(QPainter &painter, const QRect &box, double place, int faceCount,
                           const FacePainter &paintFace);
 
-    // A section's film: every face in order, one under the other, each at
-    // its picture's size, left-aligned, a gap line between two; a face
-    // without a picture is its grey box at the size most common among the
-    // section's pictures (400×100 without any).
+    // A section's film (FilmJob): every face in order, one under the
+    // other, each at its picture's size, left-aligned, a gap line between
+    // two; a face without a picture is its grey box at the size most common
+    // among the section's pictures (400×100 without any). A face drawn as
+    // its box is told: its row, and why in Japanese.
     struct Problem
     {
         int row = 0;
         QString text; // Japanese
     };
-    struct Film
-    {
-        QImage image; // null when it could not be made (error says why)
-        QList<QRect> places; // each face's place, by face
-        QList<Problem> problems; // faces drawn as their box, in order
-        QString error;
-    };
-    // The pictures are taken from store, held until the film is made and
-    // read side by side; each is read once, however many faces name it.
-    static Film render(const RollOrder &order, PictureStore &store, const QString &folder);
 
     // `makuedit --export-roll`: the section's film of the data file at path
     // written to output (a .png). Each face drawn as its box is told on out
-    // ("FILE:LINE: " and why), then what was written. The exit status: 0
+    // ("FILE:LINE: " and why), then what was written; while it works, a
+    // line on the terminal says how far it is, where stderr is one. The exit status: 0
     // written, 1 written with some faces as their box, 2 the file cannot be
     // read, holds no such section, or the film cannot be made or written.
     static int run(const QString &path, Section section, const QString &output, QTextStream &out, QTextStream &err);

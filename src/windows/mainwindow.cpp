@@ -355,7 +355,7 @@ void MainWindow::createMenus()
     previewAction->setShortcut(QKeySequence(Qt::Key_F5));
     connect(previewAction, &QAction::triggered, this, &MainWindow::showPreview);
     // A name being typed is the newest edit, written as saving writes it.
-    add(editMenu, "kakidasim", "幕の書き出し(&W)…", [this] { FilmExport::run(m_host, m_document); });
+    add(editMenu, "kakidasim", "幕の書き出し(&W)…", [this] { FilmExport::run(m_host, m_document, this); });
     add(editMenu, "kiridashim", "幕の切り出し(&K)…", [this] { cutRoll(); });
 
     // 検索と置換 at the end, with F3 finding the next match again from the

@@ -113,7 +113,7 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     });
     // Both signs are on view here: which to write is asked.
     m_document.connectAction(m_exportButton, &QPushButton::clicked, this,
-                             [this] { FilmExport::runAsking(m_host, m_document); });
+                             [this] { FilmExport::runAsking(m_host, m_document, this); });
     Controls::bindEscape(*this, [this] { close(); });
 
     // The keys turn the signs whichever control has the focus.

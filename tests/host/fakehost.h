@@ -79,6 +79,11 @@ public:
     std::function<bool(const QString &folder, const QString &storedName, QImage *picture, QString *problem)>
         pictureReader;
 
+    // How the headers of pictures read, where set (the picture is never
+    // decoded, and no picture request is recorded); else from the picture
+    // loaded as above.
+    std::function<PictureStore::Header(const QString &folder, const QString &storedName)> pictureHeaders;
+
     bool ask(const QString &text, const QString &title, Preset preset = Preset::Yes) override
     {
         questions.append({text, title, preset});
@@ -167,6 +172,11 @@ public:
     void quit() override { ++quitCount; }
 
 protected:
+    PictureStore::Header readPictureHeader(const QString &folder, const QString &storedName) override
+    {
+        return pictureHeaders ? pictureHeaders(folder, storedName) : Host::readPictureHeader(folder, storedName);
+    }
+
     std::optional<QString> runChooser(Chooser chooser, Mode mode, const QString &startFolder,
                                       const QString &rememberedPath) override
     {

@@ -1,4 +1,5 @@
 #include "editor/tables.h"
+#include "preview/filmjob.h"
 #include "preview/rollfilm.h"
 #include "preview/rollorder.h"
 #include "signdata/madtfile.h"
@@ -10,8 +11,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <atomic>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <png.h>
 
 namespace {
 
@@ -30,11 +40,63 @@ void saveBytes(const QString &path, const QByteArray &bytes)
 }
 
 const QColor gap(0x40, 0x40, 0x40);
+
+// A PNG read a row at a time through libpng, its limit of a million rows
+// raised, as a viewer of long pictures reads one; rows as QRgb.
+class PngRows
+{
+public:
+    explicit PngRows(const QString &path) : m_file(std::fopen(QFile::encodeName(path).constData(), "rb"))
+    {
+        if (!m_file)
+            return;
+        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        m_info = png_create_info_struct(m_png);
+        if (setjmp(png_jmpbuf(m_png)))
+            return;
+        png_init_io(m_png, m_file);
+        png_set_user_limits(m_png, 0x7fffffff, 0x7fffffff);
+        png_read_info(m_png, m_info);
+        png_set_bgr(m_png);
+        png_set_filler(m_png, 0xff, PNG_FILLER_AFTER);
+        png_read_update_info(m_png, m_info);
+        m_size = QSize(int(png_get_image_width(m_png, m_info)), int(png_get_image_height(m_png, m_info)));
+        m_row.resize(m_size.width());
+    }
+    ~PngRows()
+    {
+        if (m_png)
+            png_destroy_read_struct(&m_png, &m_info, nullptr);
+        if (m_file)
+            std::fclose(m_file);
+    }
+    PngRows(const PngRows &) = delete;
+    PngRows &operator=(const PngRows &) = delete;
+
+    QSize size() const { return m_size; }
+    // The next row, or nothing past the end or when it does not read.
+    const QRgb *next()
+    {
+        if (m_size.isEmpty() || m_read == m_size.height() || setjmp(png_jmpbuf(m_png)))
+            return nullptr;
+        png_read_row(m_png, reinterpret_cast<png_bytep>(m_row.data()), nullptr);
+        ++m_read;
+        return m_row.data();
+    }
+
+private:
+    std::FILE *m_file;
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
+    QSize m_size;
+    std::vector<QRgb> m_row;
+    int m_read = 0;
+};
 const QColor box(0xd3, 0xd3, 0xd3);
 
 } // namespace
 
-// A section's whole film as one picture, drawn from small solid-colour
+// A section's whole film written as one PNG, drawn from small solid-colour
 // faces in a fresh data folder, and `makuedit --export-roll` as a shell
 // runs it.
 class TestRollFilm : public QObject
@@ -44,6 +106,10 @@ class TestRollFilm : public QObject
 private slots:
     void init();
     void facesOneUnderTheOther();
+    void longFilmStripByStrip();
+    void layout_data();
+    void layout();
+    void refusedFromHeaders();
     void commandLine_data();
     void commandLine();
 
@@ -95,15 +161,18 @@ void TestRollFilm::facesOneUnderTheOther()
     QString error;
     QCOMPARE(MadtFile::read(path("k.madt"), table, &error), MadtFile::Read);
     const RollOrder order(table, Section::Destinations);
-    const QString folder = m_dir->path();
     PictureStore store(PictureStore::readFile);
-    const RollFilm::Film film = RollFilm::render(order, store, folder);
+    FilmJob job(order, store, m_dir->path(), path("out.png"));
+    const FilmJob::Result film = job.run();
+    QVERIFY2(film.written(), qPrintable(film.error));
 
     // Missing and unreadable faces take the size most of the pictures have.
     const QList<QRect> places = {{0, 0, 40, 10}, {0, 12, 40, 10}, {0, 24, 30, 20}, {0, 46, 40, 10}, {0, 58, 40, 10}};
     QCOMPARE(film.places, places);
-    QCOMPARE(film.image.size(), QSize(40, 68));
-    const auto at = [&](int x, int y) { return QColor(film.image.pixel(x, y)); };
+    QCOMPARE(film.size, QSize(40, 68));
+    const QImage written(path("out.png"));
+    QCOMPARE(written.size(), QSize(40, 68));
+    const auto at = [&](int x, int y) { return QColor(written.pixel(x, y)); };
     QCOMPARE(at(20, 5), QColor(Qt::red));
     QCOMPARE(at(1, 13), box); // inside the box's frame, clear of its text
     QCOMPARE(at(15, 34), QColor(Qt::green));
@@ -119,6 +188,129 @@ void TestRollFilm::facesOneUnderTheOther()
     QVERIFY2(film.problems.at(0).text.contains(QStringLiteral("がありません")), qPrintable(film.problems.at(0).text));
     QCOMPARE(film.problems.at(1).row, order.faces().at(4).row);
     QVERIFY2(film.problems.at(1).text.contains(QStringLiteral("を読めません")), qPrintable(film.problems.at(1).text));
+}
+
+// A film taller than a million rows (libpng's own limit) and larger than
+// QImageReader takes by default, each face in its place: every row of each
+// face's strip, the film beside a narrower face, and the gaps, read back a
+// row at a time.
+void TestRollFilm::longFilmStripByStrip()
+{
+    // Five pictures, cycled with a face without a picture (a box of the
+    // size two pictures share, 100×7000): over a million rows, and more
+    // pixels than QImageReader takes.
+    struct Picture
+    {
+        QString name;
+        QSize size;
+        QColor colour;
+    };
+    const QList<Picture> pictures
+        = {{"a.png", {100, 7000}, Qt::red}, {"b.png", {70, 6000}, Qt::green},  {"c.png", {100, 6500}, Qt::blue},
+           {"none.png", {100, 7000}, {}},   {"d.png", {80, 7000}, Qt::yellow}, {"e.png", {100, 7000}, Qt::cyan}};
+    for (const Picture &picture : pictures) {
+        if (picture.colour.isValid())
+            savePicture(path(picture.name), picture.size, picture.colour);
+    }
+    constexpr int faceCount = 150;
+    SignTable table = makeTable(false, 0, faceCount);
+    for (int i = 0; i < faceCount; ++i)
+        table.setRowField(i, &SignRow::image, "\\" + pictures.at(i % pictures.size()).name);
+    const RollOrder order(table, Section::Destinations);
+    QCOMPARE(order.count(), faceCount);
+    PictureStore store(PictureStore::readFile);
+    FilmJob job(order, store, m_dir->path(), path("long.png"));
+    int progressed = 0;
+    connect(&job, &FilmJob::progressed, this, [&](int written) { progressed = written; });
+    const FilmJob::Result film = job.run();
+    QVERIFY2(film.written(), qPrintable(film.error));
+    QCOMPARE(progressed, faceCount);
+    QCOMPARE(film.problems.size(), faceCount / int(pictures.size()));
+
+    PngRows rows(path("long.png"));
+    const int height
+        = faceCount / int(pictures.size()) * (7000 + 6000 + 6500 + 7000 + 7000 + 7000) + (faceCount - 1) * 2;
+    QCOMPARE(rows.size(), QSize(100, height));
+    QVERIFY(height > 1000000);
+    QVERIFY(qint64(100) * height * 4 > qint64(QImageReader().allocationLimit()) * 1024 * 1024);
+
+    // Each row read once, in order.
+    const QRgb gapColour = gap.rgb();
+    const auto rowIs = [](const QRgb *row, int from, int to, QRgb colour) {
+        return std::all_of(row + from, row + to, [colour](QRgb pixel) { return pixel == colour; });
+    };
+    int y = 0;
+    for (int i = 0; i < faceCount; ++i) {
+        const Picture &picture = pictures.at(i % pictures.size());
+        QCOMPARE(film.places.at(i), QRect(QPoint(0, y), picture.size));
+        for (int end = y + picture.size.height(); y < end; ++y) {
+            const QRgb *row = rows.next();
+            QVERIFY(row);
+            if (!picture.colour.isValid()) {
+                if (y == end - picture.size.height() + 1)
+                    QCOMPARE(QColor(row[1]), box); // inside the box's frame
+                continue;
+            }
+            QVERIFY2(rowIs(row, 0, picture.size.width(), picture.colour.rgb()),
+                     qPrintable(QStringLiteral("face %1, row %2").arg(i).arg(y)));
+            QVERIFY2(rowIs(row, picture.size.width(), 100, gapColour),
+                     qPrintable(QStringLiteral("beside face %1, row %2").arg(i).arg(y)));
+        }
+        for (int end = i + 1 < faceCount ? y + 2 : y; y < end; ++y) {
+            const QRgb *row = rows.next();
+            QVERIFY(row);
+            QVERIFY2(rowIs(row, 0, 100, gapColour), qPrintable(QStringLiteral("gap after face %1").arg(i)));
+        }
+    }
+    QCOMPARE(y, height);
+}
+
+void TestRollFilm::layout_data()
+{
+    QTest::addColumn<QList<QSize>>("faces");
+    QTest::addColumn<QSize>("film"); // invalid: refused
+
+    QTest::newRow("widest face, gaps between") << QList<QSize>{{40, 10}, {60, 5}, {30, 20}} << QSize(60, 39);
+    QTest::newRow("one face, no gap") << QList<QSize>{{400, 100}} << QSize(400, 100);
+    QTest::newRow("the most rows PNG holds") << QList<QSize>{{1, 1073741822}, {1, 1073741823}} << QSize(1, 2147483647);
+    QTest::newRow("a row more") << QList<QSize>{{1, 1073741823}, {1, 1073741823}} << QSize();
+    QTest::newRow("no faces") << QList<QSize>{} << QSize();
+}
+
+void TestRollFilm::layout()
+{
+    QFETCH(QList<QSize>, faces);
+    QFETCH(QSize, film);
+    const FilmJob::Result laidOut = FilmJob::layout(faces);
+    QCOMPARE(laidOut.size, film);
+    QCOMPARE(laidOut.error.isEmpty(), film.isValid());
+    QCOMPARE(laidOut.places.size(), film.isValid() ? faces.size() : 0);
+}
+
+// A film PNG cannot hold is refused from the pictures' headers alone:
+// nothing decoded, nothing written.
+void TestRollFilm::refusedFromHeaders()
+{
+    std::atomic_int decoded{0};
+    PictureStore store(
+        [&decoded](const QString &, const QString &, const PictureStore::Scale &) {
+            ++decoded;
+            PictureStore::Picture picture;
+            picture.state = PictureStore::State::Picture;
+            picture.image = QImage(10, 10, QImage::Format_RGB32);
+            return picture;
+        },
+        [](const QString &, const QString &) {
+            return PictureStore::Header{PictureStore::State::Picture, QSize(1920, 1000000000), {}};
+        });
+    const RollOrder order(makeTable(false, 0, 3), Section::Destinations);
+    FilmJob job(order, store, m_dir->path(), path("out.png"));
+    const FilmJob::Result film = job.run();
+    QVERIFY(!film.written());
+    QVERIFY2(film.error.contains(QStringLiteral("1920×3000000004")), qPrintable(film.error));
+    QVERIFY(film.places.isEmpty());
+    QCOMPARE(decoded.load(), 0);
+    QVERIFY(!QFileInfo::exists(path("out.png")));
 }
 
 void TestRollFilm::commandLine_data()

@@ -4,6 +4,8 @@
 #include "editor/tables.h"
 #include "host/fakehost.h"
 #include "host/qthost.h"
+#include "preview/filmjob.h"
+#include "windows/filmexport.h"
 #include "windows/mainwindow.h"
 #include "windows/previewwindow.h"
 
@@ -12,7 +14,10 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -54,6 +59,12 @@ QColor signColour(PreviewWindow &window)
     return QColor(shot.pixel(window.signOnScreen(Section::Destinations).center()));
 }
 
+// Waits for the films being written under window to end, the user told.
+bool exportsEnded(const QObject &window)
+{
+    return QTest::qWaitFor([&] { return window.findChildren<FilmExport *>().isEmpty(); });
+}
+
 } // namespace
 
 // 表示の確認 beside the document: it follows edits, undo and another file
@@ -79,6 +90,8 @@ private slots:
     void writesTheFilm();
     void filmOfWhichSignIsAsked_data();
     void filmOfWhichSignIsAsked();
+    void windowsAnswerWhileTheFilmIsWritten_data();
+    void windowsAnswerWhileTheFilmIsWritten();
     void escCloses();
     void readsEveryFaceInTheBackground_data();
     void readsEveryFaceInTheBackground();
@@ -449,6 +462,7 @@ void TestPreviewWindow::writesTheFilm()
     for (const bool answer : answers)
         m_host->answers.push_back(answer);
     window.findChild<QPushButton *>(QStringLiteral("hyojiW"))->click();
+    QVERIFY(exportsEnded(window));
     QCOMPARE(m_host->questions.size(), questions);
     QCOMPARE(m_host->chooserCalls.size(), 1);
     QCOMPARE(m_host->chooserCalls.first().chooser, Host::Chooser::Film);
@@ -487,6 +501,7 @@ void TestPreviewWindow::filmOfWhichSignIsAsked()
     m_host->picks.assign(picks.begin(), picks.end());
     m_host->choices.push_back(dir.filePath(QStringLiteral("out.png")));
     window.findChild<QPushButton *>(QStringLiteral("hyojiW"))->click();
+    QVERIFY(exportsEnded(window));
     QCOMPARE(m_host->choiceQuestions.size(), picks.size());
     if (split) {
         const FakeHost::Choice &asked = m_host->choiceQuestions.constFirst();
@@ -504,6 +519,88 @@ void TestPreviewWindow::filmOfWhichSignIsAsked()
         // destinations of 10 pixels; a gap between two.
         QCOMPARE(QImage(dir.filePath(QStringLiteral("out.png"))).height(), written == "種別" ? 202 : 34);
     }
+}
+
+void TestPreviewWindow::windowsAnswerWhileTheFilmIsWritten_data()
+{
+    QTest::addColumn<bool>("cancelled");
+
+    QTest::newRow("written") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// The pictures take their time to read; meanwhile the event loop answers
+// within 50 ms throughout and the sign turns. キャンセル leaves the folder
+// as it was: the file there before untouched, no temporary file beside it.
+void TestPreviewWindow::windowsAnswerWhileTheFilmIsWritten()
+{
+    QFETCH(bool, cancelled);
+
+    constexpr int faceCount = 40;
+    m_host->pictureHeaders = [](const QString &, const QString &) {
+        return PictureStore::Header{PictureStore::State::Picture, QSize(40, 10), {}};
+    };
+    m_host->pictureLoader = [](const QString &, const QString &, QImage *picture) {
+        QThread::msleep(15);
+        *picture = QImage(40, 10, QImage::Format_RGB32);
+        picture->fill(Qt::darkGreen);
+        return true;
+    };
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.png"));
+    QVERIFY(QImage(1, 1, QImage::Format_RGB32).save(out));
+    open(*m_document, faceCount);
+    PreviewWindow window(*m_host, *m_document);
+    window.show();
+    // Its first roll drawn before (the fonts found once).
+    window.turn(Section::Destinations, 1);
+    QTRY_VERIFY(!window.isRolling());
+    m_host->choices.push_back(out);
+    window.findChild<QPushButton *>(QStringLiteral("hyojiW"))->click();
+    auto *film = window.findChild<FilmExport *>();
+    QVERIFY(film);
+    bool written = false;
+    bool ended = false;
+    connect(film, &FilmExport::finished, this, [&](bool result) {
+        written = result;
+        ended = true;
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = 0;
+    qint64 longest = 0;
+    QTimer ticks;
+    connect(&ticks, &QTimer::timeout, this, [&] {
+        longest = qMax(longest, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    ticks.start(5);
+    bool turned = false;
+    while (!ended && clock.elapsed() < 20000) {
+        QTest::qWait(10);
+        if (ended || film->job().facesWritten() < 3)
+            continue;
+        if (!turned) {
+            // Faces written of all.
+            QVERIFY(film->progressWindow());
+            const auto *bar = film->progressWindow()->findChild<QProgressBar *>();
+            QVERIFY(bar->text().endsWith(QStringLiteral(" / %1 枚").arg(faceCount)));
+            const int face = window.currentFace(Section::Destinations);
+            window.turn(Section::Destinations, 1);
+            QVERIFY(window.currentFace(Section::Destinations) != face);
+            turned = true;
+        }
+        if (cancelled && film->progressWindow())
+            film->progressWindow()->findChild<QPushButton *>()->click();
+    }
+    QVERIFY(ended);
+    QVERIFY(turned);
+    QVERIFY2(longest <= 50, qPrintable(QStringLiteral("the event loop stood for %1 ms").arg(longest)));
+    QCOMPARE(written, !cancelled);
+    QCOMPARE(m_host->notices.size(), cancelled ? 0 : 1);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"out.png"});
+    QCOMPARE(QImage(out).size(), cancelled ? QSize(1, 1) : QSize(40, faceCount * 12 - 2));
 }
 
 void TestPreviewWindow::escCloses()
