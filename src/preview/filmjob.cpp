@@ -182,7 +182,7 @@ void FilmJob::feed()
         if (header.state == PictureStore::State::Picture)
             waiting.handle = m_store->hold(m_folder, m_faces.at(face).image);
         else
-            waiting.box = {header.state, {}, header.problem};
+            waiting.box = {header.state, {}, {}, header.problem};
         m_waiting.push_back(std::move(waiting));
     }
     // Written in order, each as soon as its picture is in.
