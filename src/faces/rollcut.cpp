@@ -100,33 +100,39 @@ RollCut::Cuts followGaps(const Rows &rows, quint64 colour, int gap, int pitch, i
     if (gap < 1 || pitch <= gap)
         return {};
     const int height = int(rows.uniform.size());
-    const auto isGap = [&](int start) {
-        if (start < 0 || start + gap > height)
-            return false;
-        for (int y = start; y < start + gap; ++y) {
+    // Rows all of the gap's colour: a gap, or a margin of that colour.
+    const auto isBlank = [&](int start, int end) {
+        for (int y = start; y < end; ++y) {
             if (!rows.uniform.at(y) || rows.colour.at(y) != colour)
                 return false;
         }
         return true;
     };
+    const auto isGap = [&](int start) { return start >= 0 && start + gap <= height && isBlank(start, start + gap); };
     int first = seed;
     while (isGap(first - pitch))
         first -= pitch;
     int last = seed;
     while (isGap(last + pitch))
         last += pitch;
+    // A margin of the gap's colour taller than a face holds "gaps" too: the
+    // faces at either end that are all of that colour are margin.
+    while (first < last && isBlank(first + gap, first + pitch))
+        first += pitch;
+    while (last > first && isBlank(last - pitch + gap, last))
+        last -= pitch;
     RollCut::Cuts cuts;
     cuts.height = pitch - gap;
     cuts.gap = gap;
     cuts.count = (last - first) / pitch; // the faces between two gaps
     // Above the first gap, a face when one fits; else the margin ends there.
-    if (first - cuts.height >= 0) {
+    if (first - cuts.height >= 0 && !isBlank(first - cuts.height, first)) {
         cuts.top = first - cuts.height;
         ++cuts.count;
     } else {
         cuts.top = first + gap;
     }
-    if (last + gap + cuts.height <= height)
+    if (last + gap + cuts.height <= height && !isBlank(last + gap, last + gap + cuts.height))
         ++cuts.count;
     return cuts;
 }

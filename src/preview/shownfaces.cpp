@@ -136,17 +136,17 @@ void ShownFaces::rowsRemoved(int row, int count)
 
 void ShownFaces::rowsMoved(int from, int count, int to)
 {
-    for (Sign &s : m_signs) {
-        if (s.row < 0)
-            continue;
-        if (s.row >= from && s.row < from + count) {
-            s.row = to + (s.row - from);
-        } else {
-            // Out of the block's way first, then past it where it lands.
-            int row = s.row >= from + count ? s.row - count : s.row;
-            if (row >= to)
-                row += count;
-            s.row = row;
-        }
-    }
+    const auto moved = [from, count, to](int row) {
+        if (row < 0)
+            return row;
+        if (row >= from && row < from + count)
+            return to + (row - from);
+        // Out of the block's way first, then past it where it lands.
+        row = row >= from + count ? row - count : row;
+        return row >= to ? row + count : row;
+    };
+    for (Sign &s : m_signs)
+        s.row = moved(s.row);
+    // The selection goes with the entries moved: the same entry, no choice.
+    m_lastSelectedRow = moved(m_lastSelectedRow);
 }

@@ -115,6 +115,8 @@ void TestRollCut::findsCuts_data()
         << film({400, 100}, 5, 2, editorGap, 30, Qt::gray) << RollCut::Cuts{100, 2, 30, 5};
     QTest::newRow("a margin above in the gaps' colour")
         << film({400, 100}, 5, 3, Qt::blue, 17, Qt::blue) << RollCut::Cuts{100, 3, 17, 5};
+    QTest::newRow("margins above and below in the gaps' colour, taller than a face")
+        << film({400, 100}, 5, 3, Qt::blue, 150, Qt::blue, 250) << RollCut::Cuts{100, 3, 150, 5};
     QTest::newRow("margins above and below")
         << film({300, 80}, 5, 2, Qt::yellow, 9, Qt::white, 23) << RollCut::Cuts{80, 2, 9, 5};
     QTest::newRow("two faces") << film({400, 100}, 2, 2, editorGap, 0, Qt::black) << RollCut::Cuts{100, 2, 0, 2};

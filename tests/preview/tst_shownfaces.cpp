@@ -70,7 +70,8 @@ struct Sign
                                 {SignRow{QStringLiteral("\\new.bmp"), QStringLiteral("new"), QStringLiteral("n"), {}}});
             faces.follow(table, false);
         } else if (verb == QLatin1String("move")) {
-            // "move d 1 2 4": the two entries at 1 put back so that the first stands at 4.
+            // "move d 1 2 4": the two entries at 1 put back so that the first stands
+            // at 4, the selection going with them.
             const Section section = sectionNamed(words.at(1));
             const int from = words.at(2).toInt();
             const int count = words.at(3).toInt();
@@ -81,6 +82,12 @@ struct Sign
                 positions.append(from + i);
             table.moveEntries(section, positions, to);
             faces.follow(table, false);
+            // The selection goes with the entries it was on.
+            if (selected.size() == 1 && selected.constFirst() >= int(table.rowOf(section, from))
+                && selected.constFirst() < int(table.rowOf(section, from + count))) {
+                selected = {int(table.rowOf(section, to + (selected.constFirst() - int(table.rowOf(section, from)))))};
+                faces.selectionChanged(table, selected, onView);
+            }
         } else if (verb == QLatin1String("start")) {
             faces.follow(table, true, selected, onView);
         } else {
@@ -151,6 +158,8 @@ void TestShownFaces::facesShown_data()
         << true << 0 << QStringList{"turn d 1", "move d 1 2 3"} << "t0 d1";
     QTest::newRow("faces moved past it: the sign keeps its face")
         << true << 0 << QStringList{"turn d 3", "move d 0 2 4", "move d 4 2 0"} << "t0 d3";
+    QTest::newRow("the selected entry moved before it: the sign keeps its face")
+        << true << 0 << QStringList{"click 1", "turn d 3", "move d 1 1 2", "move d 2 1 0"} << "t0 d4";
     QTest::newRow("the last face removed: the nearest stop before")
         << true << 0 << QStringList{"filter up", "last d", "remove d 5"} << "t0 d3";
     QTest::newRow("the last face removed: the one before")
