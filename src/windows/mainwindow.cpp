@@ -86,6 +86,8 @@ void MainWindow::enableEditItems()
 {
     enableEntryItems();
     m_pasteAction->setEnabled(m_panel->commands().canPaste());
+    // 幕画像の作成's tick may have changed it.
+    m_latinAction->setChecked(m_faceCommands.latin());
 }
 
 void MainWindow::enableEntryItems()
@@ -217,6 +219,8 @@ void MainWindow::showEntryMenu(const QPoint &position)
     menu.setObjectName(QStringLiteral("List1menu"));
     menu.addAction(m_makeFaceAction);
     menu.addAction(m_makeMissingFacesAction);
+    m_latinAction->setChecked(m_faceCommands.latin());
+    menu.addAction(m_latinAction);
     // Asked for by the menu key, the position is the middle of the item,
     // which a long name makes wider than the list: kept inside what shows.
     QWidget *viewport = m_panel->list().viewport();
@@ -340,6 +344,12 @@ void MainWindow::createMenus()
     m_makeFaceAction = add(editMenu, "makum", "幕画像の作成(&M)…", [this] { makeFace(); });
     m_makeMissingFacesAction
         = add(editMenu, "matomem", "画像のない幕をまとめて作成(&B)", [this] { makeMissingFaces(); });
+    // The Latin second line for the faces made from names: the same choice
+    // as the tick in 幕画像の作成, shown and set here where the faces made
+    // all at once, which have no window of their own, are asked for.
+    m_latinAction = name(editMenu->addAction(QStringLiteral("ローマ字を付ける(&L)")), "romajim");
+    m_latinAction->setCheckable(true);
+    connect(m_latinAction, &QAction::toggled, this, [this](bool checked) { m_faceCommands.setLatin(checked); });
     // Never for an end marker: the menu tells so before it is chosen.
     connect(editMenu, &QMenu::aboutToShow, this, &MainWindow::enableEditItems);
     connect(&m_document, &Document::changed, this, &MainWindow::enableEditItems);

@@ -109,6 +109,7 @@ private:
     QAction *m_selectAllAction = nullptr;
     QAction *m_makeFaceAction = nullptr;
     QAction *m_makeMissingFacesAction = nullptr;
+    QAction *m_latinAction = nullptr;
 
     std::unique_ptr<SettingsDialog> m_settingsDialog;
     std::unique_ptr<SignPositionWindow> m_signPositionWindow;

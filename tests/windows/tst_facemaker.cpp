@@ -566,10 +566,24 @@ void TestFaceMaker::latinSecondLine()
     QCOMPARE(latin->text(), QStringLiteral("Yokohama"));
     FaceStyle style = dialog()->faceStyle();
     find<QPushButton>("modoru")->click();
+    // The menu shows the choice the faces made all at once follow, and sets it.
+    QVERIFY(action("romajim")->isCheckable());
+    m_window->findChild<QMenu *>("edm")->aboutToShow();
+    QVERIFY(action("romajim")->isChecked());
+    action("romajim")->trigger();
     action("matomem")->trigger();
     style.size = QSize(400, 120);
     QCOMPARE(QImage(picture("d3.bmp")).convertToFormat(QImage::Format_RGB32),
+             FaceRenderer::render({QStringLiteral("大船"), QString()}, style));
+    QFile::remove(picture("d3.bmp"));
+    action("romajim")->trigger();
+    action("matomem")->trigger();
+    QCOMPARE(QImage(picture("d3.bmp")).convertToFormat(QImage::Format_RGB32),
              FaceRenderer::render({QStringLiteral("大船"), QStringLiteral("Ofuna")}, style));
+    // And 幕画像の作成 opens with the menu's choice.
+    selectEntry(Section::Destinations, 2);
+    action("makum")->trigger();
+    QVERIFY(find<QCheckBox>("romajiC")->isChecked());
 }
 
 QTEST_MAIN(TestFaceMaker)

@@ -195,8 +195,9 @@ void TestMainWindow::menu()
     QCOMPARE(m_window->menuBar()->actions().at(1), edm->menuAction());
     QCOMPARE(edm->title(), QStringLiteral("編集(&E)"));
     const QList<QAction *> edits = edm->actions();
-    const QStringList editNames{"undom", "redom",   "", "kirim",    "copym",     "harim",      "", "subem",   "",
-                                "makum", "matomem", "", "kakuninm", "kakidasim", "kiridashim", "", "kensakum"};
+    const QStringList editNames{"undom", "redom",    "",          "kirim",      "copym",   "harim",
+                                "",      "subem",    "",          "makum",      "matomem", "romajim",
+                                "",      "kakuninm", "kakidasim", "kiridashim", "",        "kensakum"};
     const QStringList editTexts{"元に戻す(&U)",
                                 "やり直し(&R)",
                                 "",
@@ -208,6 +209,7 @@ void TestMainWindow::menu()
                                 "",
                                 "幕画像の作成(&M)…",
                                 "画像のない幕をまとめて作成(&B)",
+                                "ローマ字を付ける(&L)",
                                 "",
                                 "表示の確認(&V)…",
                                 "幕の書き出し(&W)…",
@@ -220,11 +222,11 @@ void TestMainWindow::menu()
                                "",       "Ctrl+A",
                                "",       "",
                                "",       "",
-                               "F5",     "",
+                               "",       "F5",
                                "",       "",
-                               "Ctrl+F"};
+                               "",       "Ctrl+F"};
     // 切り取り on the section's only entry would leave it empty.
-    const QString editEnabled = QStringLiteral("00-010-1-11-111-1");
+    const QString editEnabled = QStringLiteral("00-010-1-111-111-1");
     QCOMPARE(edits.size(), editNames.size());
     for (int i = 0; i < edits.size(); ++i) {
         QCOMPARE(edits.at(i)->objectName(), editNames.at(i));
