@@ -115,8 +115,16 @@ RollCutDialog::RollCutDialog(FaceCommands &commands, Host &host, QWidget *parent
 void RollCutDialog::open()
 {
     QDialog::open();
-    if (m_picture.isNull())
+    if (m_picture.isNull() && !(QFileInfo::exists(m_path) && loadPicture(m_path)))
         choosePicture();
+}
+
+void RollCutDialog::done(int result)
+{
+    QDialog::done(result);
+    m_picture = QImage();
+    m_scaled = QImage();
+    m_shown = QPixmap();
 }
 
 void RollCutDialog::choosePicture()

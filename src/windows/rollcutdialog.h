@@ -25,6 +25,10 @@ public:
 
     // Shows the window and asks for a picture when it has none yet.
     void open() override;
+    // Closed, the window lets the picture go (a film of full-HD faces is
+    // most of a gigabyte) and keeps only its place, to read it again when
+    // it opens.
+    void done(int result) override;
     // Reads the picture and proposes the cuts found in it; false, the user
     // told why, when it does not read (the picture shown stays).
     bool loadPicture(const QString &path);

@@ -42,6 +42,7 @@ private slots:
     void init();
     void cleanup();
     void proposesTheCutsFound();
+    void closedItLetsThePictureGo();
     void cutsAsOneStep_data();
     void cutsAsOneStep();
     void refusesBeforeWriting_data();
@@ -88,6 +89,20 @@ void TestRollCutDialog::cleanup()
 {
     delete m_dialog;
     m_dialog = nullptr;
+}
+
+// A film may be most of a gigabyte: it is held only while the window is
+// open, and read again from its place when the window opens again.
+void TestRollCutDialog::closedItLetsThePictureGo()
+{
+    QVERIFY(!m_dialog->shownPicture().isNull());
+    m_dialog->reject();
+    QVERIFY(m_dialog->shownPicture().isNull());
+    QCOMPARE(m_dialog->cuts(), RollCut::Cuts());
+    m_dialog->open();
+    QCOMPARE(m_host->chooserCalls.size(), 1);
+    QVERIFY(!m_dialog->shownPicture().isNull());
+    QCOMPARE(m_dialog->cuts(), (RollCut::Cuts{100, 2, 0, 3}));
 }
 
 void TestRollCutDialog::proposesTheCutsFound()
