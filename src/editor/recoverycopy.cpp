@@ -306,6 +306,15 @@ RecoveryCopy::RecoveryCopy(Document &document, Host &host, DiskWatch &watch, QOb
     connect(&m_document, &Document::changed, this, &RecoveryCopy::noteChange);
     connect(&m_document, &Document::modifiedChanged, this, &RecoveryCopy::noteChange);
     connect(&m_document, &Document::fileChanged, this, &RecoveryCopy::showOpenFile);
+}
+
+void RecoveryCopy::start()
+{
+    // Put off until there is something to write or a file to name: an
+    // editor that only starts and shows its window makes no folder, lock
+    // or thread before its first paint.
+    if (m_writer)
+        return;
     m_writer = std::make_unique<Writer>([this](const QString &reason) {
         QMetaObject::invokeMethod(
             this, [this, reason] { writeFailed(reason); }, Qt::QueuedConnection);
@@ -318,8 +327,10 @@ RecoveryCopy::~RecoveryCopy()
     // Torn down in order, the editor ends normally: nothing is left to
     // recover.
     m_delay.stop();
-    m_writer->put({false, copyPath(), {}, {}, -1, {}, {}});
-    m_writer.reset();
+    if (m_writer) {
+        m_writer->put({false, copyPath(), {}, {}, -1, {}, {}});
+        m_writer.reset();
+    }
     if (m_lock >= 0) {
         ::unlink(QFile::encodeName(m_folder + QLatin1Char('/') + m_id + QStringLiteral(".lock")).constData());
         ::close(m_lock);
@@ -347,6 +358,9 @@ void RecoveryCopy::lock()
 void RecoveryCopy::showOpenFile()
 {
     // The lock file names the file open here, for other editors to see.
+    if (m_document.filePath().isEmpty() && !m_writer)
+        return;
+    start();
     if (m_lock < 0)
         return;
     const QByteArray path = QFile::encodeName(m_document.filePath());
@@ -395,12 +409,14 @@ void RecoveryCopy::writeNow()
         job.file.time = QDateTime::currentDateTime();
         job.file.disk = m_watch.baseline();
     }
+    start();
     m_writer->put(std::move(job));
 }
 
 void RecoveryCopy::waitForWrites()
 {
-    m_writer->waitUntilIdle();
+    if (m_writer)
+        m_writer->waitUntilIdle();
 }
 
 void RecoveryCopy::writeFailed(const QString &reason)

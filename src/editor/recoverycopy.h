@@ -88,6 +88,8 @@ private:
     struct LeftCopy;
 
     bool hasUnsavedWork() const;
+    // The writing thread and the lock, made when first needed.
+    void start();
     void lock();
     void showOpenFile();
     QList<LeftCopy> leftCopies() const;
