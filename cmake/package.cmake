@@ -21,9 +21,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not linked, so dpkg-shlibdeps cannot see them: the platform plugins the
 # windows open through, the Japanese font they are laid out for and the one
-# --make-faces draws in. Qt's Japanese texts for the standard dialogs are
+# --make-faces draws in, and the reading dictionary opened when a face first
+# asks for a Latin line. Qt's Japanese texts for the standard dialogs are
 # welcome but not needed.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont-gothic, fonts-noto-cjk, libkakasi2")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 include(CPack)

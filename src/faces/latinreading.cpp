@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <dlfcn.h>
 #include <iconv.h>
 
 // A C library whose header does not say so itself.
@@ -19,6 +20,35 @@ namespace {
 // own: every call, and the setting up before the first, holds this.
 QMutex dictionaryLock;
 bool dictionaryReady = false;
+
+// The library is opened when a reading is first asked for: the editor
+// starts without it, most sessions make no face, and a system without it
+// gives no readings rather than no editor.
+struct Dictionary
+{
+    decltype(&kakasi_getopt_argv) getoptArgv = nullptr;
+    decltype(&kakasi_do) convert = nullptr;
+    decltype(&kakasi_free) release = nullptr;
+
+    bool isOpen() const { return getoptArgv && convert && release; }
+};
+
+const Dictionary &dictionary()
+{
+    static const Dictionary opened = [] {
+        Dictionary d;
+        void *library = dlopen("libkakasi.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return d;
+        // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): dlsym's way
+        d.getoptArgv = reinterpret_cast<decltype(&kakasi_getopt_argv)>(dlsym(library, "kakasi_getopt_argv"));
+        d.convert = reinterpret_cast<decltype(&kakasi_do)>(dlsym(library, "kakasi_do"));
+        d.release = reinterpret_cast<decltype(&kakasi_free)>(dlsym(library, "kakasi_free"));
+        // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+        return d;
+    }();
+    return opened;
+}
 
 // The dictionary reads EUC-JP. Empty when a character has no place there
 // (the reading of such a character is not known either).
@@ -51,6 +81,9 @@ bool isJapanese(QChar c)
 QString romanize(const QByteArray &eucJp)
 {
     QMutexLocker locker(&dictionaryLock);
+    const Dictionary &kakasi = dictionary();
+    if (!kakasi.isOpen())
+        return {};
     if (!dictionaryReady) {
         // Kanji, hiragana, katakana and the wide letters to Latin, in
         // Hepburn; EUC-JP in and out.
@@ -58,15 +91,15 @@ QString romanize(const QByteArray &eucJp)
                                         const_cast<char *>("-oeuc"),  const_cast<char *>("-Ja"),
                                         const_cast<char *>("-Ha"),    const_cast<char *>("-Ka"),
                                         const_cast<char *>("-Ea"),    const_cast<char *>("-rhepburn")};
-        kakasi_getopt_argv(int(arguments.size()), arguments.data());
+        kakasi.getoptArgv(int(arguments.size()), arguments.data());
         dictionaryReady = true;
     }
     QByteArray text = eucJp;
-    char *result = kakasi_do(text.data());
+    char *result = kakasi.convert(text.data());
     if (!result)
         return {};
     const QByteArray out(result);
-    kakasi_free(result);
+    kakasi.release(result);
     // Unknown characters come back as they went in, bytes of EUC-JP.
     for (const char c : out) {
         if (static_cast<unsigned char>(c) >= 0x80)
