@@ -77,6 +77,7 @@ private slots:
     void outsideChanges_data();
     void outsideChanges();
     void overwriteAfterOutsideChange();
+    void reloadStoppedByTypedName();
 
 private:
     // A main window with the fixture copied in and open.
@@ -548,6 +549,32 @@ void TestRecovery::overwriteAfterOutsideChange()
     QCOMPARE(m_host->questions.size(), 2);
     QTest::qWait(DiskWatch::SettleTime * 2);
     QCOMPARE(m_host->choiceQuestions.size(), 1);
+}
+
+void TestRecovery::reloadStoppedByTypedName()
+{
+    openWindow();
+    // A name the entry cannot take, typed and not stored.
+    addAndType(QStringLiteral("03\"x\""));
+    QVERIFY(m_window->document().isNamePending());
+    const QByteArray work = documentBytes(m_window->document());
+    const QByteArray outside = readBytes(otherFixture);
+    m_host->picks.push_back(0);
+    QVERIFY(writeBytes(m_file, outside));
+    // 読み込み直す is stopped by the name, which is told: the document
+    // keeps the work, and the file still holds what the editor never read.
+    QTRY_COMPARE(m_host->choiceQuestions.size(), 1);
+    QTRY_COMPARE(m_host->notices.size(), 1);
+    QCOMPARE(documentBytes(m_window->document()), work);
+
+    // Saving the work over it asks first; いいえ writes nothing.
+    auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("komeH"));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("03abc"));
+    QVERIFY(!m_window->fileCommands().overwriteSave());
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_host->questions.first().title, QStringLiteral("上書きの確認"));
+    QCOMPARE(readBytes(m_file), outside);
 }
 
 QTEST_MAIN(TestRecovery)
