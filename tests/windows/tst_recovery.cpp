@@ -66,6 +66,7 @@ private slots:
     void init();
     void cleanup();
     void copyFollowsTheWork();
+    void copyLeavesOutARefusedName();
     void copyCutShortIsNeverOffered();
     void leftCopyOffered_data();
     void leftCopyOffered();
@@ -185,6 +186,24 @@ void TestRecovery::copyFollowsTheWork()
     m_window.reset();
     QVERIFY(!QFile::exists(copy));
     QVERIFY(QDir(recoveryFolder()).entryList(QDir::Files).isEmpty());
+}
+
+void TestRecovery::copyLeavesOutARefusedName()
+{
+    openWindow();
+    const QString copy = m_window->fileGuard().recovery().copyPath();
+    addAndType(QStringLiteral("09abc"));
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::decode(readBytes(copy)).value_or(RecoveryFile()).bytes,
+                              fixtureWithNewEntry(QStringLiteral("09abc")), 2000);
+    // A name saving would refuse, here an end marker's, which restored would
+    // turn the entry into a marker no one can rename or delete: the copy
+    // holds the entry as stored.
+    auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("komeH"));
+    field->selectAll();
+    field->insert(QStringLiteral("09設定不可"));
+    QVERIFY(m_window->document().isNamePending());
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::decode(readBytes(copy)).value_or(RecoveryFile()).bytes,
+                              fixtureWithNewEntry(QStringLiteral("00空白")), 2000);
 }
 
 void TestRecovery::copyCutShortIsNeverOffered()
