@@ -507,6 +507,12 @@ void TestRecovery::outsideChanges()
         QTest::qWait(DiskWatch::SettleTime * 2);
         QCOMPARE(m_host->notices.size(), 1);
         QVERIFY(m_host->choiceQuestions.isEmpty());
+        // Put back as the editor saved it: its bytes are what it last
+        // wrote, no change to ask about.
+        QVERIFY(writeBytes(m_file, work));
+        QTest::qWait(DiskWatch::SettleTime * 2);
+        QVERIFY(m_host->choiceQuestions.isEmpty());
+        QCOMPARE(m_host->notices.size(), 1);
         return;
     }
 
