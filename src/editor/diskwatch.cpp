@@ -78,9 +78,12 @@ void DiskWatch::settle()
         return;
     watchFile();
     const DiskState now = DiskState::of(m_path);
-    if (now.sameBytes(m_seen))
-        return;
+    // Back to what the editor last read or wrote (a file deleted and put
+    // back, say) is no change of another program's.
+    const bool changed = !now.sameBytes(m_seen) && !now.sameBytes(m_baseline);
     m_seen = now;
+    if (!changed)
+        return;
     if (!now.exists) {
         // The work stays, and there is something to save again.
         m_document.history().resetClean();

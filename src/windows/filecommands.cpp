@@ -120,8 +120,10 @@ void FileCommands::readFile(const QString &path)
     switch (MadtFile::read(path, table, &error, nullptr, &tail)) {
     case MadtFile::Read:
         // The old view may not exist in the new table; the list starts at
-        // its first entry.
-        m_document.replace(table, m_document.section(), path, dataFolderOf(path), tail);
+        // its first entry. A name being typed that cannot be stored keeps
+        // the document, which then holds nothing of this file.
+        if (!m_document.replace(table, m_document.section(), path, dataFolderOf(path), tail))
+            return;
         if (fileRead)
             fileRead(path);
         // Told now, not first when saving after the work is done.

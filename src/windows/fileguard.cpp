@@ -13,9 +13,11 @@ FileGuard::FileGuard(Document &document, Host &host, FileCommands &files)
 {
     m_watch.hasUnsavedChanges = [&document] { return document.isModified() || document.isNamePending(); };
     m_watch.reload = [&files](const QString &path) { files.openFile(path); };
-    // The name typed and not stored yet is written as saving would store it.
+    // The name typed and not stored yet is written as saving would store it;
+    // one saving would refuse (a marker's, say, which restored would make the
+    // entry a marker for good) is left out, as saving leaves it.
     m_recovery.pendingName = [&document]() -> std::optional<QString> {
-        if (!document.isNamePending())
+        if (!document.isNamePending() || !document.typedName()->problem().isEmpty())
             return std::nullopt;
         return Cp932::windowsForm(document.typedName()->text());
     };

@@ -66,6 +66,7 @@ private slots:
     void init();
     void cleanup();
     void copyFollowsTheWork();
+    void copyLeavesOutARefusedName();
     void copyCutShortIsNeverOffered();
     void leftCopyOffered_data();
     void leftCopyOffered();
@@ -77,6 +78,7 @@ private slots:
     void outsideChanges_data();
     void outsideChanges();
     void overwriteAfterOutsideChange();
+    void reloadStoppedByTypedName();
 
 private:
     // A main window with the fixture copied in and open.
@@ -184,6 +186,24 @@ void TestRecovery::copyFollowsTheWork()
     m_window.reset();
     QVERIFY(!QFile::exists(copy));
     QVERIFY(QDir(recoveryFolder()).entryList(QDir::Files).isEmpty());
+}
+
+void TestRecovery::copyLeavesOutARefusedName()
+{
+    openWindow();
+    const QString copy = m_window->fileGuard().recovery().copyPath();
+    addAndType(QStringLiteral("09abc"));
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::decode(readBytes(copy)).value_or(RecoveryFile()).bytes,
+                              fixtureWithNewEntry(QStringLiteral("09abc")), 2000);
+    // A name saving would refuse, here an end marker's, which restored would
+    // turn the entry into a marker no one can rename or delete: the copy
+    // holds the entry as stored.
+    auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("komeH"));
+    field->selectAll();
+    field->insert(QStringLiteral("09設定不可"));
+    QVERIFY(m_window->document().isNamePending());
+    QTRY_COMPARE_WITH_TIMEOUT(RecoveryFile::decode(readBytes(copy)).value_or(RecoveryFile()).bytes,
+                              fixtureWithNewEntry(QStringLiteral("00空白")), 2000);
 }
 
 void TestRecovery::copyCutShortIsNeverOffered()
@@ -487,6 +507,12 @@ void TestRecovery::outsideChanges()
         QTest::qWait(DiskWatch::SettleTime * 2);
         QCOMPARE(m_host->notices.size(), 1);
         QVERIFY(m_host->choiceQuestions.isEmpty());
+        // Put back as the editor saved it: its bytes are what it last
+        // wrote, no change to ask about.
+        QVERIFY(writeBytes(m_file, work));
+        QTest::qWait(DiskWatch::SettleTime * 2);
+        QVERIFY(m_host->choiceQuestions.isEmpty());
+        QCOMPARE(m_host->notices.size(), 1);
         return;
     }
 
@@ -548,6 +574,32 @@ void TestRecovery::overwriteAfterOutsideChange()
     QCOMPARE(m_host->questions.size(), 2);
     QTest::qWait(DiskWatch::SettleTime * 2);
     QCOMPARE(m_host->choiceQuestions.size(), 1);
+}
+
+void TestRecovery::reloadStoppedByTypedName()
+{
+    openWindow();
+    // A name the entry cannot take, typed and not stored.
+    addAndType(QStringLiteral("03\"x\""));
+    QVERIFY(m_window->document().isNamePending());
+    const QByteArray work = documentBytes(m_window->document());
+    const QByteArray outside = readBytes(otherFixture);
+    m_host->picks.push_back(0);
+    QVERIFY(writeBytes(m_file, outside));
+    // 読み込み直す is stopped by the name, which is told: the document
+    // keeps the work, and the file still holds what the editor never read.
+    QTRY_COMPARE(m_host->choiceQuestions.size(), 1);
+    QTRY_COMPARE(m_host->notices.size(), 1);
+    QCOMPARE(documentBytes(m_window->document()), work);
+
+    // Saving the work over it asks first; いいえ writes nothing.
+    auto *field = m_window->findChild<QLineEdit *>(QStringLiteral("komeH"));
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("03abc"));
+    QVERIFY(!m_window->fileCommands().overwriteSave());
+    QCOMPARE(m_host->questions.size(), 1);
+    QCOMPARE(m_host->questions.first().title, QStringLiteral("上書きの確認"));
+    QCOMPARE(readBytes(m_file), outside);
 }
 
 QTEST_MAIN(TestRecovery)
