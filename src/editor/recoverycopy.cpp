@@ -347,10 +347,14 @@ void RecoveryCopy::lock()
     if (!makeFolder(m_folder))
         return;
     const QByteArray path = QFile::encodeName(m_folder + QLatin1Char('/') + m_id + QStringLiteral(".lock"));
-    m_lock = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    // The file is this editor's alone; another only looks at it for a moment.
-    if (m_lock >= 0 && ::flock(m_lock, LOCK_EX) != 0) {
+    // Made and locked under a name no other editor looks at, then given
+    // its own: an editor looking for left copies never finds it unlocked
+    // and takes it for a dead editor's.
+    const QByteArray made = path + ".new";
+    m_lock = ::open(made.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_lock >= 0 && (::flock(m_lock, LOCK_EX) != 0 || ::rename(made.constData(), path.constData()) != 0)) {
         ::close(m_lock);
+        ::unlink(made.constData());
         m_lock = -1;
     }
 }
