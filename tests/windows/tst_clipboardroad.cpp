@@ -9,6 +9,7 @@
 #include "windows/filecommands.h"
 #include "windows/listview.h"
 #include "windows/mainwindow.h"
+#include "windows/xdotool.h"
 
 #include <QtTest>
 
@@ -30,7 +31,6 @@ private:
     // Starts the editor on file; its window's id, or empty.
     QString start(const QString &file);
     // Runs xdotool with the arguments; its output.
-    QString xdotool(const QStringList &arguments);
     void clickEntry(const QString &window, int row, const QString &modifier = QString());
     void keys(const QString &window, const QString &keys);
     QString title(const QString &window) { return xdotool({"getwindowname", window}).trimmed(); }
@@ -83,18 +83,6 @@ void TestClipboardRoad::cleanup()
         delete editor;
     }
     m_editors.clear();
-}
-
-QString TestClipboardRoad::xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(15000)) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QString TestClipboardRoad::start(const QString &file)

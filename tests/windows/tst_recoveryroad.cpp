@@ -9,6 +9,7 @@
 #include "windows/filecommands.h"
 #include "windows/fileguard.h"
 #include "windows/mainwindow.h"
+#include "windows/xdotool.h"
 
 #include <QtTest>
 
@@ -24,18 +25,6 @@ QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(15000)) {
-        process.kill();
-        process.waitForFinished();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 // What the copies in the state folder hold, newest write first.
