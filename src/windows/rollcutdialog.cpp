@@ -212,7 +212,15 @@ void RollCutDialog::heightChanged()
     m_showing = true;
     m_countSpin->setValue(std::max(1, cuts().count));
     m_showing = false;
+    showChosenCount();
     updatePreview();
+}
+
+void RollCutDialog::showChosenCount()
+{
+    // What the lines found proposed no longer stands once the user sets
+    // the cuts.
+    m_status->setText(QStringLiteral("%1 幕に分けます").arg(cuts().count));
 }
 
 void RollCutDialog::countChanged()
@@ -225,6 +233,7 @@ void RollCutDialog::countChanged()
     if (height > 0)
         m_heightSpin->setValue(height);
     m_showing = false;
+    showChosenCount();
     updatePreview();
 }
 

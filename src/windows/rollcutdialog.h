@@ -44,6 +44,7 @@ private:
     void findCuts(bool quiet);
     void heightChanged();
     void countChanged();
+    void showChosenCount();
     void updatePreview();
     void cut();
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
@@ -120,9 +121,12 @@ void TestRollCutDialog::proposesTheCutsFound()
     QCOMPARE(QColor(shown.pixel(shown.width() - 1, secondTop)), QColor(Qt::red));
 
     // Each sets the other.
+    auto *status = find<QLabel>("kiridashiJotai");
+    QCOMPARE(status->text(), QStringLiteral("区切りの線から 3 幕に分けました"));
     count->setValue(2);
     QCOMPARE(height->value(), 151);
     QCOMPARE(m_dialog->cuts(), (RollCut::Cuts{151, 2, 0, 2}));
+    QCOMPARE(status->text(), QStringLiteral("2 幕に分けます"));
     height->setValue(50);
     QCOMPARE(count->value(), 5);
     find<QSpinBox>("yohakuS")->setValue(52);
