@@ -29,7 +29,8 @@ const int speeds[] = {600, RollMotion::DefaultMsPerFace, 150, 60};
 PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
     : QWidget(parent, Qt::Window),
       m_host(host),
-      m_document(document)
+      m_document(document),
+      m_pictures(host.pictures())
 {
     setObjectName(QStringLiteral("hyoji"));
     setWindowTitle(QStringLiteral("表示の確認"));
@@ -127,7 +128,7 @@ PreviewWindow::PreviewWindow(Host &host, Document &document, QWidget *parent)
 
     // A face made or a picture copied in under a name held is read again
     // by the store: the window shows the file as it is now.
-    connect(&m_host.pictures(), &PictureStore::pictureChanged, this, &PreviewWindow::pictureArrived);
+    connect(&m_pictures, &ShownPictures::arrived, this, &PreviewWindow::pictureArrived);
 
     // While closed the window reads nothing and turns nothing; it catches
     // up with the document when it opens again.
@@ -452,14 +453,12 @@ void PreviewWindow::paintFace(QPainter &painter, const QRect &box, const RollOrd
 
 const RollFilm::FacePicture &PreviewWindow::shownPicture(const QString &storedName) const
 {
-    static const RollFilm::FacePicture loading;
     static const RollFilm::FacePicture nowhere{RollFilm::State::Missing, {}, {}, {}};
     // Without a data folder there is nowhere to read from: every picture is
     // missing, at once.
     if (m_document.dataFolder().isEmpty())
         return nowhere;
-    const auto found = m_pictures.constFind(storedName);
-    return found == m_pictures.constEnd() ? loading : found->handle.picture();
+    return m_pictures.picture(storedName);
 }
 
 const RollFilm::FacePicture *PreviewWindow::picture(const QString &storedName) const
@@ -470,14 +469,12 @@ const RollFilm::FacePicture *PreviewWindow::picture(const QString &storedName) c
 
 bool PreviewWindow::isReading(const QString &storedName) const
 {
-    const auto found = m_pictures.constFind(storedName);
-    return found != m_pictures.constEnd() && (found->handle.isReading() || !found->sharper.isNull());
+    return m_pictures.isReading(storedName);
 }
 
 int PreviewWindow::picturesReading() const
 {
-    return int(std::count_if(m_pictures.cbegin(), m_pictures.cend(),
-                             [](const Held &held) { return held.handle.isReading() || !held.sharper.isNull(); }));
+    return m_pictures.readingCount();
 }
 
 void PreviewWindow::request(const QString &storedName, bool sharper)
@@ -486,8 +483,7 @@ void PreviewWindow::request(const QString &storedName, bool sharper)
     const QString folder = m_document.dataFolder();
     if (storedName.isEmpty() || folder.isEmpty() || !isVisible())
         return;
-    const auto found = m_pictures.find(storedName);
-    if (found != m_pictures.end() && (!sharper || !found->sharper.isNull()))
+    if (m_pictures.isHeld(storedName) && !sharper)
         return;
     // Until the background is read the scale of 全体 is not known; the
     // faces are read once it is (readAllFaces).
@@ -495,46 +491,11 @@ void PreviewWindow::request(const QString &storedName, bool sharper)
     if (storedName != background && isReading(background))
         return;
     m_pictureFolder = folder;
-    const double scale = readingScale(storedName);
-    const auto scaled = PictureStore::Scale::by(scale);
-    PictureStore &store = m_host.pictures();
-    if (found == m_pictures.end()) {
-        PictureStore::Handle handle = store.hold(folder, storedName, scaled);
-        const bool arrived = !handle.isReading();
-        const QString key = handle.fileKey();
-        m_pictures.insert(storedName, {std::move(handle), scale, {}, 1});
-        // Held by another already and read: it arrives as a read would, not
-        // in the middle of a paint.
-        if (arrived)
-            QMetaObject::invokeMethod(
-                this, [this, key] { pictureArrived(key); }, Qt::QueuedConnection);
-        return;
-    }
-    if (scale <= found->scale)
-        return;
-    found->sharper = store.hold(folder, storedName, scaled);
-    found->sharperScale = scale;
-    if (!found->sharper.isReading()) {
-        const QString key = found->sharper.fileKey();
-        QMetaObject::invokeMethod(
-            this, [this, key] { pictureArrived(key); }, Qt::QueuedConnection);
-    }
+    m_pictures.request(folder, storedName, readingScale(storedName), sharper);
 }
 
-void PreviewWindow::pictureArrived(const QString &fileKey)
+void PreviewWindow::pictureArrived()
 {
-    bool held = false;
-    for (Held &each : m_pictures) {
-        if (!each.sharper.isNull() && each.sharper.fileKey() == fileKey && !each.sharper.isReading()) {
-            each.handle = std::move(each.sharper);
-            each.sharper = PictureStore::Handle();
-            each.scale = each.sharperScale;
-            held = true;
-        }
-        held = held || each.handle.fileKey() == fileKey;
-    }
-    if (!held)
-        return;
     // A picture read may change a sign's size and the layout's; the
     // background and the faces on show set the scale the others are read at.
     layoutChanged();

@@ -5,6 +5,7 @@
 #include "preview/rollmotion.h"
 #include "preview/rollorder.h"
 #include "preview/shownfaces.h"
+#include "preview/shownpictures.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -127,9 +128,8 @@ private:
     // held or read, Missing without a data folder.
     const RollFilm::FacePicture &shownPicture(const QString &storedName) const;
     bool isReading(const QString &storedName) const;
-    // A picture of the store arrived (read, or read again after its file
-    // was written): the layout and the faces are drawn anew.
-    void pictureArrived(const QString &fileKey);
+    // A picture held arrived: the layout and the faces are drawn anew.
+    void pictureArrived();
     void forgetPictures();
 
     Host &m_host;
@@ -138,15 +138,7 @@ private:
     ShownFaces m_faces;
     bool m_restartWhenShown = false; // another document came while closed
 
-    struct Held
-    {
-        PictureStore::Handle handle; // the one shown
-        double scale = 1;
-        // Held again at a larger scale, shown once it is read.
-        PictureStore::Handle sharper;
-        double sharperScale = 1;
-    };
-    QHash<QString, Held> m_pictures; // by stored name
+    ShownPictures m_pictures;
     QString m_pictureFolder;
 
     QElapsedTimer m_clock;
