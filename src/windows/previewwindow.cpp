@@ -483,8 +483,6 @@ void PreviewWindow::request(const QString &storedName, bool sharper)
     const QString folder = m_document.dataFolder();
     if (storedName.isEmpty() || folder.isEmpty() || !isVisible())
         return;
-    if (m_pictures.isHeld(storedName) && !sharper)
-        return;
     // Until the background is read the scale of 全体 is not known; the
     // faces are read once it is (readAllFaces).
     const QString background = backgroundName();
